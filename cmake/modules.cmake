@@ -1,0 +1,42 @@
+# Helpers shared by the engine modules, the game, tests and benchmarks.
+
+# Warnings on and fatal for our own code; third-party headers come in as SYSTEM.
+function(swishline_own_code target)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    return()
+  endif()
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow=local -Wnon-virtual-dtor -Werror)
+  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+endfunction()
+
+# swishline_module(NAME DEPS ...): engine/NAME/*.cpp as the static library engine_NAME.
+# A module without sources yet is an interface library, so the tree builds while it grows.
+function(swishline_module name)
+  cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/${name}/*.cpp ${CMAKE_SOURCE_DIR}/engine/${name}/*/*.cpp)
+  if(sources)
+    add_library(engine_${name} STATIC ${sources})
+    swishline_own_code(engine_${name})
+    target_link_libraries(engine_${name} PUBLIC ${M_DEPS})
+  else()
+    add_library(engine_${name} INTERFACE)
+    target_include_directories(engine_${name} INTERFACE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(engine_${name} INTERFACE ${M_DEPS})
+  endif()
+endfunction()
+
+# swishline_test(NAME LIBS ...): tests/NAME/*.cpp as the GoogleTest executable test_NAME.
+function(swishline_test name)
+  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${name}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(test_${name} ${sources})
+  swishline_own_code(test_${name})
+  target_link_libraries(test_${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(test_${name} PRIVATE SWISHLINE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "LP_NUM_THREADS=2;SDL_AUDIODRIVER=dummy")
+endfunction()
