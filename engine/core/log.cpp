@@ -1,0 +1,93 @@
+// Log: stderr output and capture sinks. Main-thread use is the norm, but the
+// audio and loader threads may log too, so the sink list is locked.
+#include "engine/core/log.h"
+
+#include <cstdio>
+#include <mutex>
+#include <utility>
+
+namespace engine {
+namespace {
+
+struct LogState {
+    std::mutex mutex;
+    std::vector<std::pair<int, Log::Sink>> sinks;
+    int nextId = 1;
+    bool quiet = false;
+};
+
+LogState& State() {
+    static LogState state;
+    return state;
+}
+
+std::string OneLine(std::string_view message) {
+    std::string line;
+    line.reserve(message.size());
+    for (char c : message) {
+        if (c == '\n') {
+            line += "\\n";
+        } else if (c != '\r') {
+            line += c;
+        }
+    }
+    return line;
+}
+
+}  // namespace
+
+void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
+void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
+void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
+
+void Log::Write(LogLevel level, std::string_view message) {
+    const std::string line = OneLine(message);
+    LogState& s = State();
+    std::vector<Sink> sinks;
+    bool quiet;
+    {
+        std::lock_guard lock(s.mutex);
+        quiet = s.quiet;
+        for (auto& [id, sink] : s.sinks) sinks.push_back(sink);
+    }
+    if (!quiet) {
+        const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
+        std::fprintf(stderr, "%s%s\n", prefix, line.c_str());
+    }
+    for (auto& sink : sinks) sink(level, line);
+}
+
+int Log::AddSink(Sink sink) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    int id = s.nextId++;
+    s.sinks.emplace_back(id, std::move(sink));
+    return id;
+}
+
+void Log::RemoveSink(int id) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    std::erase_if(s.sinks, [id](const auto& p) { return p.first == id; });
+}
+
+bool Log::SetQuiet(bool quiet) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    return std::exchange(s.quiet, quiet);
+}
+
+LogCapture::LogCapture() {
+    sinkId = Log::AddSink([this](LogLevel, const std::string& line) { lines.push_back(line); });
+}
+
+LogCapture::~LogCapture() { Log::RemoveSink(sinkId); }
+
+bool LogCapture::Contains(std::string_view text) const {
+    for (const auto& l : lines) {
+        if (l.find(text) != std::string::npos) return true;
+    }
+    return false;
+}
+
+}  // namespace engine
