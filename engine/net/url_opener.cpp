@@ -1,0 +1,100 @@
+// UrlOpener: the scheme filter and the hand-off to SDL_OpenURL, which starts
+// the platform's opener directly (never through a shell).
+#include "engine/net/url_opener.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+struct OpenerState {
+    bool headless = false;
+    std::vector<std::string> storeSchemes{"market", "itms-apps"};
+};
+
+OpenerState& State() {
+    static OpenerState state;
+    return state;
+}
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+// The scheme in lower case, when `url` begins with one (ALPHA *(ALPHA / DIGIT / + - .) ":").
+std::optional<std::string> SchemeOf(const std::string& url) {
+    const size_t colon = url.find(':');
+    if (colon == std::string::npos || colon == 0) return std::nullopt;
+    if (!std::isalpha(static_cast<unsigned char>(url[0]))) return std::nullopt;
+    for (size_t i = 1; i < colon; ++i) {
+        const unsigned char c = static_cast<unsigned char>(url[i]);
+        if (!std::isalnum(c) && c != '+' && c != '-' && c != '.') return std::nullopt;
+    }
+    return Lower(url.substr(0, colon));
+}
+
+// Why `url` may not be opened, or nullopt when it may.
+std::optional<std::string> RefusalReason(const std::string& url) {
+    if (url.empty()) return "empty address";
+    // Addresses never hold raw spaces or control characters; a link that does
+    // is not one (and could be read as several arguments by an opener).
+    for (unsigned char c : url) {
+        if (c <= 0x20 || c == 0x7F) return "white space or control character in the address";
+    }
+    const std::optional<std::string> scheme = SchemeOf(url);
+    if (!scheme) return "no scheme";
+    const std::string rest = url.substr(scheme->size() + 1);
+    if (*scheme == "http" || *scheme == "https") {
+        if (rest.size() < 3 || rest.compare(0, 2, "//") != 0 || rest[2] == '/') return "no host";
+        return std::nullopt;
+    }
+    const auto& allowed = State().storeSchemes;
+    if (std::find(allowed.begin(), allowed.end(), *scheme) == allowed.end()) {
+        return "scheme \"" + *scheme + "\" is not allowed";
+    }
+    if (rest.empty()) return "nothing after the scheme";
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool UrlOpener::IsAllowed(const std::string& url) { return !RefusalReason(url).has_value(); }
+
+bool UrlOpener::Open(const std::string& url) {
+    if (const std::optional<std::string> reason = RefusalReason(url)) {
+        Log::Warning("url refused (" + *reason + "), not opened: " + url);
+        return false;
+    }
+    Log::Info("open url: " + url);
+    if (State().headless) return true;
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        Log::Error("could not open url " + url + ": " + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+void UrlOpener::SetHeadless(bool headless) { State().headless = headless; }
+
+void UrlOpener::SetStoreSchemes(std::vector<std::string> schemes) {
+    for (auto& s : schemes) s = Lower(s);
+    // http and https are always allowed; anything listed that is not a bare
+    // scheme name would never match and is dropped with a note.
+    std::erase_if(schemes, [](const std::string& s) {
+        const bool bad = !SchemeOf(s + ":").has_value();
+        if (bad) Log::Warning("url opener: ignoring bad scheme name \"" + s + "\"");
+        return bad;
+    });
+    State().storeSchemes = std::move(schemes);
+}
+
+const std::vector<std::string>& UrlOpener::StoreSchemes() { return State().storeSchemes; }
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+// WebRequestSystem: the process-wide driver of web requests on libcurl's multi
+// interface. The app loop calls Update once per frame; it never waits on the
+// network, so a slow server never stalls a frame.
+// Depends on: core (log); back end: libcurl.
+#pragma once
+
+#include <cstddef>
+
+#include "engine/net/web_request_settings.h"
+
+namespace engine {
+
+class WebRequest;
+
+/// Static driver of all requests; main thread only.
+class WebRequestSystem {
+public:
+    /// Sets the limits used by requests sent from now on.
+    static void Configure(const WebRequestSettings& settings);
+    /// The limits in force.
+    static const WebRequestSettings& Settings();
+    /// Advances every transfer without blocking and completes the finished ones.
+    static void Update();
+    /// Number of requests sent and not yet done.
+    static std::size_t InFlightCount();
+    /// Fails every request still in flight and releases libcurl; a later Send
+    /// starts it again.
+    static void Shutdown();
+
+private:
+    friend class WebRequest;
+    static void Start(WebRequest& request);
+    static void Cancel(WebRequest& request);
+};
+
+}  // namespace engine
