@@ -1,0 +1,85 @@
+// AudioMixer: plays clips as voices, from the main thread. With an output
+// device the clock is the device's consumed samples; without one (headless
+// runs, tests) the app calls Advance(seconds) every frame and the very same
+// voice clock runs on game time, so IsPlaying ends exactly when the sound
+// would have ended. All methods are for the main thread only.
+// Depends on: audio_clip.h, mixer_core.h, audio_device.h, engine/core/log.h.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_device.h"
+#include "engine/audio/mixer_core.h"
+
+namespace engine {
+
+/// The voice player over one MixerCore and, optionally, one output device.
+class AudioMixer {
+public:
+    /// Output rate used without a device; a device may choose another.
+    static constexpr int DefaultRate = 48000;
+
+    explicit AudioMixer(int headlessRate = DefaultRate);
+    ~AudioMixer();
+    AudioMixer(const AudioMixer&) = delete;
+    AudioMixer& operator=(const AudioMixer&) = delete;
+
+    /// The process-wide mixer that AudioSource components play through.
+    static AudioMixer& Main();
+
+    /// Opens the platform output; false (logged) leaves the mixer headless.
+    bool OpenDevice();
+    /// Back to headless: the clock then runs on Advance again.
+    void CloseDevice();
+    bool HasDevice() const { return device.IsOpen(); }
+    /// Output rate in Hz (the device's when open).
+    int SampleRate() const { return core->OutputRate(); }
+
+    /// Starts a voice; returns its id, or 0 (logged) for a missing or malformed clip.
+    VoiceId Play(std::shared_ptr<AudioClip> clip, float volume = 1.0f, bool loop = false);
+    /// Stops a voice (a few-millisecond fade); unknown or ended ids are ignored.
+    void Stop(VoiceId voice);
+    void StopAll();
+    /// Sets a playing voice's volume (0..1); takes effect within one mix block.
+    void SetVolume(VoiceId voice, float volume);
+    /// Volume applied to the whole mix before the limiter.
+    void SetMasterVolume(float volume);
+    /// True from Play until the voice's sound ends or it is stopped.
+    bool IsPlaying(VoiceId voice);
+    /// Voices currently playing.
+    int PlayingCount();
+
+    /// Headless clock: mixes `seconds` of output (discarded) and ends the voices
+    /// that run out. Does nothing to the clock while a device is open.
+    void Advance(double seconds);
+    /// Headless only: mixes the next `frames` stereo frames into `out` (2 * frames floats).
+    void Render(float* out, int frames);
+    /// Seconds of output mixed so far: the voice clock.
+    double Time() const;
+
+private:
+    struct Held {
+        std::shared_ptr<AudioClip> clip;  ///< alive until the mixing side reports the end
+        bool stopped = false;
+    };
+
+    void Send(const MixCommand& command);
+    void Poll();
+    void FlushBacklog();
+
+    std::unique_ptr<MixerCore> core;  ///< on the heap: the audio thread holds its address
+    AudioDevice device;
+    std::unordered_map<VoiceId, Held> held;
+    std::vector<MixCommand> backlog;  ///< commands that found the queue full, sent first next time
+    std::vector<float> scratch;
+    double pendingFrames = 0.0;  ///< fraction of a frame carried between Advance calls
+    VoiceId nextVoice = 1;
+    uint32_t refusedSeen = 0;
+    int headlessRate;
+};
+
+}  // namespace engine

@@ -1,0 +1,194 @@
+// AudioMixer: the headless voice clock, overlapping and looping voices, live
+// volume, resampling, the limiter and the real SDL device path (disk driver).
+#include "engine/audio/audio_mixer.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <numbers>
+#include <thread>
+#include <vector>
+
+#include "engine/core/log.h"
+
+using namespace engine;
+
+namespace {
+
+std::shared_ptr<AudioClip> Constant(float value, double seconds, int rate = 48000) {
+    return std::make_shared<AudioClip>("dc", std::vector<float>(static_cast<size_t>(seconds * rate), value), 1, rate);
+}
+
+std::shared_ptr<AudioClip> Sine(double hz, double seconds, int rate, float amplitude = 0.5f) {
+    std::vector<float> d(static_cast<size_t>(seconds * rate));
+    for (size_t i = 0; i < d.size(); ++i) {
+        d[i] = amplitude * static_cast<float>(std::sin(2.0 * std::numbers::pi * hz * static_cast<double>(i) / rate));
+    }
+    return std::make_shared<AudioClip>("sine", std::move(d), 1, rate);
+}
+
+/// Mixes `seconds` of output and returns the left channel.
+std::vector<float> RenderLeft(AudioMixer& mixer, double seconds) {
+    const int frames = static_cast<int>(seconds * mixer.SampleRate());
+    std::vector<float> stereo(static_cast<size_t>(frames) * 2);
+    mixer.Render(stereo.data(), frames);
+    std::vector<float> left(static_cast<size_t>(frames));
+    for (int i = 0; i < frames; ++i) left[static_cast<size_t>(i)] = stereo[static_cast<size_t>(i) * 2];
+    return left;
+}
+
+}  // namespace
+
+TEST(AudioMixer, OverlappingOneShotsBothSoundAndEachEndsOnTime) {
+    AudioMixer mixer;
+    const VoiceId shortVoice = mixer.Play(Constant(0.2f, 0.3));
+    const VoiceId longVoice = mixer.Play(Constant(0.3f, 0.6));
+    ASSERT_NE(shortVoice, 0u);
+    ASSERT_NE(longVoice, shortVoice);
+
+    std::vector<float> out = RenderLeft(mixer, 0.1);
+    EXPECT_NEAR(out.back(), 0.5f, 1e-4f);  // both voices in the sum
+    EXPECT_TRUE(mixer.IsPlaying(shortVoice));
+
+    mixer.Advance(0.25);  // t = 0.35: the short one is over, the long one goes on
+    EXPECT_FALSE(mixer.IsPlaying(shortVoice));
+    EXPECT_TRUE(mixer.IsPlaying(longVoice));
+    out = RenderLeft(mixer, 0.1);
+    EXPECT_NEAR(out.back(), 0.3f, 1e-4f);
+
+    mixer.Advance(0.149);  // t = 0.599
+    EXPECT_TRUE(mixer.IsPlaying(longVoice));
+    mixer.Advance(0.002);
+    EXPECT_FALSE(mixer.IsPlaying(longVoice));
+    EXPECT_EQ(mixer.PlayingCount(), 0);
+    EXPECT_NEAR(mixer.Time(), 0.601, 1e-4);
+}
+
+TEST(AudioMixer, PlayingEndsWhenTheClipWouldHaveEndedAtAnyRate) {
+    // A half-second clip at each rate, advanced in uneven game-time frames.
+    for (int rate : {11025, 22050, 44100, 48000, 96000}) {
+        SCOPED_TRACE(rate);
+        AudioMixer mixer;
+        const VoiceId v = mixer.Play(Constant(0.1f, 0.5, rate));
+        double t = 0.0;
+        while (t + 1.0 / 61.0 < 0.499) {
+            mixer.Advance(1.0 / 61.0);
+            t += 1.0 / 61.0;
+            ASSERT_TRUE(mixer.IsPlaying(v)) << "at " << t;
+        }
+        mixer.Advance(0.499 - t);
+        EXPECT_TRUE(mixer.IsPlaying(v));
+        mixer.Advance(0.002);
+        EXPECT_FALSE(mixer.IsPlaying(v));
+    }
+}
+
+TEST(AudioMixer, LoopingVoicePlaysUntilStopped) {
+    AudioMixer mixer;
+    const VoiceId v = mixer.Play(Constant(0.25f, 0.05), 1.0f, true);
+    for (int i = 0; i < 600; ++i) mixer.Advance(1.0 / 60.0);  // 200 times the clip's length
+    EXPECT_TRUE(mixer.IsPlaying(v));
+    EXPECT_NEAR(RenderLeft(mixer, 0.01).back(), 0.25f, 1e-4f);
+
+    mixer.Stop(v);
+    EXPECT_FALSE(mixer.IsPlaying(v));
+    const std::vector<float> after = RenderLeft(mixer, 0.05);
+    EXPECT_EQ(after.back(), 0.0f);
+    // The stop fades over one block instead of cutting mid-wave.
+    EXPECT_GT(after[MixerCore::BlockFrames / 2], 0.05f);
+    EXPECT_EQ(mixer.PlayingCount(), 0);
+}
+
+TEST(AudioMixer, VolumeChangeReachesAPlayingVoice) {
+    AudioMixer mixer;
+    const VoiceId v = mixer.Play(Constant(0.5f, 1.0), 1.0f, true);
+    EXPECT_NEAR(RenderLeft(mixer, 0.02).back(), 0.5f, 1e-4f);
+    mixer.SetVolume(v, 0.2f);
+    EXPECT_NEAR(RenderLeft(mixer, 0.02).back(), 0.1f, 1e-4f);
+    mixer.SetMasterVolume(0.5f);
+    EXPECT_NEAR(RenderLeft(mixer, 0.02).back(), 0.05f, 1e-4f);
+}
+
+TEST(AudioMixer, ResamplingKeepsPitch) {
+    // 441 Hz at 22050 Hz, mixed at 48 kHz: one second holds 882 zero crossings.
+    AudioMixer mixer(48000);
+    mixer.Play(Sine(441.0, 1.2, 22050));
+    const std::vector<float> out = RenderLeft(mixer, 1.0);
+    int crossings = 0;
+    for (size_t i = 1; i < out.size(); ++i) {
+        if ((out[i - 1] < 0.0f) != (out[i] < 0.0f)) ++crossings;
+    }
+    EXPECT_NEAR(crossings, 882, 2);
+    // Linear interpolation: the resampled sine stays smooth (no zero-order steps).
+    float worstStep = 0.0f;
+    for (size_t i = 1; i < out.size(); ++i) worstStep = std::max(worstStep, std::fabs(out[i] - out[i - 1]));
+    EXPECT_LT(worstStep, 0.5f * 2.0f * std::numbers::pi_v<float> * 441.0f / 48000.0f * 1.05f);
+}
+
+TEST(AudioMixer, StackedOneShotsNeverLeaveTheUnitRange) {
+    AudioMixer mixer;
+    for (int i = 0; i < 12; ++i) mixer.Play(Sine(220.0 + 37.0 * i, 0.5, 44100, 0.9f));
+    const std::vector<float> out = RenderLeft(mixer, 0.4);
+    float peak = 0.0f;
+    for (float s : out) peak = std::max(peak, std::fabs(s));
+    EXPECT_LT(peak, 1.0f);
+    EXPECT_GT(peak, 0.7f);  // limited, not muted
+}
+
+TEST(AudioMixer, BadClipsAndFullVoiceTableAreReported) {
+    LogCapture log;
+    AudioMixer mixer;
+    EXPECT_EQ(mixer.Play(nullptr), 0u);
+    EXPECT_EQ(mixer.Play(std::make_shared<AudioClip>("tri", std::vector<float>(9, 0.0f), 3, 44100)), 0u);
+    EXPECT_TRUE(log.Contains("'tri'"));
+
+    std::vector<VoiceId> voices;
+    for (int i = 0; i < MixerCore::MaxVoices + 6; ++i) voices.push_back(mixer.Play(Constant(0.001f, 1.0), 1.0f));
+    mixer.Advance(0.01);
+    EXPECT_EQ(mixer.PlayingCount(), MixerCore::MaxVoices);
+    EXPECT_TRUE(log.Contains("6 sound(s) dropped"));
+    EXPECT_FALSE(mixer.IsPlaying(voices.back()));
+    EXPECT_TRUE(mixer.IsPlaying(voices.front()));
+}
+
+TEST(AudioMixer, DiskDriverReceivesTheMix) {
+    char path[] = "/tmp/swishline_disk_audio_XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", path, 1);
+    {
+        AudioMixer mixer;
+        ASSERT_TRUE(mixer.OpenDevice());
+        const VoiceId v = mixer.Play(Sine(330.0, 0.25, 22050, 0.6f));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (mixer.IsPlaying(v) && std::chrono::steady_clock::now() < deadline) {
+            mixer.Advance(1.0 / 60.0);  // a no-op for the clock: the device owns it
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_FALSE(mixer.IsPlaying(v));
+        EXPECT_GE(mixer.Time(), 0.25);
+        mixer.CloseDevice();
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+
+    std::ifstream in(path, std::ios::binary);
+    std::vector<float> samples;
+    float s;
+    while (in.read(reinterpret_cast<char*>(&s), sizeof s)) samples.push_back(s);
+    std::remove(path);
+    float peak = 0.0f;
+    size_t nonZero = 0;
+    for (float x : samples) {
+        peak = std::max(peak, std::fabs(x));
+        if (x != 0.0f) ++nonZero;
+    }
+    EXPECT_GT(nonZero, 10000u);  // a quarter second of stereo at any rate
+    EXPECT_NEAR(peak, 0.6f, 0.05f);
+}
