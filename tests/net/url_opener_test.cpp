@@ -1,0 +1,68 @@
+// Link opening in a headless run: which addresses pass the scheme filter and
+// what is logged. No link is ever handed to the system here.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/net/url_opener.h"
+
+using engine::LogCapture;
+using engine::UrlOpener;
+
+namespace {
+
+class UrlOpenerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UrlOpener::SetHeadless(true);
+        UrlOpener::SetStoreSchemes({"market", "itms-apps"});
+    }
+    LogCapture log;
+};
+
+TEST_F(UrlOpenerTest, OnlyWebAndStoreAddressesAreAccepted) {
+    struct Case {
+        std::string url;
+        bool accepted;
+    };
+    const std::vector<Case> cases = {
+        {"http://example.com/", true},
+        {"https://example.com/privacy?lang=en#top", true},
+        {"HTTPS://Example.com", true},
+        {"market://details?id=com.example.game", true},
+        {"itms-apps://itunes.apple.com/app/id123", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"sh -c 'rm -rf ~'", false},
+        {"https://example.com/a b", false},        // raw space: not one address
+        {"https://example.com/\nrm -rf ~", false},  // line break inside
+        {"http:example.com", false},               // no host
+        {"https:///path", false},
+        {"market:", false},
+        {"mailto:someone@example.com", false},
+        {"//example.com", false},
+        {"example.com", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        log.Clear();
+        EXPECT_EQ(UrlOpener::IsAllowed(c.url), c.accepted);
+        EXPECT_EQ(UrlOpener::Open(c.url), c.accepted);
+        EXPECT_EQ(log.Contains("open url: " + c.url), c.accepted);
+        EXPECT_EQ(log.Contains("url refused"), !c.accepted);
+    }
+}
+
+TEST_F(UrlOpenerTest, StoreSchemesFollowTheSetting) {
+    UrlOpener::SetStoreSchemes({"Amzn", "not a scheme"});
+    EXPECT_EQ(UrlOpener::StoreSchemes(), std::vector<std::string>{"amzn"});
+    EXPECT_TRUE(log.Contains("ignoring bad scheme name"));
+    EXPECT_TRUE(UrlOpener::Open("amzn://apps/android?p=com.example"));
+    EXPECT_FALSE(UrlOpener::Open("market://details?id=com.example"));
+    EXPECT_TRUE(UrlOpener::Open("https://example.com"));  // web addresses always pass
+}
+
+}  // namespace
