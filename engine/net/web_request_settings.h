@@ -13,7 +13,8 @@ namespace engine {
 struct WebRequestSettings {
     /// Seconds allowed for DNS, TCP connect and the TLS handshake together.
     double connectTimeoutSeconds = 10;
-    /// Seconds without a single byte arriving after which the transfer fails.
+    /// Seconds without a single byte arriving after which the transfer fails
+    /// (whole seconds, rounded up; at least 1).
     double stallTimeoutSeconds = 15;
     /// Largest reply body kept, in bytes; a larger reply is cut there and fails.
     std::size_t maxReplyBytes = 1024 * 1024;

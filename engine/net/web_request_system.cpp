@@ -54,6 +54,12 @@ bool EnsureCurl(std::string& failure) {
         return false;
     }
     s.curlReady = true;
+    // Without an asynchronous resolver a DNS look-up would block a frame.
+    const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+    if (!(info->features & CURL_VERSION_ASYNCHDNS)) {
+        Log::Warning(std::string("web requests: libcurl ") + info->version +
+                     " resolves names synchronously; a slow DNS server will stall frames");
+    }
     return true;
 }
 
