@@ -21,9 +21,10 @@ struct SystemState {
     std::unordered_set<WebRequest*> inFlight;
 };
 
+// Never destroyed: a request released during static destruction still finds it.
 SystemState& State() {
-    static SystemState state;
-    return state;
+    static SystemState* state = new SystemState;
+    return *state;
 }
 
 const char* MethodName(WebRequest::Method m) { return m == WebRequest::Method::Get ? "GET" : "POST"; }

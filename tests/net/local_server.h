@@ -42,18 +42,32 @@ public:
         if (port <= 0) throw std::runtime_error("test server could not bind 127.0.0.1");
         thread = std::thread([this] { svr->listen_after_bind(); });
     }
+    /// GET `path` sends its status and headers (promising 100 bytes), then nothing.
+    void AddStalledBody(const std::string& path) {
+        svr->Get(path, [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content_provider(100, "text/plain", [this](size_t, size_t, httplib::DataSink&) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                return !stopping;
+            });
+        });
+    }
+    /// GET `path` reads the request and never answers at all.
+    void AddSilent(const std::string& path) {
+        svr->Get(path, [this](const httplib::Request&, httplib::Response& res) {
+            while (!stopping) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            res.status = 503;
+        });
+    }
     /// Full address of `path` on this server.
     std::string Url(const std::string& path, const std::string& scheme = "http") const {
         return scheme + "://127.0.0.1:" + std::to_string(port) + path;
     }
-    /// Set when the test ends; handlers that hold a connection open watch it.
-    const std::atomic<bool>& Stopping() const { return stopping; }
 
 private:
     std::unique_ptr<httplib::Server> svr;
     std::thread thread;
     int port = 0;
-    std::atomic<bool> stopping{false};
+    std::atomic<bool> stopping{false};  // set first on teardown; held-open handlers watch it
 };
 
 /// What a pumped frame loop saw.

@@ -197,27 +197,31 @@ TEST_F(WebRequestTest, StalledServerFailsAfterStallTimeoutWhileFramesKeepRunning
     settings.stallTimeoutSeconds = 1;
     WebRequestSystem::Configure(settings);
     LocalServer server;
-    server.Http().Get("/stall", [&server](const httplib::Request&, httplib::Response& res) {
-        // Headers promise 100 bytes; none ever come.
-        res.set_content_provider(100, "text/plain", [&server](size_t, size_t, httplib::DataSink&) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            return !server.Stopping();
-        });
-    });
+    server.AddStalledBody("/headers-then-nothing");
+    server.AddSilent("/no-answer");
     server.Start();
 
-    auto r = WebRequest::Get(server.Url("/stall"));
-    r->Send();
-    EXPECT_EQ(WebRequestSystem::InFlightCount(), 1u);
-    const auto pumped = Pump([&] { return r->isDone; }, 20);
-    ASSERT_TRUE(pumped.done) << "still in flight after " << pumped.seconds << " s";
-    EXPECT_TRUE(r->isNetworkError);
-    EXPECT_EQ(r->responseCode, 200);  // the status arrived before the stall
-    EXPECT_FALSE(r->error.empty());
-    // Frames ran all along: a blocking Update would give a handful at most.
-    EXPECT_GT(pumped.frames, 100);
-    EXPECT_GE(pumped.seconds, 0.9);
-    EXPECT_EQ(WebRequestSystem::InFlightCount(), 0u);
+    struct Case {
+        std::string path;
+        long status;  // what arrived before the stall
+    };
+    const std::vector<Case> cases = {{"/headers-then-nothing", 200}, {"/no-answer", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto r = WebRequest::Get(server.Url(c.path));
+        r->Send();
+        EXPECT_EQ(WebRequestSystem::InFlightCount(), 1u);
+        const auto pumped = Pump([&] { return r->isDone; }, 20);
+        ASSERT_TRUE(pumped.done) << "still in flight after " << pumped.seconds << " s";
+        EXPECT_TRUE(r->isNetworkError);
+        EXPECT_FALSE(r->isHttpError);
+        EXPECT_EQ(r->responseCode, c.status);
+        EXPECT_FALSE(r->error.empty());
+        // Frames ran all along: a blocking Update would give a handful at most.
+        EXPECT_GT(pumped.frames, 100);
+        EXPECT_GE(pumped.seconds, 0.9);
+        EXPECT_EQ(WebRequestSystem::InFlightCount(), 0u);
+    }
 }
 
 TEST_F(WebRequestTest, ReplyOverTheLimitIsCutAndFlagged) {
@@ -283,12 +287,7 @@ TEST_F(WebRequestTest, TextIsAlwaysValidUtf8WhileBytesStayAsReceived) {
 
 TEST_F(WebRequestTest, ReleasedRequestIsCancelledAndLeavesTheDriverClean) {
     LocalServer server;
-    server.Http().Get("/slow", [&server](const httplib::Request&, httplib::Response& res) {
-        res.set_content_provider(10, "text/plain", [&server](size_t, size_t, httplib::DataSink&) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            return !server.Stopping();
-        });
-    });
+    server.AddStalledBody("/slow");
     server.Http().Get("/fast", [](const httplib::Request&, httplib::Response& res) { res.set_content("fast", "text/plain"); });
     server.Start();
 
@@ -308,12 +307,7 @@ TEST_F(WebRequestTest, ReleasedRequestIsCancelledAndLeavesTheDriverClean) {
 
 TEST_F(WebRequestTest, ShutdownFailsRequestsInFlightAndALaterSendRestarts) {
     LocalServer server;
-    server.Http().Get("/slow", [&server](const httplib::Request&, httplib::Response& res) {
-        res.set_content_provider(10, "text/plain", [&server](size_t, size_t, httplib::DataSink&) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            return !server.Stopping();
-        });
-    });
+    server.AddStalledBody("/slow");
     server.Http().Get("/fast", [](const httplib::Request&, httplib::Response& res) { res.set_content("fast", "text/plain"); });
     server.Start();
 
