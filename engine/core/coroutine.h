@@ -62,8 +62,8 @@ private:
 
 /// Current frame number and scaled time, set by the frame loop; awaiters read them.
 struct CoroutineClock {
-    static unsigned long long frame;
-    static double time;
+    static inline unsigned long long frame = 0;
+    static inline double time = 0;
 };
 
 /// Resume in the next frame.

@@ -1,0 +1,513 @@
+// BallPainter: sixteen ball styles, each a colour function of the direction
+// on the unit sphere.
+//
+// Map layout: pixel (x, y) has u = (x + 0.5) / w, v = (y + 0.5) / h;
+// longitude = 2π u, latitude = π (1/2 − v); the direction is
+// (cos lat cos lon, sin lat, cos lat sin lon), y up. The front of the ball
+// (+z) is at u = 0.25.
+//
+// Speed: slow, low-frequency noise is evaluated on a grid a quarter (or half)
+// the map's resolution and interpolated; per pixel we only do cheap work.
+#include "engine/assets/ball_painter.h"
+
+#include <array>
+#include <vector>
+
+#include "engine/assets/distance_field.h"
+#include "engine/assets/stroke_font.h"
+#include "engine/assets/texture_canvas.h"
+#include "engine/assets/texture_math.h"
+
+namespace engine {
+namespace {
+
+using namespace tex;
+
+/// What each pixel's colour function gets.
+struct Px {
+    V3 d;          // unit direction, y up
+    float lon;     // 0..2π
+    float cosLat;  // 1 at the equator, 0 at the poles
+    int x, y;
+};
+
+/// A scalar field over the sphere sampled on a coarse grid of the map and
+/// interpolated (wraps around in u).
+class CoarseField {
+public:
+    template <class F>
+    CoarseField(int w, int h, int stepPixels, F&& f) : step(stepPixels), gw(w / stepPixels), gh(h / stepPixels + 1) {
+        values.resize(static_cast<size_t>(gw) * gh);
+        for (int gy = 0; gy < gh; ++gy) {
+            const float v = (static_cast<float>(gy * step) + 0.5f) / static_cast<float>(h);
+            const float lat = kPi * (0.5f - std::min(v, 1.0f));
+            const float cl = Cos(lat), sl = Sin(lat);
+            for (int gx = 0; gx < gw; ++gx) {
+                const float lon = kTwoPi * (static_cast<float>(gx * step) + 0.5f) / static_cast<float>(w);
+                values[static_cast<size_t>(gy) * gw + gx] = f(V3{cl * Cos(lon), sl, cl * Sin(lon)});
+            }
+        }
+    }
+    float At(int x, int y) const {
+        const float fx = static_cast<float>(x) / static_cast<float>(step);
+        const float fy = static_cast<float>(y) / static_cast<float>(step);
+        const int ix = static_cast<int>(fx), iy = std::min(static_cast<int>(fy), gh - 2);
+        const float tx = fx - static_cast<float>(ix), ty = std::min(fy - static_cast<float>(iy), 1.0f);
+        const int ix0 = ix % gw, ix1 = (ix + 1) % gw;
+        const float* r0 = &values[static_cast<size_t>(iy) * gw];
+        const float* r1 = r0 + gw;
+        return Lerp(Lerp(r0[ix0], r0[ix1], tx), Lerp(r1[ix0], r1[ix1], tx), ty);
+    }
+
+private:
+    int step, gw, gh;
+    std::vector<float> values;
+};
+
+/// The seams of a basketball: the equator, one meridian great circle (x = 0)
+/// and two curved side seams around ±x that cross the equator and bend
+/// towards the poles. Returns the approximate angular distance (radians) to
+/// the nearest seam; `curvedOnly` picks which family in `which` (0 any,
+/// 1 great circles, 2 curved).
+float SeamDistance(V3 d, int which = 0) {
+    const float great = std::min(std::fabs(d.y), std::fabs(d.x));
+    constexpr float c0 = 0.72f, c1 = 0.52f;
+    const float f = std::fabs(d.x) - (c0 - c1 * d.y * d.y);
+    const float g = std::sqrt(1 + 4 * c1 * c1 * d.y * d.y);
+    const float curved = std::fabs(f) / g;
+    if (which == 1) return great;
+    if (which == 2) return curved;
+    return std::min(great, curved);
+}
+
+struct SeamLook {
+    Col color{0.08f, 0.06f, 0.05f, 1};
+    float width = 0.026f;  // radians
+    float groove = 0.3f;   // darkening of the surface beside the seam
+    bool on = true;
+};
+
+Col ApplySeam(Col base, float dist, const SeamLook& s, float aa) {
+    if (!s.on) return base;
+    const float g = 1 - SmoothStep(0, s.width * 2.6f, dist);
+    base = Scale(base, 1 - s.groove * g * g);
+    return Mix(base, s.color, Coverage(dist - s.width * 0.5f, aa));
+}
+
+/// Pebble grain in map space: small bumps, about two pixels across.
+float Pebble(int x, int y, int w, uint32_t seed) {
+    return Noise2Wrap(static_cast<float>(x) * 0.5f, static_cast<float>(y) * 0.5f, w / 2, seed);
+}
+
+/// Runs `f(px)` for every pixel of the map and stores the opaque result.
+template <class F>
+void ForEachPixel(TextureCanvas& canvas, F&& f) {
+    const int w = canvas.Width(), h = canvas.Height();
+    std::vector<float> cosLon(w), sinLon(w), lons(w);
+    for (int x = 0; x < w; ++x) {
+        lons[x] = kTwoPi * (static_cast<float>(x) + 0.5f) / static_cast<float>(w);
+        cosLon[x] = Cos(lons[x]);
+        sinLon[x] = Sin(lons[x]);
+    }
+    for (int y = 0; y < h; ++y) {
+        const float lat = kPi * (0.5f - (static_cast<float>(y) + 0.5f) / static_cast<float>(h));
+        const float cl = Cos(lat), sl = Sin(lat);
+        for (int x = 0; x < w; ++x) {
+            Px p{{cl * cosLon[x], sl, cl * sinLon[x]}, lons[x], cl, x, y};
+            Col c = f(p);
+            c.a = 1;
+            canvas.Put(x, y, c);
+        }
+    }
+}
+
+/// Orthonormal tangent frame at unit vector c.
+void Frame(V3 c, V3& t1, V3& t2) {
+    const V3 up = std::fabs(c.y) < 0.9f ? V3{0, 1, 0} : V3{1, 0, 0};
+    t1 = Normalize(Cross(up, c));
+    t2 = Cross(c, t1);
+}
+
+struct Star {
+    V3 c, t1, t2;
+    std::array<V2, 10> outline;
+    bool alt;
+};
+
+}  // namespace
+
+Image BallPainter::Paint(RecipeReader& r, int w, int h) {
+    if (w != 2 * h) throw RecipeError("a ball map must be twice as wide as it is high (got " + std::to_string(w) +
+                                      "x" + std::to_string(h) + ")");
+    const std::string style = r.String("style");
+    const uint32_t seed = r.Seed();
+    const float aa = kPi / static_cast<float>(h);  // one pixel, in radians
+    TextureCanvas canvas(w, h);
+
+    SeamLook seam;
+    seam.color = r.Color("seam", seam.color);
+    seam.width = r.Float("seamWidth", seam.width, 0.0f, 0.2f);
+    seam.on = r.Bool("seams", true);
+    const float grain = r.Float("grain", 0.08f, 0.0f, 1.0f);
+    auto grained = [&](Col c, const Px& p) {
+        if (grain <= 0) return c;
+        return Scale(c, 1 + grain * (Pebble(p.x, p.y, w, seed) - 0.5f) * 2);
+    };
+
+    if (style == "classic" || style == "stripes" || style == "metal") {
+        const Col base = r.Color("base", style == "metal" ? Col{0.80f, 0.82f, 0.85f, 1} : Col{0.88f, 0.42f, 0.11f, 1});
+        const Col accent = r.Color("accent", style == "metal" ? Col{0.50f, 0.53f, 0.57f, 1} : Col{0.85f, 0.12f, 0.16f, 1});
+        const Col accent2 = r.Color("accent2", {0.12f, 0.22f, 0.58f, 1});
+        const CoarseField tone(w, h, 4, [&](V3 d) { return Fbm3(d * 3.0f, 3, seed + 7); });
+        ForEachPixel(canvas, [&](const Px& p) {
+            Col c = base;
+            if (style == "stripes") {
+                // A wide band on the equator with a thin pair of pinstripes each side.
+                const float t = std::fabs(p.d.y);
+                c = Mix(c, accent, Coverage(t - 0.17f, aa));
+                const float pin = std::fabs(t - 0.27f) - 0.035f;
+                c = Mix(c, accent2, Coverage(pin, aa));
+            } else if (style == "metal") {
+                // Brushed steel: streaks run around the ball along the latitude rows.
+                const float streak = Noise2Wrap(static_cast<float>(p.x) / 40.0f, static_cast<float>(p.y) * 0.8f,
+                                                std::max(1, w / 40), seed + 3);
+                const float fine = Unit(Hash3(p.x, p.y, 0, seed + 5));
+                c = Mix(accent, base, 0.55f + 0.3f * streak + 0.1f * fine + 0.2f * (tone.At(p.x, p.y) - 0.5f));
+            }
+            c = Scale(c, 0.94f + 0.12f * tone.At(p.x, p.y));
+            c = grained(c, p);
+            return ApplySeam(c, SeamDistance(p.d), seam, aa);
+        });
+    } else if (style == "stars") {
+        const Col base = r.Color("base", {0.07f, 0.12f, 0.36f, 1});
+        const Col accent = r.Color("accent", {1.0f, 0.82f, 0.22f, 1});
+        const Col accent2 = r.Color("accent2", {0.95f, 0.96f, 1.0f, 1});
+        const int count = r.Int("count", 18, 4, 64);
+        Rng rng(seed);
+        std::vector<Star> stars(count);
+        const float spacing = std::sqrt(4 * kPi / static_cast<float>(count));
+        for (int i = 0; i < count; ++i) {
+            Star& s = stars[i];
+            const float y = 1 - 2 * (static_cast<float>(i) + 0.5f) / static_cast<float>(count);
+            const float rr = std::sqrt(std::max(0.0f, 1 - y * y));
+            const float phi = static_cast<float>(i) * 2.39996323f + rng.Range(-0.2f, 0.2f);
+            s.c = Normalize({rr * Cos(phi), y, rr * Sin(phi)});
+            Frame(s.c, s.t1, s.t2);
+            const float ro = spacing * rng.Range(0.26f, 0.38f), rot = rng.Range(0, kTwoPi);
+            for (int k = 0; k < 10; ++k) {
+                const float a = rot + kPi * static_cast<float>(k) / 5;
+                const float rad = (k % 2 == 0) ? ro : ro * 0.44f;
+                s.outline[k] = {Cos(a) * rad, Sin(a) * rad};
+            }
+            s.alt = (i % 3 == 1);
+        }
+        const CoarseField tone(w, h, 4, [&](V3 d) { return Fbm3(d * 2.5f, 3, seed + 9); });
+        ForEachPixel(canvas, [&](const Px& p) {
+            Col c = Scale(base, 0.85f + 0.3f * tone.At(p.x, p.y));
+            const Star* best = &stars[0];
+            float bestDot = -2;
+            for (const Star& s : stars) {
+                const float k = Dot(p.d, s.c);
+                if (k > bestDot) bestDot = k, best = &s;
+            }
+            // Gnomonic projection onto the star's tangent plane: no stretching near the poles.
+            const V3 q = p.d * (1.0f / bestDot) - best->c;
+            const V2 t{Dot(q, best->t1), Dot(q, best->t2)};
+            const float sd = SdPolygon(t, best->outline.data(), 10);
+            c = Mix(c, best->alt ? accent2 : accent, Coverage(sd, aa));
+            c = grained(c, p);
+            return ApplySeam(c, SeamDistance(p.d), seam, aa);
+        });
+    } else if (style == "flames") {
+        const Col base = r.Color("base", {0.07f, 0.03f, 0.03f, 1});
+        const Col accent = r.Color("accent", {0.85f, 0.12f, 0.04f, 1});
+        const Col accent2 = r.Color("accent2", {1.0f, 0.55f, 0.08f, 1});
+        const Col accent3 = r.Color("accent3", {1.0f, 0.93f, 0.55f, 1});
+        const CoarseField flame(w, h, 2, [&](V3 d) {
+            return Fbm3(V3{d.x * 2.6f, d.y * 1.3f, d.z * 2.6f}, 4, seed + 11);
+        });
+        ForEachPixel(canvas, [&](const Px& p) {
+            const float up = (1 - p.d.y) * 0.5f;  // 0 at the top pole, 1 at the bottom
+            const float v = up * 1.45f + (flame.At(p.x, p.y) - 0.5f) * 1.6f - 0.22f;
+            const float e = 0.012f;
+            Col c = base;
+            c = Mix(c, accent, SmoothStep(0.50f - e, 0.50f + e, v));
+            c = Mix(c, accent2, SmoothStep(0.66f - e, 0.66f + e, v));
+            c = Mix(c, accent3, SmoothStep(0.84f - e, 0.84f + e, v));
+            c = Add(c, accent, 0.25f * SmoothStep(0.3f, 0.5f, v) * (1 - SmoothStep(0.5f, 0.52f, v)));
+            c = grained(c, p);
+            return ApplySeam(c, SeamDistance(p.d), seam, aa);
+        });
+    } else if (style == "checks") {
+        // Harlequin checks: twelve sectors in four latitude bands, plain caps
+        // beyond ±60° so nothing converges at the poles.
+        const Col base = r.Color("base", {0.1f, 0.1f, 0.1f, 1});
+        const Col accent = r.Color("accent", {0.95f, 0.95f, 0.95f, 1});
+        const Col cap = r.Color("cap", {0.85f, 0.1f, 0.12f, 1});
+        const int sectors = r.Int("sectors", 12, 4, 32) / 2 * 2;
+        const float sector = kTwoPi / static_cast<float>(sectors), band = kPi / 6;
+        ForEachPixel(canvas, [&](const Px& p) {
+            const float lat = kPi * 0.5f - kPi * (static_cast<float>(p.y) + 0.5f) / static_cast<float>(h);
+            const float capEdge = std::fabs(lat) - kPi / 3;
+            const float fs = p.lon / sector, fb = (lat + kPi / 3) / band;
+            const int is = static_cast<int>(std::floor(fs)), ib = static_cast<int>(std::floor(fb));
+            const bool even = ((is + ib) & 1) == 0;
+            const float ds = std::min(fs - std::floor(fs), std::ceil(fs) - fs) * sector * p.cosLat;
+            const float db = std::min(fb - std::floor(fb), std::ceil(fb) - fb) * band;
+            const float edge = std::min(ds, db);
+            const Col own = even ? base : accent, other = even ? accent : base;
+            Col c = Mix(other, own, Clamp01(0.5f + edge / aa));
+            c = Mix(c, cap, Coverage(-capEdge, aa));
+            c = grained(c, p);
+            return ApplySeam(c, SeamDistance(p.d), seam, aa);
+        });
+    } else if (style == "neon") {
+        const Col base = r.Color("base", {0.03f, 0.03f, 0.08f, 1});
+        const Col accent = r.Color("accent", {0.15f, 0.95f, 1.0f, 1});
+        const Col accent2 = r.Color("accent2", {1.0f, 0.17f, 0.84f, 1});
+        const CoarseField tone(w, h, 4, [&](V3 d) { return Fbm3(d * 3.0f, 3, seed + 2); });
+        ForEachPixel(canvas, [&](const Px& p) {
+            Col c = Scale(base, 0.8f + 0.5f * tone.At(p.x, p.y));
+            // Faint hex-ish grid of dots between the tubes.
+            const float dots = Noise2Wrap(static_cast<float>(p.x) * 0.25f, static_cast<float>(p.y) * 0.25f, w / 4, seed);
+            c = Add(c, accent, 0.05f * SmoothStep(0.6f, 0.9f, dots));
+            const float d1 = SeamDistance(p.d, 1), d2 = SeamDistance(p.d, 2);
+            const float tube = seam.width * 0.5f;
+            auto glow = [&](float dist) {
+                const float k = std::max(0.0f, dist - tube) / 0.05f;
+                return 0.75f / (1 + k * k * 3);
+            };
+            c = Add(c, accent, glow(d1));
+            c = Add(c, accent2, glow(d2));
+            c = Mix(c, Mix(accent, Col{1, 1, 1, 1}, 0.55f), Coverage(d1 - tube, aa));
+            c = Mix(c, Mix(accent2, Col{1, 1, 1, 1}, 0.55f), Coverage(d2 - tube, aa));
+            return c;
+        });
+    } else if (style == "marble") {
+        const Col base = r.Color("base", {0.95f, 0.93f, 0.90f, 1});
+        const Col accent = r.Color("accent", {0.36f, 0.40f, 0.47f, 1});
+        const Col accent2 = r.Color("accent2", {0.80f, 0.73f, 0.63f, 1});
+        const CoarseField warp(w, h, 2, [&](V3 d) { return Fbm3(d * 2.2f, 5, seed + 13); });
+        const CoarseField cloud(w, h, 4, [&](V3 d) { return Fbm3(d * 3.5f, 4, seed + 17); });
+        ForEachPixel(canvas, [&](const Px& p) {
+            const float wv = warp.At(p.x, p.y);
+            const float t1 = Sin((p.d.x + p.d.y * 0.6f) * 4.0f + wv * 11.0f);
+            const float t2 = Sin((p.d.z - p.d.y * 0.8f) * 7.0f + wv * 9.0f + 1.3f);
+            const float vein = 1 - SmoothStep(0.0f, 0.10f, std::fabs(t1));
+            const float thin = 1 - SmoothStep(0.0f, 0.05f, std::fabs(t2));
+            Col c = Mix(base, accent2, SmoothStep(0.45f, 0.75f, cloud.At(p.x, p.y)) * 0.6f);
+            c = Mix(c, accent, vein * 0.85f);
+            c = Mix(c, accent, thin * 0.45f);
+            c = grained(c, p);
+            return ApplySeam(c, SeamDistance(p.d), seam, aa);
+        });
+    } else if (style == "camo") {
+        const Col base = r.Color("base", {0.33f, 0.37f, 0.16f, 1});
+        const Col accent = r.Color("accent", {0.16f, 0.21f, 0.11f, 1});
+        const Col accent2 = r.Color("accent2", {0.45f, 0.36f, 0.22f, 1});
+        const Col accent3 = r.Color("accent3", {0.66f, 0.63f, 0.45f, 1});
+        const CoarseField f1(w, h, 2, [&](V3 d) { return Fbm3(d * 2.4f, 4, seed + 19); });
+        const CoarseField f2(w, h, 2, [&](V3 d) { return Fbm3(d * 2.8f + V3{5, 1, 3}, 4, seed + 23); });
+        ForEachPixel(canvas, [&](const Px& p) {
+            const float a = f1.At(p.x, p.y), b = f2.At(p.x, p.y);
+            const float e = 0.006f;
+            Col c = base;
+            c = Mix(c, accent3, 1 - SmoothStep(0.40f - e, 0.40f + e, a));
+            c = Mix(c, accent2, SmoothStep(0.57f - e, 0.57f + e, b));
+            c = Mix(c, accent, SmoothStep(0.58f - e, 0.58f + e, a));
+            c = grained(c, p);
+            return ApplySeam(c, SeamDistance(p.d), seam, aa);
+        });
+    } else if (style == "galaxy") {
+        const Col base = r.Color("base", {0.03f, 0.02f, 0.09f, 1});
+        const Col accent = r.Color("accent", {0.45f, 0.12f, 0.70f, 1});
+        const Col accent2 = r.Color("accent2", {0.10f, 0.40f, 0.85f, 1});
+        const Col accent3 = r.Color("accent3", {1.0f, 0.40f, 0.70f, 1});
+        const CoarseField n1(w, h, 2, [&](V3 d) { return Fbm3(d * 1.8f, 5, seed + 29); });
+        const CoarseField n2(w, h, 2, [&](V3 d) { return Fbm3(d * 3.1f + V3{2, 7, 1}, 4, seed + 31); });
+        auto starLayer = [&](V3 d, float freq, float prob, float radius, uint32_t s) {
+            const V3 q = d * freq;
+            const float fx = std::floor(q.x), fy = std::floor(q.y), fz = std::floor(q.z);
+            const uint32_t hsh = Hash3(static_cast<int>(fx), static_cast<int>(fy), static_cast<int>(fz), s);
+            if (Unit(hsh) > prob) return 0.0f;
+            const V3 c{fx + 0.2f + 0.6f * Unit(Hash(hsh + 1)), fy + 0.2f + 0.6f * Unit(Hash(hsh + 2)),
+                       fz + 0.2f + 0.6f * Unit(Hash(hsh + 3))};
+            const V3 dv = q - c;
+            const float dist = std::sqrt(Dot(dv, dv));
+            const float k = Clamp01(1 - dist / radius);
+            return k * k * (0.5f + 0.5f * Unit(Hash(hsh + 4)));
+        };
+        ForEachPixel(canvas, [&](const Px& p) {
+            const float a = n1.At(p.x, p.y), b = n2.At(p.x, p.y);
+            Col c = base;
+            c = Add(c, accent, SmoothStep(0.42f, 0.75f, a) * 0.9f);
+            c = Add(c, accent2, SmoothStep(0.45f, 0.8f, b) * 0.8f);
+            c = Add(c, accent3, SmoothStep(0.62f, 0.85f, a * 0.5f + b * 0.5f) * 0.6f);
+            const float s = starLayer(p.d, 60.0f, 0.22f, 0.45f, seed + 37) +
+                            starLayer(p.d, 18.0f, 0.12f, 0.22f, seed + 41) * 1.6f;
+            c = Add(c, Col{1, 1, 1, 1}, s);
+            return ApplySeam(c, SeamDistance(p.d), seam, aa);
+        });
+    } else if (style == "rainbow") {
+        const std::vector<Col> bands = r.Colors(
+            "bands",
+            {{0.90f, 0.16f, 0.20f, 1}, {1.0f, 0.52f, 0.10f, 1}, {1.0f, 0.84f, 0.12f, 1}, {0.25f, 0.75f, 0.28f, 1},
+             {0.16f, 0.55f, 0.90f, 1}, {0.30f, 0.25f, 0.70f, 1}, {0.62f, 0.25f, 0.72f, 1}},
+            2);
+        const V3 axis = Normalize({0.45f, 0.85f, 0.28f});
+        const float n = static_cast<float>(bands.size());
+        ForEachPixel(canvas, [&](const Px& p) {
+            const float t = Dot(p.d, axis);
+            const float f = (t + 1) * 0.5f * n;
+            const int i = std::min(static_cast<int>(f), static_cast<int>(bands.size()) - 1);
+            const float fr = f - static_cast<float>(i);
+            const float slope = std::max(0.25f, std::sqrt(std::max(0.0f, 1 - t * t)));  // dt per radian
+            const float toEdge = std::min(fr, 1 - fr) * 2 / n / slope;
+            const int j = fr < 0.5f ? std::max(i - 1, 0) : std::min(i + 1, static_cast<int>(bands.size()) - 1);
+            Col c = Mix(bands[j], bands[i], Clamp01(0.5f + toEdge / aa));
+            c = Scale(c, 1.04f - 0.1f * std::fabs(fr - 0.5f));
+            c = grained(c, p);
+            return ApplySeam(c, SeamDistance(p.d), seam, aa);
+        });
+    } else if (style == "watermelon") {
+        const Col base = r.Color("base", {0.35f, 0.62f, 0.22f, 1});
+        const Col accent = r.Color("accent", {0.07f, 0.30f, 0.10f, 1});
+        const CoarseField wob(w, h, 2, [&](V3 d) { return Fbm3(d * 4.0f, 4, seed + 43); });
+        const CoarseField tone(w, h, 4, [&](V3 d) { return Fbm3(d * 2.0f, 3, seed + 47); });
+        const float stripes = static_cast<float>(r.Int("stripes", 9, 3, 24));
+        ForEachPixel(canvas, [&](const Px& p) {
+            const float s = Sin(p.lon * stripes + (wob.At(p.x, p.y) - 0.5f) * 6.0f + p.d.y * 1.5f);
+            const float ds = stripes * kTwoPi / static_cast<float>(w) * 1.5f;  // change of s per pixel
+            Col c = Mix(base, accent, SmoothStep(-0.05f - ds, -0.05f + ds, s));
+            c = Scale(c, 0.9f + 0.2f * tone.At(p.x, p.y));
+            const float speck = Unit(Hash3(p.x, p.y, 1, seed));
+            c = Scale(c, speck > 0.97f ? 1.2f : 1.0f);
+            c = grained(c, p);
+            return ApplySeam(c, SeamDistance(p.d), seam, aa);
+        });
+    } else if (style == "eightball") {
+        const Col base = r.Color("base", {0.05f, 0.05f, 0.06f, 1});
+        const Col accent = r.Color("accent", {0.97f, 0.97f, 0.94f, 1});
+        const Col ink = r.Color("ink", {0.06f, 0.06f, 0.07f, 1});
+        const std::string number = r.String("number", "8");
+        if (number.empty() || number.size() > 2) throw RecipeError("\"number\" must be one or two characters");
+        const float radius = 0.40f;  // tangent-plane units (≈ radians)
+        // The number, drawn once into a small field spanning the disc.
+        const int fs = 128;
+        const float span = radius * 2.2f, scale = static_cast<float>(fs) / span;
+        DistanceField field(fs, fs, 12);
+        const float cap = 0.42f * scale;
+        const float tw = StrokeFont::TextWidth(number, cap);
+        StrokeFont::AddText(field, number, {fs * 0.5f - tw * 0.5f, fs * 0.5f - cap * 0.5f}, cap);
+        const float stroke = 0.068f * scale;
+        const V3 front{0, 0, 1};
+        V3 t1, t2;
+        Frame(front, t1, t2);
+        const CoarseField tone(w, h, 4, [&](V3 d) { return Fbm3(d * 3.0f, 3, seed + 53); });
+        ForEachPixel(canvas, [&](const Px& p) {
+            Col c = Scale(base, 0.9f + 0.2f * tone.At(p.x, p.y));
+            const float k = Dot(p.d, front);
+            if (k > 0.5f) {
+                const V3 q = p.d * (1.0f / k) - front;
+                const V2 t{Dot(q, t1), -Dot(q, t2)};
+                const float disc = Length(t) - radius;
+                c = Mix(c, accent, Coverage(disc, aa));
+                const int fx = static_cast<int>((t.x + span * 0.5f) * scale);
+                const int fy = static_cast<int>((t.y + span * 0.5f) * scale);
+                if (fx >= 0 && fy >= 0 && fx < fs && fy < fs) {
+                    const float dd = (field.At(fx, fy) - stroke) / scale;
+                    c = Mix(c, ink, Coverage(dd, aa));
+                }
+            }
+            c = grained(c, p);
+            return ApplySeam(c, SeamDistance(p.d), seam, aa);
+        });
+    } else if (style == "beach") {
+        const std::vector<Col> gores = r.Colors("gores",
+                                                {{0.92f, 0.18f, 0.17f, 1}, {0.98f, 0.98f, 0.96f, 1}, {1.0f, 0.80f, 0.12f, 1},
+                                                 {0.98f, 0.98f, 0.96f, 1}, {0.15f, 0.45f, 0.88f, 1}, {0.98f, 0.98f, 0.96f, 1}},
+                                                2);
+        const Col cap = r.Color("cap", {0.98f, 0.98f, 0.96f, 1});
+        const Col rim = r.Color("rim", {0.15f, 0.45f, 0.88f, 1});
+        const float n = static_cast<float>(gores.size()), sector = kTwoPi / n;
+        const float capLat = 0.30f;  // angular radius of the polar caps
+        ForEachPixel(canvas, [&](const Px& p) {
+            const float fs = p.lon / sector;
+            const int i = static_cast<int>(fs) % static_cast<int>(gores.size());
+            const float fr = fs - std::floor(fs);
+            const int j = (fr < 0.5f ? i - 1 + static_cast<int>(gores.size()) : i + 1) % static_cast<int>(gores.size());
+            const float edge = std::min(fr, 1 - fr) * sector * p.cosLat;
+            Col c = Mix(gores[j], gores[i], Clamp01(0.5f + edge / aa));
+            const float fromPole = kPi * 0.5f - std::fabs(kPi * 0.5f - kPi * (static_cast<float>(p.y) + 0.5f) / static_cast<float>(h));
+            c = Mix(c, rim, Coverage(fromPole - capLat - 0.03f, aa));
+            c = Mix(c, cap, Coverage(fromPole - capLat, aa));
+            c = grained(c, p);
+            return ApplySeam(c, SeamDistance(p.d), seam, aa);
+        });
+    } else if (style == "zebra") {
+        const Col base = r.Color("base", {0.96f, 0.95f, 0.92f, 1});
+        const Col accent = r.Color("accent", {0.07f, 0.07f, 0.07f, 1});
+        const CoarseField wob(w, h, 2, [&](V3 d) { return Fbm3(d * 1.7f, 4, seed + 59); });
+        ForEachPixel(canvas, [&](const Px& p) {
+            const float freq = 13.0f;
+            const float s = Sin(p.d.y * freq + (wob.At(p.x, p.y) - 0.5f) * 9.0f + Sin(p.lon * 2) * 0.6f);
+            const float ds = freq * aa * 1.6f;
+            Col c = Mix(base, accent, SmoothStep(0.1f - ds, 0.1f + ds, s));
+            c = grained(c, p);
+            return ApplySeam(c, SeamDistance(p.d), seam, aa);
+        });
+    } else if (style == "lava") {
+        const Col base = r.Color("base", {0.12f, 0.07f, 0.06f, 1});
+        const Col accent = r.Color("accent", {1.0f, 0.30f, 0.04f, 1});
+        const Col accent2 = r.Color("accent2", {1.0f, 0.85f, 0.30f, 1});
+        const float cells = r.Float("cells", 3.2f, 1.0f, 12.0f);
+        // Cracks are where the nearest two cell points are equally near (F2 − F1 small).
+        const CoarseField crack(w, h, 2, [&](V3 d) {
+            const V3 q = d * cells;
+            const int cx = static_cast<int>(std::floor(q.x)), cy = static_cast<int>(std::floor(q.y)),
+                      cz = static_cast<int>(std::floor(q.z));
+            float f1 = 9, f2 = 9;
+            for (int k = -1; k <= 1; ++k)
+                for (int j = -1; j <= 1; ++j)
+                    for (int i = -1; i <= 1; ++i) {
+                        const uint32_t hs = Hash3(cx + i, cy + j, cz + k, seed + 61);
+                        const V3 pt{static_cast<float>(cx + i) + static_cast<float>(hs & 1023) / 1023.0f,
+                                    static_cast<float>(cy + j) + static_cast<float>((hs >> 10) & 1023) / 1023.0f,
+                                    static_cast<float>(cz + k) + static_cast<float>((hs >> 20) & 1023) / 1023.0f};
+                        const V3 dv = q - pt;
+                        const float dd = Dot(dv, dv);
+                        if (dd < f1) f2 = f1, f1 = dd;
+                        else if (dd < f2) f2 = dd;
+                    }
+            return std::sqrt(f2) - std::sqrt(f1);
+        });
+        const CoarseField rock(w, h, 4, [&](V3 d) { return Fbm3(d * 5.0f, 4, seed + 67); });
+        ForEachPixel(canvas, [&](const Px& p) {
+            const float e = crack.At(p.x, p.y) / cells;  // ≈ radians from the crack
+            const float rk = rock.At(p.x, p.y);
+            Col c = Scale(base, 0.6f + 0.9f * rk);
+            const float glow = 1 - SmoothStep(0.0f, 0.09f, e);
+            const float core = Coverage(e - 0.012f, aa);
+            c = Mix(c, Scale(accent, 0.8f), glow * glow * 0.8f);
+            c = Mix(c, Mix(accent, accent2, Clamp01(1.2f - e * 40)), core);
+            c = grained(c, p);
+            return ApplySeam(c, SeamDistance(p.d), seam, aa);
+        });
+    } else {
+        throw RecipeError("unknown ball style \"" + style + "\"");
+    }
+    return canvas.Take();
+}
+
+Rgba8 BallPainter::SampleSphere(const Image& map, float dx, float dy, float dz) {
+    float lon = Atan2(dz, dx);
+    if (lon < 0) lon += kTwoPi;
+    const float lat = Atan2(dy, std::sqrt(dx * dx + dz * dz));
+    int x = static_cast<int>(lon / kTwoPi * static_cast<float>(map.width));
+    int y = static_cast<int>((0.5f - lat / kPi) * static_cast<float>(map.height));
+    x = std::clamp(x, 0, map.width - 1);
+    y = std::clamp(y, 0, map.height - 1);
+    return map.At(x, y);
+}
+
+}  // namespace engine

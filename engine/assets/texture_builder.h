@@ -1,0 +1,34 @@
+// Texture builder: turns the texture recipes (assets/recipes/textures/*.json)
+// into RGBA images. Same recipe, same bytes, on every run and machine.
+// Depends on: engine/core (Image, Log), nlohmann-json.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/image.h"
+
+namespace engine {
+
+/// One built texture and the name the game asks for it by.
+struct GeneratedImage {
+    std::string name;
+    Image image;
+};
+
+/// Builds one texture from its recipe (a JSON object); same recipe → same
+/// bytes. Throws RecipeError (recipe_reader.h) naming the faulty field.
+Image BuildTexture(const nlohmann::json& recipe);
+
+/// Builds every texture of the recipe folder (files in name order, textures
+/// in file order); bad recipes are logged with the file and texture name and
+/// skipped, as are duplicate names.
+std::vector<GeneratedImage> BuildAllTextures(const std::string& recipesDir);
+
+/// Lays images out on one labelled contact sheet (name under each tile, on a
+/// checkerboard so transparency shows) for people to look at.
+Image MakeContactSheet(const std::vector<GeneratedImage>& images, int tileSize);
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+// TextureCanvas: an RGBA8 image being painted. Shapes arrive as signed
+// distance functions and are composited "over" with 1-pixel anti-aliasing.
+// Depends on: engine/core/image.h, texture_math.h.
+#pragma once
+
+#include <utility>
+
+#include "engine/assets/texture_math.h"
+#include "engine/core/image.h"
+
+namespace engine {
+
+/// An image plus the compositing every painter needs.
+class TextureCanvas {
+public:
+    /// A canvas of w × h pixels, transparent black.
+    TextureCanvas(int w, int h) : image(w, h) {}
+
+    int Width() const { return image.width; }
+    int Height() const { return image.height; }
+
+    /// Composites `c` (straight alpha) over pixel (x, y).
+    void Blend(int x, int y, tex::Col c) {
+        if (c.a <= 0) return;
+        uint8_t* p = &image.pixels[(static_cast<size_t>(y) * image.width + x) * 4];
+        const float da = p[3] * (1.0f / 255), sa = tex::Clamp01(c.a);
+        const float oa = sa + da * (1 - sa);
+        if (oa <= 0) return;
+        const float k = da * (1 - sa);
+        p[0] = tex::ToByte((c.r * sa + p[0] * (1.0f / 255) * k) / oa);
+        p[1] = tex::ToByte((c.g * sa + p[1] * (1.0f / 255) * k) / oa);
+        p[2] = tex::ToByte((c.b * sa + p[2] * (1.0f / 255) * k) / oa);
+        p[3] = tex::ToByte(oa);
+    }
+    /// Overwrites pixel (x, y).
+    void Put(int x, int y, tex::Col c) {
+        uint8_t* p = &image.pixels[(static_cast<size_t>(y) * image.width + x) * 4];
+        p[0] = tex::ToByte(c.r), p[1] = tex::ToByte(c.g), p[2] = tex::ToByte(c.b), p[3] = tex::ToByte(c.a);
+    }
+    tex::Col Get(int x, int y) const {
+        const uint8_t* p = &image.pixels[(static_cast<size_t>(y) * image.width + x) * 4];
+        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+    }
+
+    /// Calls shade(p) for each pixel centre p and composites the colour it returns.
+    template <class F>
+    void Shade(F&& shade) {
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                Blend(x, y, shade(tex::V2{x + 0.5f, y + 0.5f}));
+    }
+    /// Fills the shape sdf(p) < 0 with `c`, anti-aliased over `aa` pixels.
+    template <class F>
+    void Fill(F&& sdf, tex::Col c, float aa = 1.0f) {
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x) {
+                const float cov = tex::Coverage(sdf(tex::V2{x + 0.5f, y + 0.5f}), aa);
+                if (cov > 0) Blend(x, y, tex::WithAlpha(c, c.a * cov));
+            }
+    }
+    /// A white glyph: alpha is the coverage of sdf(p) < 0, colour is white.
+    template <class F>
+    void Glyph(F&& sdf, float aa = 1.0f) {
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                Put(x, y, {1, 1, 1, tex::Coverage(sdf(tex::V2{x + 0.5f, y + 0.5f}), aa)});
+    }
+
+    /// Hands the finished image over; the canvas is empty afterwards.
+    Image Take() { return std::move(image); }
+    const Image& View() const { return image; }
+
+private:
+    Image image;
+};
+
+}  // namespace engine

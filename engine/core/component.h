@@ -1,0 +1,120 @@
+// Component: a piece of an object — a transform, a collider, a renderer or a
+// behaviour. Components receive the lifecycle hooks in the frame order the
+// scene drives (see scene.h). Every concrete class uses ENGINE_COMPONENT and
+// is registered in the TypeRegistry (type_builder.h).
+// Depends on: type_info.h, collision.h.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/collision.h"
+#include "engine/core/type_info.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Camera;
+class Collider;
+
+/// Original → copy, for the objects and components of an instantiated subtree.
+class ReferenceMap {
+public:
+    void Add(const void* original, void* copy) { entries.emplace_back(original, copy); }
+    /// Replaces `p` by its copy when it points into the copied subtree.
+    template <class T>
+    void Remap(T*& p) const {
+        for (auto& [o, c] : entries) {
+            if (o == p) {
+                p = static_cast<T*>(c);
+                return;
+            }
+        }
+    }
+
+private:
+    std::vector<std::pair<const void*, void*>> entries;
+};
+
+/// The TypeInfo slot of a class, filled by RegisterType<T>.
+template <class T>
+const TypeInfo*& TypeSlot() {
+    static const TypeInfo* info = nullptr;
+    return info;
+}
+
+/// Declares the type plumbing of a component class:
+/// `class Rigidbody : public Component { ENGINE_COMPONENT(Rigidbody, Component) ... };`
+#define ENGINE_COMPONENT(Class, BaseClass)                                                               \
+public:                                                                                                  \
+    using Base = BaseClass;                                                                              \
+    static constexpr const char* kTypeName = #Class;                                                     \
+    const ::engine::TypeInfo* GetTypeInfo() const override { return ::engine::TypeSlot<Class>(); }      \
+    std::unique_ptr<::engine::Component> Clone() const override { return std::make_unique<Class>(*this); } \
+                                                                                                         \
+private:
+
+/// Base of every component. Not copyable by assignment; Clone copies fields.
+class Component {
+public:
+    using Base = void;
+    static constexpr const char* kTypeName = "Component";
+
+    Component() = default;
+    /// Copies the fields for Instantiate; the copy belongs to no object yet.
+    Component(const Component& other) : enabled(other.enabled) {}
+    Component& operator=(const Component&) = delete;
+    virtual ~Component() = default;
+
+    virtual const TypeInfo* GetTypeInfo() const = 0;
+    virtual std::unique_ptr<Component> Clone() const = 0;
+
+    /// The object this component belongs to.
+    GameObject* gameObject = nullptr;
+    /// The object's transform.
+    Transform* transform() const;
+    /// The object's name.
+    const std::string& name() const;
+
+    /// Enabled and on an object active in the hierarchy.
+    bool isActiveAndEnabled() const;
+    /// Switches the component; fires OnEnable / OnDisable when its object is active.
+    void SetEnabled(bool value);
+    bool GetEnabled() const { return enabled; }
+
+    /// Type name for messages ("MainScript").
+    const std::string& TypeName() const;
+
+    // Lifecycle hooks (see scene.h for the frame order).
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnTriggerEnter(Collider*) {}
+    virtual void OnWillRenderObject(Camera*) {}
+
+    /// Called once when the component is attached to an object, before Awake:
+    /// engine components use it to find siblings.
+    virtual void OnAttach() {}
+    /// After Instantiate: point references into the copied subtree at the copies.
+    virtual void RemapReferences(const ReferenceMap&) {}
+
+    // Bookkeeping used by the scene; not for game code.
+    bool awoken = false;
+    bool started = false;
+    bool enabledCalled = false;   ///< OnEnable ran and OnDisable has not
+    bool destroyed = false;
+
+protected:
+    bool enabled = true;
+};
+
+}  // namespace engine

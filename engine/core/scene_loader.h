@@ -1,0 +1,47 @@
+// SceneLoader: builds scenes from JSON files with comments.
+//
+//   { "settings": { "gravity": [0, -9.81, 0], "fixedTimestep": 0.02,
+//                   "layers": { "8": "Balls" } },
+//     "objects": [ { "name": "Camera", "active": true, "tag": "MainCamera", "layer": "Default",
+//                    "transform": { "position": [0, 3, -9], "rotation": [0, 0, 0], "scale": [1, 1, 1] },
+//                    "components": [ { "type": "Camera", "fieldOfView": 45 } ],
+//                    "children": [ ... ] },
+//                  { "prefab": "ball", "name": "0", "transform": { "position": [1, 0, -16] } } ] }
+//
+// A UI object has "rect" (RectTransform fields) instead of "transform". A
+// "prefab" entry instantiates assets/prefabs/NAME.json and overlays the
+// entry's keys: components are matched by type, children by name.
+// Errors name the file and the object's path; loading goes on past them.
+// Depends on: scene.h, type_info.h, field_codec.h.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/scene.h"
+#include "engine/core/type_info.h"
+
+namespace engine {
+
+class SceneLoader {
+public:
+    /// The assets folder (holding scenes/ and prefabs/).
+    static void SetAssetsRoot(const std::string& folder);
+    static const std::string& AssetsRoot();
+
+    /// Loads `nameOrFile` (a scene name under scenes/, or a file path) into a
+    /// new scene whose objects have not been activated yet (Scene::ActivateLoaded).
+    /// Null when the file cannot be read or parsed. Every problem is logged and
+    /// appended to `errors`.
+    static std::unique_ptr<Scene> Load(const std::string& nameOrFile, std::vector<std::string>* errors = nullptr);
+    /// Builds a scene from an already parsed document.
+    static std::unique_ptr<Scene> Build(const Json& document, const std::string& fileName,
+                                        std::vector<std::string>* errors = nullptr);
+    /// The path a scene name resolves to.
+    static std::string ScenePath(const std::string& nameOrFile);
+    /// Parses JSON with comments; throws ContentError naming the file.
+    static Json ParseFile(const std::string& path);
+};
+
+}  // namespace engine
