@@ -8,8 +8,15 @@
 namespace engine {
 namespace {
 
-long WholeSeconds(double seconds, long atLeast) {
-    return std::max(atLeast, static_cast<long>(std::ceil(seconds)));
+// Time limits are clamped to a day so a huge setting cannot overflow a long.
+constexpr double kLongestLimitSeconds = 24 * 3600;
+
+long WholeSeconds(double seconds) {
+    return std::max(1L, static_cast<long>(std::ceil(std::min(seconds, kLongestLimitSeconds))));
+}
+
+long Milliseconds(double seconds) {
+    return std::max(1L, static_cast<long>(std::min(seconds, kLongestLimitSeconds) * 1000));
 }
 
 }  // namespace
@@ -39,10 +46,10 @@ CurlTransfer::CurlTransfer(void* owner, const std::string& url, const std::strin
     set(CURLOPT_SSL_VERIFYHOST, 2L);
     // No signals: curl must not use SIGALRM for DNS time-outs in a game process.
     set(CURLOPT_NOSIGNAL, 1L);
-    set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max(1.0, settings.connectTimeoutSeconds * 1000)));
+    set(CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(settings.connectTimeoutSeconds));
     // A stall is less than one byte per second over the whole stall window.
     set(CURLOPT_LOW_SPEED_LIMIT, 1L);
-    set(CURLOPT_LOW_SPEED_TIME, WholeSeconds(settings.stallTimeoutSeconds, 1));
+    set(CURLOPT_LOW_SPEED_TIME, WholeSeconds(settings.stallTimeoutSeconds));
     set(CURLOPT_USERAGENT, settings.userAgent.c_str());
     // Every encoding curl can decode; the size limit applies to the decoded bytes.
     set(CURLOPT_ACCEPT_ENCODING, "");

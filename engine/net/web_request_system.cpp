@@ -81,7 +81,28 @@ void LogEnd(const WebRequest& r, long long ms) {
 
 }  // namespace
 
-void WebRequestSystem::Configure(const WebRequestSettings& settings) { State().settings = settings; }
+void WebRequestSystem::Configure(const WebRequestSettings& settings) {
+    // A bad limit (from a hand-edited settings file, say) keeps its default, with a note.
+    const WebRequestSettings defaults;
+    WebRequestSettings checked = settings;
+    if (!(checked.connectTimeoutSeconds > 0)) {
+        Log::Warning("web requests: connectTimeoutSeconds must be above 0 (got " +
+                     std::to_string(checked.connectTimeoutSeconds) + "); using " +
+                     std::to_string(defaults.connectTimeoutSeconds));
+        checked.connectTimeoutSeconds = defaults.connectTimeoutSeconds;
+    }
+    if (!(checked.stallTimeoutSeconds > 0)) {
+        Log::Warning("web requests: stallTimeoutSeconds must be above 0 (got " +
+                     std::to_string(checked.stallTimeoutSeconds) + "); using " +
+                     std::to_string(defaults.stallTimeoutSeconds));
+        checked.stallTimeoutSeconds = defaults.stallTimeoutSeconds;
+    }
+    if (checked.maxReplyBytes == 0) {
+        Log::Warning("web requests: maxReplyBytes must be above 0; using " + std::to_string(defaults.maxReplyBytes));
+        checked.maxReplyBytes = defaults.maxReplyBytes;
+    }
+    State().settings = checked;
+}
 
 const WebRequestSettings& WebRequestSystem::Settings() { return State().settings; }
 

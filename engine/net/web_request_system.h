@@ -15,7 +15,8 @@ class WebRequest;
 /// Static driver of all requests; main thread only.
 class WebRequestSystem {
 public:
-    /// Sets the limits used by requests sent from now on.
+    /// Sets the limits used by requests sent from now on; a limit that is not
+    /// above 0 is logged and keeps its default.
     static void Configure(const WebRequestSettings& settings);
     /// The limits in force.
     static const WebRequestSettings& Settings();

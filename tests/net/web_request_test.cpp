@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -347,6 +348,21 @@ TEST_F(WebRequestTest, SelfSignedCertificateIsRefused) {
         EXPECT_NE(r->error.find("certificate"), std::string::npos) << r->error;
     }
     std::filesystem::remove_all(dir);
+}
+
+TEST_F(WebRequestTest, BadLimitsKeepTheirDefaultsWithAWarning) {
+    WebRequestSettings bad;
+    bad.connectTimeoutSeconds = -1;
+    bad.stallTimeoutSeconds = std::nan("");
+    bad.maxReplyBytes = 0;
+    WebRequestSystem::Configure(bad);
+    const WebRequestSettings defaults;
+    EXPECT_EQ(WebRequestSystem::Settings().connectTimeoutSeconds, defaults.connectTimeoutSeconds);
+    EXPECT_EQ(WebRequestSystem::Settings().stallTimeoutSeconds, defaults.stallTimeoutSeconds);
+    EXPECT_EQ(WebRequestSystem::Settings().maxReplyBytes, defaults.maxReplyBytes);
+    EXPECT_TRUE(log.Contains("connectTimeoutSeconds must be above 0"));
+    EXPECT_TRUE(log.Contains("stallTimeoutSeconds must be above 0"));
+    EXPECT_TRUE(log.Contains("maxReplyBytes must be above 0"));
 }
 
 // A routine that awaits Send, driven by hand as the scene's scheduler will.
