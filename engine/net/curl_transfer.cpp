@@ -92,7 +92,8 @@ size_t CurlTransfer::OnHeader(char* data, size_t size, size_t count, void* self)
     const size_t n = size * count;
     std::string line(data, n);
     if (line.rfind("HTTP/", 0) == 0) {
-        while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' ')) line.pop_back();
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' '))
+            line.pop_back();
         t->statusLine = std::move(line);
     }
     return n;
@@ -103,7 +104,8 @@ TransferOutcome CurlTransfer::Finish(CURLcode result) {
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &out.responseCode);
     if (overLimit) {
         out.isNetworkError = true;
-        out.error = "reply larger than the limit of " + std::to_string(maxReplyBytes) + " bytes; cut at the limit";
+        out.error =
+            "reply larger than the limit of " + std::to_string(maxReplyBytes) + " bytes; cut at the limit";
     } else if (result != CURLE_OK) {
         out.isNetworkError = true;
         out.error = errorBuffer[0] ? std::string(errorBuffer) : std::string(curl_easy_strerror(result));
@@ -115,7 +117,8 @@ TransferOutcome CurlTransfer::Finish(CURLcode result) {
 }
 
 long long CurlTransfer::ElapsedMs() const {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started)
+        .count();
 }
 
 }  // namespace engine

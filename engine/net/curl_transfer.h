@@ -30,7 +30,8 @@ class CurlTransfer {
 public:
     /// Builds the handle; `body` is null for a GET. `owner` is stored as the
     /// handle's private pointer. Check SetupError() before adding it to a multi.
-    CurlTransfer(void* owner, const std::string& url, const std::string* body, const WebRequestSettings& settings);
+    CurlTransfer(void* owner, const std::string& url, const std::string* body,
+                 const WebRequestSettings& settings);
     ~CurlTransfer();
     CurlTransfer(const CurlTransfer&) = delete;
     CurlTransfer& operator=(const CurlTransfer&) = delete;

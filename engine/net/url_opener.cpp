@@ -24,7 +24,8 @@ OpenerState& State() {
 }
 
 std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
 
@@ -65,7 +66,9 @@ std::optional<std::string> RefusalReason(const std::string& url) {
 
 }  // namespace
 
-bool UrlOpener::IsAllowed(const std::string& url) { return !RefusalReason(url).has_value(); }
+bool UrlOpener::IsAllowed(const std::string& url) {
+    return !RefusalReason(url).has_value();
+}
 
 bool UrlOpener::Open(const std::string& url) {
     if (const std::optional<std::string> reason = RefusalReason(url)) {
@@ -81,7 +84,9 @@ bool UrlOpener::Open(const std::string& url) {
     return true;
 }
 
-void UrlOpener::SetHeadless(bool headless) { State().headless = headless; }
+void UrlOpener::SetHeadless(bool headless) {
+    State().headless = headless;
+}
 
 void UrlOpener::SetStoreSchemes(std::vector<std::string> schemes) {
     for (auto& s : schemes) s = Lower(s);
@@ -95,6 +100,8 @@ void UrlOpener::SetStoreSchemes(std::vector<std::string> schemes) {
     State().storeSchemes = std::move(schemes);
 }
 
-const std::vector<std::string>& UrlOpener::StoreSchemes() { return State().storeSchemes; }
+const std::vector<std::string>& UrlOpener::StoreSchemes() {
+    return State().storeSchemes;
+}
 
 }  // namespace engine

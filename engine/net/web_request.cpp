@@ -56,7 +56,8 @@ size_t ValidSequenceLength(const std::vector<std::uint8_t>& s, size_t i) {
 
 }  // namespace
 
-WebRequest::WebRequest(Method m, std::string u, std::string b) : method(m), url(std::move(u)), body(std::move(b)) {}
+WebRequest::WebRequest(Method m, std::string u, std::string b)
+    : method(m), url(std::move(u)), body(std::move(b)) {}
 
 WebRequest::~WebRequest() {
     if (transfer) WebRequestSystem::Cancel(*this);

@@ -54,11 +54,11 @@ public:
     bool IsSent() const { return sent; }
 
     // Outcome, written by WebRequestSystem when the transfer ends; read-only to callers.
-    bool isDone = false;           ///< the transfer has ended, well or not
-    long responseCode = 0;         ///< the final HTTP status, 0 when none arrived
-    bool isNetworkError = false;   ///< connect, DNS, TLS, time-out or size-limit failure
-    bool isHttpError = false;      ///< a reply arrived with status 400 or above
-    std::string error;             ///< readable failure text, empty on success
+    bool isDone = false;          ///< the transfer has ended, well or not
+    long responseCode = 0;        ///< the final HTTP status, 0 when none arrived
+    bool isNetworkError = false;  ///< connect, DNS, TLS, time-out or size-limit failure
+    bool isHttpError = false;     ///< a reply arrived with status 400 or above
+    std::string error;            ///< readable failure text, empty on success
 
 private:
     friend class WebRequestSystem;

@@ -27,7 +27,9 @@ SystemState& State() {
     return *state;
 }
 
-const char* MethodName(WebRequest::Method m) { return m == WebRequest::Method::Get ? "GET" : "POST"; }
+const char* MethodName(WebRequest::Method m) {
+    return m == WebRequest::Method::Get ? "GET" : "POST";
+}
 
 // The address as logged: any "user:password@" part is dropped.
 std::string LoggedUrl(const std::string& url) {
@@ -65,7 +67,8 @@ bool EnsureCurl(std::string& failure) {
 }
 
 void LogEnd(const WebRequest& r, long long ms) {
-    std::string line = std::string("web request end: ") + MethodName(r.GetMethod()) + " " + LoggedUrl(r.Url());
+    std::string line =
+        std::string("web request end: ") + MethodName(r.GetMethod()) + " " + LoggedUrl(r.Url());
     if (r.isNetworkError) {
         line += " -> network error: " + r.error;
     } else {
@@ -98,15 +101,20 @@ void WebRequestSystem::Configure(const WebRequestSettings& settings) {
         checked.stallTimeoutSeconds = defaults.stallTimeoutSeconds;
     }
     if (checked.maxReplyBytes == 0) {
-        Log::Warning("web requests: maxReplyBytes must be above 0; using " + std::to_string(defaults.maxReplyBytes));
+        Log::Warning("web requests: maxReplyBytes must be above 0; using " +
+                     std::to_string(defaults.maxReplyBytes));
         checked.maxReplyBytes = defaults.maxReplyBytes;
     }
     State().settings = checked;
 }
 
-const WebRequestSettings& WebRequestSystem::Settings() { return State().settings; }
+const WebRequestSettings& WebRequestSystem::Settings() {
+    return State().settings;
+}
 
-std::size_t WebRequestSystem::InFlightCount() { return State().inFlight.size(); }
+std::size_t WebRequestSystem::InFlightCount() {
+    return State().inFlight.size();
+}
 
 void WebRequestSystem::Start(WebRequest& r) {
     SystemState& s = State();
@@ -114,7 +122,8 @@ void WebRequestSystem::Start(WebRequest& r) {
     std::string failure;
     if (EnsureCurl(failure)) {
         auto t = std::make_unique<CurlTransfer>(static_cast<void*>(&r), r.url,
-                                                r.method == WebRequest::Method::Post ? &r.body : nullptr, s.settings);
+                                                r.method == WebRequest::Method::Post ? &r.body : nullptr,
+                                                s.settings);
         if (!t->SetupError().empty()) {
             failure = t->SetupError();
         } else if (const CURLMcode mc = curl_multi_add_handle(s.multi, t->Easy()); mc != CURLM_OK) {
@@ -137,7 +146,8 @@ void WebRequestSystem::Update() {
     if (!s.curlReady || s.inFlight.empty()) return;
     int running = 0;
     const CURLMcode mc = curl_multi_perform(s.multi, &running);
-    if (mc != CURLM_OK) Log::Error(std::string("web requests: curl_multi_perform failed: ") + curl_multi_strerror(mc));
+    if (mc != CURLM_OK)
+        Log::Error(std::string("web requests: curl_multi_perform failed: ") + curl_multi_strerror(mc));
     int queued = 0;
     while (CURLMsg* msg = curl_multi_info_read(s.multi, &queued)) {
         if (msg->msg != CURLMSG_DONE) continue;

@@ -36,9 +36,9 @@ TEST_F(UrlOpenerTest, OnlyWebAndStoreAddressesAreAccepted) {
         {"file:///etc/passwd", false},
         {"javascript:alert(1)", false},
         {"sh -c 'rm -rf ~'", false},
-        {"https://example.com/a b", false},        // raw space: not one address
+        {"https://example.com/a b", false},         // raw space: not one address
         {"https://example.com/\nrm -rf ~", false},  // line break inside
-        {"http:example.com", false},               // no host
+        {"http:example.com", false},                // no host
         {"https:///path", false},
         {"market:", false},
         {"mailto:someone@example.com", false},

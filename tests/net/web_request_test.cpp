@@ -1,8 +1,8 @@
 // Web requests against servers on 127.0.0.1: replies, form encoding, HTTP and
 // network failures, stalls, the size limit, cancellation and routines.
 #include <gtest/gtest.h>
-#include <sys/socket.h>
 #include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -160,7 +160,8 @@ TEST_F(WebRequestTest, HttpErrorStatusSetsHttpErrorWithReadableTextAndKeepsBody)
 
 TEST_F(WebRequestTest, RedirectIsFollowedAndTheFinalStatusCounts) {
     LocalServer server;
-    server.Http().Get("/old", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/gone"); });
+    server.Http().Get("/old",
+                      [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/gone"); });
     server.Http().Get("/gone", [](const httplib::Request&, httplib::Response& res) { res.status = 410; });
     server.Start();
 
@@ -176,7 +177,7 @@ TEST_F(WebRequestTest, UnreachableOrUnusableAddressIsNetworkError) {
     ASSERT_GT(port, 0);
     const std::vector<std::string> urls = {
         "http://127.0.0.1:" + std::to_string(port) + "/refused",  // nothing listens
-        "file:///etc/passwd",                                      // not a web scheme
+        "file:///etc/passwd",                                     // not a web scheme
         "not an address",
         "",
     };
@@ -254,8 +255,8 @@ TEST_F(WebRequestTest, ReplyOverTheLimitIsCutAndFlagged) {
         bool cut;
     };
     const std::vector<Case> cases = {
-        {"/fixed/", limit, false},        {"/fixed/", limit + 1, true},  {"/fixed/", 4 * limit, true},
-        {"/chunked/", limit, false},      {"/chunked/", limit + 1, true}, {"/chunked/", 4 * limit, true},
+        {"/fixed/", limit, false},   {"/fixed/", limit + 1, true},   {"/fixed/", 4 * limit, true},
+        {"/chunked/", limit, false}, {"/chunked/", limit + 1, true}, {"/chunked/", 4 * limit, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path + std::to_string(c.size));
@@ -270,7 +271,9 @@ TEST_F(WebRequestTest, ReplyOverTheLimitIsCutAndFlagged) {
 }
 
 TEST_F(WebRequestTest, TextIsAlwaysValidUtf8WhileBytesStayAsReceived) {
-    const std::string raw = "\xEF\xBB\xBF" "ok \xC3\xA9 \xFF \xC3 \xED\xA0\x80 \xF0\x9F\x8F\x80";
+    const std::string raw =
+        "\xEF\xBB\xBF"
+        "ok \xC3\xA9 \xFF \xC3 \xED\xA0\x80 \xF0\x9F\x8F\x80";
     LocalServer server;
     server.Http().Get("/raw", [&](const httplib::Request&, httplib::Response& res) {
         res.set_content(raw, "application/octet-stream");
@@ -283,13 +286,16 @@ TEST_F(WebRequestTest, TextIsAlwaysValidUtf8WhileBytesStayAsReceived) {
     EXPECT_EQ(std::string(r->bytes().begin(), r->bytes().end()), raw);
     // BOM dropped; é and 🏀 kept; a stray byte, a cut sequence and each byte of
     // an encoded surrogate become U+FFFD.
-    EXPECT_EQ(r->text(), "ok \xC3\xA9 \xEF\xBF\xBD \xEF\xBF\xBD \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD \xF0\x9F\x8F\x80");
+    EXPECT_EQ(r->text(),
+              "ok \xC3\xA9 \xEF\xBF\xBD \xEF\xBF\xBD \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD \xF0\x9F\x8F\x80");
 }
 
 TEST_F(WebRequestTest, ReleasedRequestIsCancelledAndLeavesTheDriverClean) {
     LocalServer server;
     server.AddStalledBody("/slow");
-    server.Http().Get("/fast", [](const httplib::Request&, httplib::Response& res) { res.set_content("fast", "text/plain"); });
+    server.Http().Get("/fast", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("fast", "text/plain");
+    });
     server.Start();
 
     auto slow = WebRequest::Get(server.Url("/slow"));
@@ -309,7 +315,9 @@ TEST_F(WebRequestTest, ReleasedRequestIsCancelledAndLeavesTheDriverClean) {
 TEST_F(WebRequestTest, ShutdownFailsRequestsInFlightAndALaterSendRestarts) {
     LocalServer server;
     server.AddStalledBody("/slow");
-    server.Http().Get("/fast", [](const httplib::Request&, httplib::Response& res) { res.set_content("fast", "text/plain"); });
+    server.Http().Get("/fast", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("fast", "text/plain");
+    });
     server.Start();
 
     auto slow = WebRequest::Get(server.Url("/slow"));
@@ -330,15 +338,19 @@ TEST_F(WebRequestTest, SelfSignedCertificateIsRefused) {
     const auto dir = std::filesystem::temp_directory_path() / ("swishline-net-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string cert = (dir / "cert.pem").string(), key = (dir / "key.pem").string();
-    const std::string cmd = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -addext "
-                            "subjectAltName=IP:127.0.0.1 -keyout '" + key + "' -out '" + cert + "' >/dev/null 2>&1";
+    const std::string cmd =
+        "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -addext "
+        "subjectAltName=IP:127.0.0.1 -keyout '" +
+        key + "' -out '" + cert + "' >/dev/null 2>&1";
     if (std::system(cmd.c_str()) != 0) {
         std::filesystem::remove_all(dir);
         GTEST_SKIP() << "the openssl tool is needed to make a test certificate";
     }
     {
         LocalServer server(std::make_unique<httplib::SSLServer>(cert.c_str(), key.c_str()));
-        server.Http().Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_content("hi", "text/plain"); });
+        server.Http().Get("/", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("hi", "text/plain");
+        });
         server.Start();
 
         auto r = WebRequest::Get(server.Url("/", "https"));
@@ -411,4 +423,3 @@ TEST_F(WebRequestTest, RoutineAwaitingSendResumesOnlyAfterCompletion) {
 }
 
 }  // namespace
-
