@@ -29,7 +29,11 @@ public:
                                [member](const Component* c) { return FieldCodec<F>::Encode(static_cast<const T*>(c)->*member); },
                                [member](Component* c, const Json& j, LoadContext& ctx) {
                                    FieldCodec<F>::Decode(j, static_cast<T*>(c)->*member, ctx);
-                               }});
+                               },
+                               {}});
+        if constexpr (std::is_enum_v<F>) {
+            for (const char* n : EnumNames<F>::names) info.fields.back().enumNames.emplace_back(n);
+        }
         return *this;
     }
     /// A class-wide field.
@@ -38,7 +42,8 @@ public:
         info.fields.push_back({name, true, [variable](const Component*) { return FieldCodec<F>::Encode(*variable); },
                                [variable](Component*, const Json& j, LoadContext& ctx) {
                                    FieldCodec<F>::Decode(j, *variable, ctx);
-                               }});
+                               },
+                               {}});
         return *this;
     }
     /// A field reached through accessors (engine components with side effects).
@@ -51,7 +56,8 @@ public:
                                    V v{};
                                    FieldCodec<V>::Decode(j, v, ctx);
                                    (static_cast<T*>(c)->*setter)(v);
-                               }});
+                               },
+                               {}});
         return *this;
     }
     /// A method that scheduled calls may name.

@@ -58,6 +58,8 @@ struct FieldInfo {
     std::function<Json(const Component*)> get;
     /// Writes the value; throws ContentError on a value of the wrong shape.
     std::function<void(Component*, const Json&, LoadContext&)> set;
+    /// For enum fields: the value names by value, so scripts may compare by number.
+    std::vector<std::string> enumNames;
 };
 
 /// A method that may be named in a scheduled call.
