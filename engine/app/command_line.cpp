@@ -1,0 +1,133 @@
+// CommandLine: parsing and help.
+#include "engine/app/command_line.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+bool ParseDouble(const std::string& s, double& out) {
+    try {
+        size_t used = 0;
+        out = std::stod(s, &used);
+        return used == s.size() && std::isfinite(out);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+std::string CommandLine::HelpText() {
+    return "usage: swishline [options]\n"
+           "  --headless            no window, no audio device; frames run as fast as possible at a fixed frame time\n"
+           "  --render MODE         window | offscreen | none (default: window; with --headless: none)\n"
+           "  --size WxH            window or offscreen size in pixels (default 540x960)\n"
+           "  --scene NAME          scene to start in: loading | main | showcase | a file under assets/scenes/\n"
+           "  --data-dir DIR        data folder (save file and preferences)\n"
+           "  --config FILE         settings file overriding assets/settings.json\n"
+           "  --seed N              seed of the random numbers (default: from the clock)\n"
+           "  --frame-rate HZ       fixed frame rate of headless runs (default 60)\n"
+           "  --script FILE         run a scenario script, then exit with its result\n"
+           "  --quit-after SECONDS  exit after this much game time\n"
+           "  --screenshot FILE     write a PNG of the last frame at exit (rendered runs)\n"
+           "  --assets-sheet FILE   write every generated texture on one PNG contact sheet, then exit\n"
+           "  --export-audio DIR    write every generated sound as a WAV file into DIR, then exit\n"
+           "  --help, --version\n";
+}
+
+std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
+    CommandLine c;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            c.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            c.help = true;
+        } else if (a == "--version") {
+            c.version = true;
+        } else if (a == "--render") {
+            if (!value(v)) return std::nullopt;
+            if (v == "window") {
+                c.render = RenderMode::Window;
+            } else if (v == "offscreen") {
+                c.render = RenderMode::Offscreen;
+            } else if (v == "none") {
+                c.render = RenderMode::None;
+            } else {
+                error = "--render takes window, offscreen or none, not \"" + v + "\"";
+                return std::nullopt;
+            }
+        } else if (a == "--size") {
+            if (!value(v)) return std::nullopt;
+            const size_t x = v.find('x');
+            int w = 0, h = 0;
+            bool ok = x != std::string::npos;
+            if (ok) {
+                auto r1 = std::from_chars(v.data(), v.data() + x, w);
+                auto r2 = std::from_chars(v.data() + x + 1, v.data() + v.size(), h);
+                ok = r1.ec == std::errc() && r1.ptr == v.data() + x && r2.ec == std::errc() &&
+                     r2.ptr == v.data() + v.size() && w >= 16 && h >= 16 && w <= 8192 && h <= 8192;
+            }
+            if (!ok) {
+                error = "--size takes WIDTHxHEIGHT in pixels (16 to 8192), not \"" + v + "\"";
+                return std::nullopt;
+            }
+            c.width = w;
+            c.height = h;
+        } else if (a == "--scene") {
+            if (!value(c.scene)) return std::nullopt;
+        } else if (a == "--data-dir") {
+            if (!value(c.dataDir)) return std::nullopt;
+        } else if (a == "--config") {
+            if (!value(c.configFile)) return std::nullopt;
+        } else if (a == "--seed") {
+            if (!value(v)) return std::nullopt;
+            unsigned long long s = 0;
+            auto r = std::from_chars(v.data(), v.data() + v.size(), s);
+            if (r.ec != std::errc() || r.ptr != v.data() + v.size()) {
+                error = "--seed takes a whole number, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            c.seed = s;
+        } else if (a == "--frame-rate") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseDouble(v, c.frameRate) || c.frameRate < 1 || c.frameRate > 1000) {
+                error = "--frame-rate takes a rate in frames per second (1 to 1000), not \"" + v + "\"";
+                return std::nullopt;
+            }
+        } else if (a == "--script") {
+            if (!value(c.script)) return std::nullopt;
+        } else if (a == "--quit-after") {
+            if (!value(v)) return std::nullopt;
+            double q = 0;
+            if (!ParseDouble(v, q) || q < 0) {
+                error = "--quit-after takes seconds (0 or more), not \"" + v + "\"";
+                return std::nullopt;
+            }
+            c.quitAfter = q;
+        } else if (a == "--screenshot") {
+            if (!value(c.screenshot)) return std::nullopt;
+        } else if (a == "--assets-sheet") {
+            if (!value(c.assetsSheet)) return std::nullopt;
+        } else if (a == "--export-audio") {
+            if (!value(c.exportAudio)) return std::nullopt;
+        } else {
+            error = "unknown option \"" + a + "\" (see --help)";
+            return std::nullopt;
+        }
+    }
+    return c;
+}
+
+}  // namespace engine

@@ -1,0 +1,423 @@
+// ScenarioRunner: parsing, the built-in commands, getters and checks.
+#include "engine/app/scenario_runner.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/input/input.h"
+
+namespace engine {
+namespace {
+
+std::vector<std::string> SplitBlanks(const std::string& s) {
+    std::vector<std::string> out;
+    std::istringstream in(s);
+    std::string w;
+    while (in >> w) out.push_back(w);
+    return out;
+}
+
+bool ParseNumber(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    const char* b = s.data();
+    const char* e = b + s.size();
+    if (*b == '+') ++b;
+    auto r = std::from_chars(b, e, out);
+    return r.ec == std::errc() && r.ptr == e;
+}
+
+// A quoted VALUE with \n and \" escapes, or the text as it stands.
+std::string Unquote(const std::string& v) {
+    if (v.size() < 2 || v.front() != '"' || v.back() != '"') return v;
+    std::string out;
+    for (size_t i = 1; i + 1 < v.size(); ++i) {
+        if (v[i] == '\\' && i + 2 < v.size()) {
+            const char n = v[++i];
+            out += n == 'n' ? '\n' : n == 't' ? '\t' : n;
+        } else {
+            out += v[i];
+        }
+    }
+    return out;
+}
+
+std::string FormatNumber(double d) {
+    char buf[64];
+    if (std::floor(d) == d && std::fabs(d) < 1e15) {
+        std::snprintf(buf, sizeof buf, "%.0f", d);
+        return buf;
+    }
+    const float f = static_cast<float>(d);
+    std::to_chars_result r;
+    if (static_cast<double>(f) == d) {
+        r = std::to_chars(buf, buf + sizeof buf, f);
+    } else {
+        r = std::to_chars(buf, buf + sizeof buf, d);
+    }
+    return std::string(buf, r.ptr);
+}
+
+std::string Format(const Json& j) {
+    if (j.is_boolean()) return j.get<bool>() ? "1" : "0";
+    if (j.is_number()) return FormatNumber(j.get<double>());
+    if (j.is_string()) return j.get<std::string>();
+    if (j.is_null()) return "null";
+    if (j.is_array()) {
+        std::string out;
+        for (size_t i = 0; i < j.size(); ++i) out += (i ? "," : "") + Format(j[i]);
+        return out;
+    }
+    return j.dump();
+}
+
+bool KeyForChar(char c, Key& k) {
+    if (c >= 'a' && c <= 'z') {
+        k = static_cast<Key>(static_cast<int>(Key::A) + (c - 'a'));
+    } else if (c >= 'A' && c <= 'Z') {
+        k = static_cast<Key>(static_cast<int>(Key::A) + (c - 'A'));
+    } else if (c >= '0' && c <= '9') {
+        k = static_cast<Key>(static_cast<int>(Key::Num0) + (c - '0'));
+    } else if (c == ' ') {
+        k = Key::Space;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+const std::vector<std::string> kBuiltins = {"wait",   "frames", "tap",  "down", "move",   "up",    "swipe",
+                                            "key",    "keydown", "keyup", "type", "print", "expect", "screenshot"};
+
+}  // namespace
+
+std::map<std::string, ScenarioRunner::Command>& ScenarioRunner::Commands() {
+    static std::map<std::string, Command> commands;
+    return commands;
+}
+
+void ScenarioRunner::RegisterCommand(const std::string& name, Command command) { Commands()[name] = std::move(command); }
+
+ScenarioRunner::~ScenarioRunner() {
+    if (logSink >= 0) Log::RemoveSink(logSink);
+}
+
+bool ScenarioRunner::Load(const std::string& path, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot read script " + path;
+        return false;
+    }
+    std::string text;
+    int number = 0;
+    while (std::getline(in, text)) {
+        ++number;
+        if (!text.empty() && text.back() == '\r') text.pop_back();
+        size_t start = text.find_first_not_of(" \t");
+        if (start == std::string::npos || text[start] == '#') continue;
+        Line line;
+        line.number = number;
+        size_t end = text.find_first_of(" \t", start);
+        line.command = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (end != std::string::npos) {
+            size_t restStart = text.find_first_not_of(" \t", end);
+            if (restStart != std::string::npos) line.rest = text.substr(restStart);
+        }
+        // A "#" after blanks ends the line, except inside the text of "type" and quoted values.
+        if (line.command != "type") {
+            bool quoted = false;
+            for (size_t i = 0; i < line.rest.size(); ++i) {
+                if (line.rest[i] == '"' && (i == 0 || line.rest[i - 1] != '\\')) quoted = !quoted;
+                if (!quoted && line.rest[i] == '#' && (i == 0 || line.rest[i - 1] == ' ' || line.rest[i - 1] == '\t')) {
+                    line.rest.resize(i);
+                    break;
+                }
+            }
+            while (!line.rest.empty() && (line.rest.back() == ' ' || line.rest.back() == '\t')) line.rest.pop_back();
+        }
+        line.args = SplitBlanks(line.rest);
+        const bool known = std::find(kBuiltins.begin(), kBuiltins.end(), line.command) != kBuiltins.end() ||
+                           Commands().count(line.command);
+        if (!known) {
+            error = path + ":" + std::to_string(number) + ": unknown command \"" + line.command + "\"";
+            return false;
+        }
+        lines.push_back(std::move(line));
+    }
+    logSink = Log::AddSink([this](LogLevel, const std::string& l) { logLines.push_back(l); });
+    return true;
+}
+
+int ScenarioRunner::FramesFor(double seconds) const {
+    return static_cast<int>(std::llround(std::max(0.0, seconds) * frameRate));
+}
+
+void ScenarioRunner::QueueFrame(std::function<void()> inject) { frames.push_back(std::move(inject)); }
+
+bool ScenarioRunner::BeforeFrame() {
+    while (frames.empty() && next < lines.size()) {
+        const Line& line = lines[next++];
+        if (!Execute(line)) {
+            // A command that cannot run counts as a failed check and the script goes on.
+        }
+    }
+    if (frames.empty()) return false;
+    auto inject = std::move(frames.front());
+    frames.pop_front();
+    if (inject) inject();
+    return true;
+}
+
+void ScenarioRunner::Fail(const Line& line, const std::string& message) {
+    ++failed;
+    std::printf("FAIL line %d: %s\n", line.number, message.c_str());
+    std::fflush(stdout);
+}
+
+bool ScenarioRunner::Execute(const Line& line) {
+    const auto& a = line.args;
+    auto number = [&](size_t i, double& out) { return i < a.size() && ParseNumber(a[i], out); };
+    auto bad = [&](const std::string& usage) {
+        Fail(line, "cannot run \"" + line.command + " " + line.rest + "\": usage: " + usage);
+        return false;
+    };
+    const std::string& c = line.command;
+    if (c == "wait") {
+        double s;
+        if (!number(0, s)) return bad("wait SECONDS");
+        for (int i = 0, n = FramesFor(s); i < n; ++i) QueueFrame();
+    } else if (c == "frames") {
+        double n;
+        if (!number(0, n) || n < 0) return bad("frames N");
+        for (int i = 0; i < static_cast<int>(n); ++i) QueueFrame();
+    } else if (c == "down" || c == "move" || c == "up") {
+        double x, y;
+        if (!number(0, x) || !number(1, y)) return bad(c + " X Y");
+        const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+        if (c == "down") QueueFrame([fx, fy] { Input::InjectPointerDown(fx, fy); });
+        if (c == "move") QueueFrame([fx, fy] { Input::InjectPointerMove(fx, fy); });
+        if (c == "up") QueueFrame([fx, fy] { Input::InjectPointerUp(fx, fy); });
+    } else if (c == "swipe") {
+        double x1, y1, x2, y2, s;
+        if (!number(0, x1) || !number(1, y1) || !number(2, x2) || !number(3, y2) || !number(4, s)) {
+            return bad("swipe X1 Y1 X2 Y2 SECONDS");
+        }
+        const int n = std::max(1, FramesFor(s));
+        QueueFrame([=] { Input::InjectPointerDown(float(x1), float(y1)); });
+        for (int i = 1; i < n; ++i) {
+            const double t = static_cast<double>(i) / n;
+            QueueFrame([=] { Input::InjectPointerMove(float(x1 + (x2 - x1) * t), float(y1 + (y2 - y1) * t)); });
+        }
+        QueueFrame([=] {
+            Input::InjectPointerMove(float(x2), float(y2));
+            Input::InjectPointerUp(float(x2), float(y2));
+        });
+    } else if (c == "tap") {
+        if (a.size() != 1) return bad("tap PATH");
+        GameObject* go = SceneManager::ActiveScene()->FindByPath(a[0]);
+        float x = 0, y = 0;
+        if (!go) {
+            Fail(line, "tap: no object at " + a[0]);
+            return false;
+        }
+        if (!uiCentre || !uiCentre(go, x, y)) {
+            Fail(line, "tap: " + a[0] + " is not a UI element on screen");
+            return false;
+        }
+        QueueFrame([x, y] { Input::InjectPointerDown(x, y); });
+        QueueFrame([x, y] { Input::InjectPointerUp(x, y); });
+    } else if (c == "key" || c == "keydown" || c == "keyup") {
+        if (a.size() != 1 || KeyFromName(a[0]) == Key::None) return bad(c + " NAME (escape, space, backspace, return, enter, a..z, 0..9)");
+        const Key k = KeyFromName(a[0]);
+        if (c != "keyup") QueueFrame([k] { Input::InjectKeyDown(k); });
+        if (c != "keydown") QueueFrame([k] { Input::InjectKeyUp(k); });
+    } else if (c == "type") {
+        const std::string text = line.rest;
+        std::vector<Key> keys;
+        for (char ch : text) {
+            Key k;
+            if (KeyForChar(ch, k)) keys.push_back(k);
+        }
+        QueueFrame([text, keys] {
+            Input::InjectText(text);
+            for (Key k : keys) Input::InjectKeyDown(k);
+        });
+        QueueFrame([keys] {
+            for (Key k : keys) Input::InjectKeyUp(k);
+        });
+    } else if (c == "print") {
+        if (a.size() != 1) return bad("print GETTER");
+        bool ok = false;
+        const std::string v = Evaluate(a[0], ok);
+        std::printf("%s = %s\n", a[0].c_str(), v.c_str());
+        std::fflush(stdout);
+    } else if (c == "expect") {
+        if (!a.empty() && a[0] == "log") {
+            const size_t at = line.rest.find("log");
+            const std::string text = Unquote(line.rest.substr(at + 3 + (line.rest.size() > at + 3 ? 1 : 0)));
+            bool found = false;
+            for (const auto& l : logLines) {
+                if (l.find(text) != std::string::npos) {
+                    found = true;
+                    break;
+                }
+            }
+            if (found) {
+                ++passed;
+            } else {
+                Fail(line, "log has no line containing \"" + text + "\"");
+            }
+            return found;
+        }
+        if (a.size() < 3) return bad("expect GETTER OP VALUE | expect log TEXT");
+        const std::string& getter = a[0];
+        const std::string& op = a[1];
+        static const std::vector<std::string> ops = {"==", "!=", "<", "<=", ">", ">=", "contains"};
+        if (std::find(ops.begin(), ops.end(), op) == ops.end()) return bad("OP is one of == != < <= > >= contains");
+        // VALUE is everything after OP (it may hold blanks, or be quoted).
+        size_t pos = line.rest.find(getter) + getter.size();
+        pos = line.rest.find(op, pos) + op.size();
+        std::string expected = line.rest.substr(std::min(pos, line.rest.size()));
+        expected.erase(0, expected.find_first_not_of(" \t") == std::string::npos ? expected.size() : expected.find_first_not_of(" \t"));
+        expected = Unquote(expected);
+        bool ok = false;
+        const std::string actual = Evaluate(getter, ok);
+        double index;
+        if (!lastEnumNames.empty() && ParseNumber(expected, index) && index >= 0 &&
+            index < static_cast<double>(lastEnumNames.size()) && std::floor(index) == index) {
+            expected = lastEnumNames[static_cast<size_t>(index)];  // enums compare by name or number
+        }
+        if (ok && Compare(actual, op, expected)) {
+            ++passed;
+            return true;
+        }
+        Fail(line, getter + " is " + actual + ", expected " + op + " " + expected);
+        return false;
+    } else if (c == "screenshot") {
+        if (a.size() != 1) return bad("screenshot FILE");
+        std::string error = "this run draws nothing (use --render offscreen)";
+        if (!screenshot || !screenshot(a[0], error)) {
+            Fail(line, "screenshot " + a[0] + ": " + error);
+            return false;
+        }
+    } else {
+        std::string error;
+        if (!Commands()[c](a, *this, error)) {
+            Fail(line, c + ": " + error);
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string ScenarioRunner::Evaluate(const std::string& getter, bool& ok) const {
+    ok = false;
+    lastEnumNames.clear();
+    const size_t colon = getter.rfind(':');
+    if (colon == std::string::npos) return "<not a getter: " + getter + ">";
+    const std::string path = getter.substr(0, colon);
+    const std::string what = getter.substr(colon + 1);
+    GameObject* go = SceneManager::ActiveScene()->FindByPath(path);
+    if (!go) return "<no object " + path + ">";
+    auto fieldOf = [&](const char* field) -> std::pair<Component*, const FieldInfo*> {
+        for (auto& c : go->GetAllComponents()) {
+            if (const TypeInfo* t = c->GetTypeInfo()) {
+                if (const FieldInfo* f = t->FindField(field)) return {c.get(), f};
+            }
+        }
+        return {nullptr, nullptr};
+    };
+    if (what == "active") {
+        ok = true;
+        return go->activeInHierarchy() ? "1" : "0";
+    }
+    if (what == "text" || what == "value") {
+        const char* candidates[] = {"text", nullptr, nullptr};
+        if (what == "value") {
+            candidates[0] = "isOn";
+            candidates[1] = "value";
+            candidates[2] = "fillAmount";
+        }
+        for (const char* f : candidates) {
+            if (!f) continue;
+            auto [comp, field] = fieldOf(f);
+            if (comp) {
+                ok = true;
+                return Format(field->get(comp));
+            }
+        }
+        return "<" + path + " has no " + what + ">";
+    }
+    // Type.field then .field / [i] steps.
+    const size_t dot = what.find('.');
+    if (dot == std::string::npos) return "<getter needs Type.field: " + what + ">";
+    const std::string typeName = what.substr(0, dot);
+    Component* comp = go->GetComponentByTypeName(typeName);
+    if (!comp) return "<" + path + " has no " + typeName + ">";
+    size_t i = dot + 1;
+    auto readName = [&]() {
+        size_t j = i;
+        while (j < what.size() && what[j] != '.' && what[j] != '[') ++j;
+        std::string n = what.substr(i, j - i);
+        i = j;
+        return n;
+    };
+    const std::string fieldName = readName();
+    const FieldInfo* field = comp->GetTypeInfo()->FindField(fieldName);
+    if (!field) return "<" + typeName + " has no field " + fieldName + ">";
+    Json v = field->get(comp);
+    while (i < what.size()) {
+        if (what[i] == '.') {
+            ++i;
+            const std::string member = readName();
+            if (!v.is_object() || !v.contains(member)) return "<no member " + member + ">";
+            v = Json(v[member]);
+        } else if (what[i] == '[') {
+            const size_t close = what.find(']', i);
+            double index = -1;
+            if (close == std::string::npos || !ParseNumber(what.substr(i + 1, close - i - 1), index)) {
+                return "<bad index in " + what + ">";
+            }
+            i = close + 1;
+            if (!v.is_array() || index < 0 || index >= static_cast<double>(v.size())) return "<index out of range>";
+            v = Json(v[static_cast<size_t>(index)]);
+        } else {
+            return "<bad getter " + what + ">";
+        }
+    }
+    ok = true;
+    if (!field->enumNames.empty() && i == dot + 1 + fieldName.size()) lastEnumNames = field->enumNames;
+    return Format(v);
+}
+
+bool ScenarioRunner::Compare(const std::string& actual, const std::string& op, const std::string& expected) {
+    if (op == "contains") return actual.find(expected) != std::string::npos;
+    double x, y;
+    int cmp;
+    if (ParseNumber(actual, x) && ParseNumber(expected, y)) {
+        cmp = x < y ? -1 : x > y ? 1 : 0;
+    } else {
+        cmp = actual.compare(expected);
+        cmp = cmp < 0 ? -1 : cmp > 0 ? 1 : 0;
+    }
+    if (op == "==") return cmp == 0;
+    if (op == "!=") return cmp != 0;
+    if (op == "<") return cmp < 0;
+    if (op == "<=") return cmp <= 0;
+    if (op == ">") return cmp > 0;
+    if (op == ">=") return cmp >= 0;
+    return false;
+}
+
+int ScenarioRunner::Finish() {
+    std::printf("%d passed, %d failed\n", passed, failed);
+    std::fflush(stdout);
+    return failed == 0 ? 0 : 1;
+}
+
+}  // namespace engine

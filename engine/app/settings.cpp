@@ -1,0 +1,121 @@
+// Settings: loading and overrides.
+#include "engine/app/settings.h"
+
+#include <cstdlib>
+
+#include "engine/core/log.h"
+#include "engine/core/scene_loader.h"
+#include "engine/storage/data_folder.h"
+#include "engine/storage/file_store.h"
+
+namespace engine {
+
+Settings& Settings::Current() {
+    static Settings settings;
+    return settings;
+}
+
+bool Settings::Apply(const Json& doc, const std::string& fileName, std::string& error) {
+    if (!doc.is_object()) {
+        error = fileName + ": settings must be one JSON object";
+        return false;
+    }
+    auto str = [&](const char* key, std::string& out) {
+        if (!doc.contains(key)) return true;
+        if (!doc[key].is_string()) {
+            error = fileName + ": \"" + key + "\" must be a string";
+            return false;
+        }
+        out = doc[key].get<std::string>();
+        return true;
+    };
+    auto num = [&](const Json& obj, const char* key, double& out) {
+        if (!obj.contains(key)) return true;
+        if (!obj[key].is_number() || obj[key].get<double>() <= 0) {
+            error = fileName + ": \"" + key + "\" must be a number above 0";
+            return false;
+        }
+        out = obj[key].get<double>();
+        return true;
+    };
+    if (!str("highScoresBaseUrl", highScoresBaseUrl) || !str("consentBaseUrl", consentBaseUrl) ||
+        !str("fontsFolder", fontsFolder)) {
+        return false;
+    }
+    if (doc.contains("links")) {
+        if (!doc["links"].is_object()) {
+            error = fileName + ": \"links\" must be an object of addresses";
+            return false;
+        }
+        for (auto it = doc["links"].begin(); it != doc["links"].end(); ++it) {
+            if (!it->is_string()) {
+                error = fileName + ": link \"" + it.key() + "\" must be a string";
+                return false;
+            }
+            links[it.key()] = it->get<std::string>();
+        }
+    }
+    if (doc.contains("storeSchemes")) {
+        if (!doc["storeSchemes"].is_array()) {
+            error = fileName + ": \"storeSchemes\" must be an array of scheme names";
+            return false;
+        }
+        storeSchemes.clear();
+        for (const auto& s : doc["storeSchemes"]) {
+            if (s.is_string()) storeSchemes.push_back(s.get<std::string>());
+        }
+    }
+    if (doc.contains("webRequests")) {
+        const Json& w = doc["webRequests"];
+        if (!w.is_object()) {
+            error = fileName + ": \"webRequests\" must be an object";
+            return false;
+        }
+        double bytes = static_cast<double>(webRequests.maxReplyBytes);
+        if (!num(w, "connectTimeoutSeconds", webRequests.connectTimeoutSeconds) ||
+            !num(w, "stallTimeoutSeconds", webRequests.stallTimeoutSeconds) || !num(w, "maxReplyBytes", bytes)) {
+            return false;
+        }
+        webRequests.maxReplyBytes = static_cast<size_t>(bytes);
+    }
+    return true;
+}
+
+bool Settings::Load(const std::string& assetsFolder, const std::string& configFile, std::string& error) {
+    Settings& s = Current();
+    s = Settings();
+    const std::string base = assetsFolder + "/settings.json";
+    try {
+        if (!s.Apply(SceneLoader::ParseFile(base), base, error)) return false;
+        if (!configFile.empty() && !s.Apply(SceneLoader::ParseFile(configFile), configFile, error)) return false;
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
+    if (const char* v = std::getenv("SWISHLINE_HIGHSCORES_BASE_URL"); v && *v) s.highScoresBaseUrl = v;
+    if (const char* v = std::getenv("SWISHLINE_CONSENT_BASE_URL"); v && *v) s.consentBaseUrl = v;
+    return true;
+}
+
+std::string Settings::Link(const std::string& name) const {
+    auto it = links.find(name);
+    if (it == links.end()) {
+        Log::Error("settings: no link named " + name);
+        return "";
+    }
+    return it->second;
+}
+
+std::string Settings::HighScoreKey() {
+    if (const char* v = std::getenv("SWISHLINE_HIGHSCORE_KEY"); v && *v) return v;
+    const std::string path = DataFolder::Path() + "/highscore.key";
+    if (!FileStore::Exists(path)) return "";
+    auto text = FileStore::ReadAllText(path);
+    if (!text) return "";
+    std::string k = *text;
+    while (!k.empty() && (k.back() == '\n' || k.back() == '\r' || k.back() == ' ')) k.pop_back();
+    while (!k.empty() && (k.front() == ' ' || k.front() == '\t')) k.erase(k.begin());
+    return k;
+}
+
+}  // namespace engine
