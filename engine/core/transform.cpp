@@ -44,7 +44,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         localScale = Vector3(ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
                              ps.z != 0 ? worldScale.z / ps.z : 0);
     }
-    OnParentChanged();
+    OnParentChanged(worldPositionStays);
     if (gameObject) gameObject->HierarchyActivityChanged(wasActive);
 }
 

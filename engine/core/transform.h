@@ -87,8 +87,10 @@ public:
     std::string GetPath() const;
 
 protected:
-    /// Called after the parent changed (rect transforms re-derive layout).
-    virtual void OnParentChanged() {}
+    /// Called after the parent changed (rect transforms re-derive layout);
+    /// `worldPositionStays` tells whether the local values were just rewritten
+    /// to keep the world placement or kept as they were.
+    virtual void OnParentChanged(bool /*worldPositionStays*/) {}
 
 private:
     friend class GameObject;
