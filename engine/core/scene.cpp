@@ -234,7 +234,7 @@ void Scene::RunScheduledCalls() {
     while (true) {
         ScheduledCall* next = nullptr;
         for (auto& c : calls) {
-            if (c.cancelled || c.seq >= limit || c.due > now + 1e-9) continue;
+            if (c.cancelled || c.seq >= limit || c.due > now + 1e-6) continue;
             if (!next || c.due < next->due || (c.due == next->due && c.seq < next->seq)) next = &c;
         }
         if (!next) break;
@@ -296,7 +296,7 @@ void Scene::RunCoroutines() {
         bool ready = false;
         switch (w.kind) {
             case CoroutineWait::Kind::NextFrame: ready = true; break;
-            case CoroutineWait::Kind::Seconds: ready = Time::time + 1e-9 >= w.resumeAt; break;
+            case CoroutineWait::Kind::Seconds: ready = Time::time + 1e-6 >= w.resumeAt; break;
             case CoroutineWait::Kind::Until: ready = !w.until || w.until(); break;
         }
         if (ready) Resume(*r);
