@@ -1,6 +1,7 @@
 // SceneLoader: JSON scene and prefab files to objects and components.
 #include "engine/core/scene_loader.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -279,30 +280,105 @@ std::unique_ptr<Scene> SceneLoader::Load(const std::string& nameOrFile, std::vec
     return Build(doc, path, errors);
 }
 
-std::unique_ptr<Scene> SceneLoader::Build(const Json& doc, const std::string& fileName, std::vector<std::string>* errors) {
-    std::string sceneName = std::filesystem::path(fileName).stem().string();
-    auto scene = std::make_unique<Scene>(sceneName);
-    scene->building = true;
-    Builder b{*scene, fileName, errors, {}, {}};
-    if (!doc.is_object()) {
-        b.Error(fileName + ": a scene file holds one object with \"objects\"");
-        return scene;
+// The state of one build: the document (owned for SceneBuild, borrowed for
+// Build), the scene under construction, and where the object loop stands.
+struct SceneLoader::SceneBuild::State {
+    Json owned;
+    const Json* doc = nullptr;
+    std::string fileName;
+    std::vector<std::string> ownErrors;
+    std::unique_ptr<Scene> scene;
+    std::unique_ptr<Builder> builder;
+    Json::const_iterator next, end;
+    bool hasObjects = false;
+    size_t totalWeight = 0, doneWeight = 0;
+
+    // Objects in an entry, children included (a prefab entry counts as its
+    // listed children plus one): the unit of build progress.
+    static size_t Weight(const Json& def) {
+        size_t n = 1;
+        if (def.is_object() && def.contains("children") && def["children"].is_array()) {
+            for (const Json& c : def["children"]) n += Weight(c);
+        }
+        return n;
     }
-    for (auto it = doc.begin(); it != doc.end(); ++it) {
-        if (it.key() != "settings" && it.key() != "objects") b.Error(fileName + ": unknown key \"" + it.key() + "\"");
-    }
-    if (doc.contains("settings")) ReadSettings(doc["settings"], scene->settings, fileName, b);
-    if (doc.contains("objects")) {
-        for (const Json& def : doc["objects"]) b.Build(def, nullptr);
-    }
-    for (auto& fix : b.fixups) {
-        try {
-            fix();
-        } catch (const std::exception& e) {
-            b.Error(e.what());
+
+    // The document checks and settings of Build(), before any object.
+    void Start(const Json& document, const std::string& file, std::vector<std::string>* errors) {
+        doc = &document;
+        fileName = file;
+        scene = std::make_unique<Scene>(std::filesystem::path(file).stem().string());
+        scene->building = true;
+        builder = std::make_unique<Builder>(Builder{*scene, file, errors ? errors : &ownErrors, {}, {}});
+        if (!document.is_object()) {
+            builder->Error(file + ": a scene file holds one object with \"objects\"");
+            return;
+        }
+        for (auto it = document.begin(); it != document.end(); ++it) {
+            if (it.key() != "settings" && it.key() != "objects") builder->Error(file + ": unknown key \"" + it.key() + "\"");
+        }
+        if (document.contains("settings")) ReadSettings(document["settings"], scene->settings, file, *builder);
+        if (document.contains("objects")) {
+            const Json& objects = document["objects"];
+            hasObjects = true;
+            next = objects.begin();
+            end = objects.end();
+            for (const Json& def : objects) totalWeight += Weight(def);
         }
     }
-    return scene;
+
+    bool Done() const { return !hasObjects || next == end; }
+
+    void Step(int maxObjects) {
+        for (int i = 0; i < maxObjects && !Done(); ++i, ++next) {
+            builder->Build(*next, nullptr);
+            doneWeight += Weight(*next);
+        }
+    }
+
+    std::unique_ptr<Scene> Finish() {
+        if (!scene) return nullptr;
+        while (!Done()) Step(1 << 20);
+        for (auto& fix : builder->fixups) {
+            try {
+                fix();
+            } catch (const std::exception& e) {
+                builder->Error(e.what());
+            }
+        }
+        builder.reset();
+        return std::move(scene);
+    }
+};
+
+std::unique_ptr<Scene> SceneLoader::Build(const Json& doc, const std::string& fileName, std::vector<std::string>* errors) {
+    SceneBuild::State state;
+    state.Start(doc, fileName, errors);
+    return state.Finish();
 }
+
+SceneLoader::SceneBuild::SceneBuild(std::unique_ptr<State> buildState) : state(std::move(buildState)) {}
+SceneLoader::SceneBuild::~SceneBuild() = default;
+
+std::unique_ptr<SceneLoader::SceneBuild> SceneLoader::SceneBuild::Begin(Json document, const std::string& fileName) {
+    auto st = std::make_unique<State>();
+    st->owned = std::move(document);
+    st->Start(st->owned, fileName, nullptr);
+    return std::unique_ptr<SceneBuild>(new SceneBuild(std::move(st)));
+}
+
+bool SceneLoader::SceneBuild::Step(int maxObjects) {
+    if (state->scene) state->Step(std::max(1, maxObjects));
+    return state->Done();
+}
+
+float SceneLoader::SceneBuild::Fraction() const {
+    if (!state->scene || state->Done() || state->totalWeight == 0) return 1.0f;
+    return static_cast<float>(state->doneWeight) / static_cast<float>(state->totalWeight);
+}
+
+std::unique_ptr<Scene> SceneLoader::SceneBuild::Finish() { return state->Finish(); }
+
+const std::vector<std::string>& SceneLoader::SceneBuild::Errors() const { return state->ownErrors; }
 
 }  // namespace engine

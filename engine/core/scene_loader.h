@@ -12,6 +12,7 @@
 // "prefab" entry instantiates assets/prefabs/NAME.json and overlays the
 // entry's keys: components are matched by type, children by name.
 // Errors name the file and the object's path; loading goes on past them.
+// SceneBuild runs the same builder in steps, for loading between frames.
 // Depends on: scene.h, type_info.h, field_codec.h.
 #pragma once
 
@@ -42,6 +43,34 @@ public:
     static std::string ScenePath(const std::string& nameOrFile);
     /// Parses JSON with comments; throws ContentError naming the file.
     static Json ParseFile(const std::string& path);
+
+    /// A scene built a few top-level objects at a time (asynchronous loading):
+    /// the same builder as Build(), cut into steps so frames run in between.
+    /// The scene stays in building mode; Finish() resolves references last.
+    class SceneBuild {
+    public:
+        /// Checks the document and reads its settings; builds no object yet.
+        static std::unique_ptr<SceneBuild> Begin(Json document, const std::string& fileName);
+        ~SceneBuild();
+        SceneBuild(const SceneBuild&) = delete;
+        SceneBuild& operator=(const SceneBuild&) = delete;
+        /// Builds up to `maxObjects` more top-level objects (with their children);
+        /// true once every object is built.
+        bool Step(int maxObjects);
+        /// Share of the objects built so far, counting children, in 0..1.
+        float Fraction() const;
+        /// Builds what is left, resolves object references and hands the scene over.
+        /// Null when already finished.
+        std::unique_ptr<Scene> Finish();
+        /// Every problem met so far (each was logged too).
+        const std::vector<std::string>& Errors() const;
+
+    private:
+        friend class SceneLoader;
+        struct State;
+        explicit SceneBuild(std::unique_ptr<State> buildState);
+        std::unique_ptr<State> state;
+    };
 };
 
 }  // namespace engine
