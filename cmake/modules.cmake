@@ -36,7 +36,8 @@ function(swishline_test name)
   add_executable(test_${name} ${sources})
   swishline_own_code(test_${name})
   target_link_libraries(test_${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  target_compile_definitions(test_${name} PRIVATE SWISHLINE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  target_compile_definitions(test_${name} PRIVATE SWISHLINE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    SWISHLINE_BINARY_DIR="${CMAKE_BINARY_DIR}")
   gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "LP_NUM_THREADS=2;SDL_AUDIODRIVER=dummy")
 endfunction()

@@ -109,7 +109,9 @@ TEST_F(ShippedTextures, IconsAreWhiteAntiAliasedGlyphs) {
         int opaque = 0, clear = 0, partial = 0;
         for (size_t k = 0; k < g.image.pixels.size(); k += 4) {
             const uint8_t* p = &g.image.pixels[k];
-            if (p[3] > 0) ASSERT_TRUE(p[0] == 255 && p[1] == 255 && p[2] == 255) << g.name;
+            if (p[3] > 0) {
+                ASSERT_TRUE(p[0] == 255 && p[1] == 255 && p[2] == 255) << g.name;
+            }
             (p[3] == 255 ? opaque : p[3] == 0 ? clear : partial)++;
         }
         EXPECT_GT(opaque, 1000) << g.name;

@@ -1,0 +1,135 @@
+// The scenario runner: getters, comparisons, checks and the exit codes of
+// the real executable.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/app/scenario_runner.h"
+#include "engine/core/core_types.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_loader.h"
+#include "engine/core/time.h"
+#include "engine/core/type_builder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+enum class Screen { MainMenu, InGame };
+
+struct Record {
+    std::vector<std::string> playerNames{"", "Player 2"};
+    int totalThrows = 4;
+    static void ReflectFields(engine::RecordFields<Record>& f) {
+        f.Field("playerNames", &Record::playerNames).Field("totalThrows", &Record::totalThrows);
+    }
+};
+
+class Holder : public engine::Behaviour {
+    ENGINE_COMPONENT(Holder, engine::Behaviour)
+public:
+    Screen curScreen = Screen::InGame;
+    Record saveData;
+    float vol = 0.75f;
+    bool flag = true;
+};
+
+}  // namespace
+
+template <>
+struct engine::EnumNames<Screen> {
+    static constexpr std::array<const char*, 2> names{"MainMenu", "InGame"};
+};
+
+class ScenarioRunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Time::Reset();
+        engine::RegisterCoreTypes();
+        engine::RegisterType<Holder>()
+            .Field("curScreen", &Holder::curScreen)
+            .Field("saveData", &Holder::saveData)
+            .Field("vol", &Holder::vol)
+            .Field("flag", &Holder::flag);
+        auto scene = engine::SceneLoader::Build(
+            engine::Json::parse(R"({"objects": [{"name": "MainScriptObj", "components": [{"type": "Holder"}]},
+                {"name": "Off", "active": false}]})"),
+            "t.json");
+        engine::Scene* s = scene.get();
+        engine::SceneManager::SetActiveScene(std::move(scene));
+        s->ActivateLoaded();
+    }
+    void TearDown() override { engine::SceneManager::Unload(); }
+    engine::ScenarioRunner runner;
+    std::string Eval(const std::string& g) {
+        bool ok = false;
+        return runner.Evaluate(g, ok);
+    }
+};
+
+TEST_F(ScenarioRunnerTest, GettersReadFieldsRecordsArraysAndActivity) {
+    EXPECT_EQ(Eval("MainScriptObj:Holder.curScreen"), "InGame");
+    EXPECT_EQ(Eval("/MainScriptObj:Holder.saveData.totalThrows"), "4");
+    EXPECT_EQ(Eval("MainScriptObj:Holder.saveData.playerNames[1]"), "Player 2");
+    EXPECT_EQ(Eval("MainScriptObj:Holder.saveData.playerNames"), ",Player 2");
+    EXPECT_EQ(Eval("MainScriptObj:Holder.vol"), "0.75");
+    EXPECT_EQ(Eval("MainScriptObj:Holder.flag"), "1");
+    EXPECT_EQ(Eval("Off:active"), "0");
+    EXPECT_EQ(Eval("MainScriptObj:active"), "1");
+    bool ok = true;
+    runner.Evaluate("Nope:active", ok);
+    EXPECT_FALSE(ok);
+}
+
+TEST(ScenarioCompareTest, NumbersCompareAsNumbersElseAsText) {
+    struct Case {
+        const char* actual;
+        const char* op;
+        const char* expected;
+        bool result;
+    };
+    const Case cases[] = {{"10", ">", "9", true},         {"10", "<", "9", false},  {"0.75", "==", ".75", true},
+                          {"abc", "<", "abd", true},      {"30s", "==", "30s", true}, {"30s", "contains", "0s", true},
+                          {"GAME OVER", "!=", "x", true}, {"2", ">=", "2", true},   {"", "==", "", true}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(engine::ScenarioRunner::Compare(c.actual, c.op, c.expected), c.result)
+            << c.actual << " " << c.op << " " << c.expected;
+    }
+}
+
+class ScenarioExeTest : public ::testing::Test {
+protected:
+    fs::path dir = fs::temp_directory_path() / ("swishline_scn_" + std::to_string(::getpid()));
+    void SetUp() override { fs::create_directories(dir); }
+    void TearDown() override { fs::remove_all(dir); }
+    // Runs the executable on a script; returns the exit code and fills `out`.
+    int Run(const std::string& script, std::string& out) {
+        const fs::path file = dir / "s.txt";
+        std::ofstream(file) << script;
+        const std::string cmd = std::string(SWISHLINE_BINARY_DIR) + "/swishline --headless --data-dir " + dir.string() +
+                                " --script " + file.string() + " 2>/dev/null";
+        FILE* p = popen(cmd.c_str(), "r");
+        char buf[512];
+        out.clear();
+        while (fgets(buf, sizeof buf, p)) out += buf;
+        const int status = pclose(p);
+        return WEXITSTATUS(status);
+    }
+};
+
+TEST_F(ScenarioExeTest, ExitCodesAndOutput) {
+    std::string out;
+    EXPECT_EQ(Run("wait 1\n", out), 0);
+    EXPECT_EQ(out, "0 passed, 0 failed\n");
+    EXPECT_EQ(Run("# a comment\nexpect /NoSuchObject:active == 1\n", out), 1);
+    EXPECT_NE(out.find("FAIL line 2: /NoSuchObject:active is"), std::string::npos) << out;
+    EXPECT_NE(out.find("0 passed, 1 failed"), std::string::npos);
+    EXPECT_EQ(Run("frames 2\nexpect log no such line at all\n", out), 1);
+    EXPECT_EQ(Run("jump 3\n", out), 2) << "a line that is no command makes the script unreadable";
+    const std::string missing = "missing.txt";
+    const std::string cmd = std::string(SWISHLINE_BINARY_DIR) + "/swishline --headless --script " + (dir / missing).string() +
+                            " 2>/dev/null";
+    EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 2);
+}

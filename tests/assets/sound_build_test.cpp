@@ -1,0 +1,195 @@
+// Generated sounds: the recipe folder builds every clip the game names, within
+// range and length; it builds the same samples every time; tracks loop without
+// a click or a gap; bad recipes are reported with file and name and skipped.
+#include "engine/assets/sound_builder.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+
+using namespace engine;
+
+namespace {
+
+const std::string RecipesDir = std::string(SWISHLINE_SOURCE_DIR) + "/assets/recipes/sounds";
+
+class SoundBuildTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        LogCapture log;
+        clips = BuildAllSounds(RecipesDir);
+        buildLog = log.Lines();
+        for (const auto& c : clips) byName[c->name] = c;
+    }
+    static void TearDownTestSuite() {
+        clips.clear();
+        byName.clear();
+    }
+    static const AudioClip& Clip(const std::string& name) {
+        static const AudioClip empty;
+        auto it = byName.find(name);
+        return it == byName.end() ? empty : *it->second;
+    }
+
+    static std::vector<std::shared_ptr<AudioClip>> clips;
+    static std::map<std::string, std::shared_ptr<AudioClip>> byName;
+    static std::vector<std::string> buildLog;
+};
+
+std::vector<std::shared_ptr<AudioClip>> SoundBuildTest::clips;
+std::map<std::string, std::shared_ptr<AudioClip>> SoundBuildTest::byName;
+std::vector<std::string> SoundBuildTest::buildLog;
+
+double Rms(const std::vector<float>& d, size_t from, size_t count) {
+    double sum = 0.0;
+    for (size_t i = 0; i < count; ++i) sum += static_cast<double>(d[(from + i) % d.size()]) * d[(from + i) % d.size()];
+    return std::sqrt(sum / static_cast<double>(count));
+}
+
+}  // namespace
+
+TEST_F(SoundBuildTest, EveryNamedClipIsBuiltInRangeAndLength) {
+    EXPECT_TRUE(buildLog.empty()) << buildLog.front();
+    const struct {
+        const char* name;
+        float minSeconds, maxSeconds;
+    } expected[] = {
+        {"bounce_1", 0.1f, 0.6f}, {"bounce_2", 0.1f, 0.6f}, {"bounce_3", 0.1f, 0.6f}, {"bounce_4", 0.1f, 0.6f},
+        {"ring_1", 0.2f, 1.2f},   {"ring_2", 0.2f, 1.2f},   {"ring_3", 0.2f, 1.2f},   {"swish_1", 0.15f, 0.8f},
+        {"swish_2", 0.15f, 0.8f}, {"swish_3", 0.15f, 0.8f}, {"perfect", 0.6f, 1.0f},  {"game_complete", 1.2f, 1.8f},
+        {"click", 0.01f, 0.15f},  {"game_over_tune", 6.0f, 10.0f}, {"music_1", 60.0f, 90.0f}, {"music_2", 60.0f, 90.0f},
+        {"music_3", 60.0f, 90.0f}, {"music_4", 60.0f, 90.0f},
+    };
+    EXPECT_EQ(clips.size(), std::size(expected));
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.name);
+        const AudioClip& c = Clip(e.name);
+        ASSERT_TRUE(c.Valid());
+        EXPECT_GE(c.length(), e.minSeconds);
+        EXPECT_LE(c.length(), e.maxSeconds);
+        float peak = 0.0f;
+        for (float s : c.data) peak = std::max(peak, std::fabs(s));
+        EXPECT_LE(peak, 1.0f);
+        EXPECT_GT(peak, 0.3f);  // not silent, not timid
+        // Effects start and end quietly: no click when they are cut in or out.
+        if (c.length() < 5.0f) {
+            EXPECT_LT(std::fabs(c.data.back()), 0.01f);
+        }
+    }
+}
+
+TEST_F(SoundBuildTest, SameRecipesGiveTheSameSamples) {
+    const auto again = BuildAllSounds(RecipesDir);
+    ASSERT_EQ(again.size(), clips.size());
+    for (size_t i = 0; i < clips.size(); ++i) {
+        EXPECT_EQ(again[i]->name, clips[i]->name);
+        EXPECT_TRUE(again[i]->data == clips[i]->data) << clips[i]->name;
+    }
+}
+
+TEST_F(SoundBuildTest, VariantsOfOneEffectDiffer) {
+    for (const char* family : {"bounce_", "ring_", "swish_"}) {
+        for (int a = 1; a <= 4; ++a) {
+            for (int b = a + 1; b <= 4; ++b) {
+                const AudioClip& x = Clip(family + std::to_string(a));
+                const AudioClip& y = Clip(family + std::to_string(b));
+                if (x.data.empty() || y.data.empty()) continue;  // the rims and nets come in threes
+                double diff = 0.0;
+                const size_t n = std::min(x.data.size(), y.data.size());
+                for (size_t i = 0; i < n; ++i) diff += std::fabs(x.data[i] - y.data[i]);
+                EXPECT_GT(diff / static_cast<double>(n), 0.01) << x.name << " vs " << y.name;
+            }
+        }
+    }
+}
+
+TEST_F(SoundBuildTest, MusicLoopsWithoutClickOrGap) {
+    for (const char* name : {"music_1", "music_2", "music_3", "music_4"}) {
+        SCOPED_TRACE(name);
+        const std::vector<float>& d = Clip(name).data;
+        ASSERT_GT(d.size(), 1000u);
+        // The jump over the seam is no bigger than an ordinary step of the waveform.
+        std::vector<float> steps;
+        for (size_t i = 1; i < d.size(); ++i) steps.push_back(std::fabs(d[i] - d[i - 1]));
+        std::nth_element(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(steps.size() / 2), steps.end());
+        const float median = steps[steps.size() / 2];
+        EXPECT_LE(std::fabs(d.back() - d.front()), std::max(0.02f, 6.0f * median));
+
+        // Loudness runs on across the seam: the change between the 30 ms windows either
+        // side of it is no larger than the largest change between any two neighbouring
+        // windows inside the track (a gap or a cut tail would stand out).
+        const size_t w = static_cast<size_t>(0.03 * Clip(name).sampleRate);
+        const size_t windows = d.size() / w;
+        double worstInside = 0.0;
+        for (size_t k = 1; k + 1 < windows; ++k) {
+            const double a = Rms(d, (k - 1) * w, w) + 1e-4, b = Rms(d, k * w, w) + 1e-4;
+            worstInside = std::max(worstInside, std::fabs(std::log(a / b)));
+        }
+        const double before = Rms(d, d.size() - w, w) + 1e-4, after = Rms(d, 0, w) + 1e-4;
+        EXPECT_LE(std::fabs(std::log(before / after)), worstInside);
+        EXPECT_GT(before, 0.02);  // the track does not fade out before it loops
+    }
+}
+
+namespace {
+
+class BadRecipeTest : public ::testing::Test {
+protected:
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("swishline_sounds_" + std::to_string(::getpid()));
+    void SetUp() override { std::filesystem::create_directories(dir); }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    void Write(const std::string& file, const std::string& text) { std::ofstream(dir / file) << text; }
+};
+
+}  // namespace
+
+TEST_F(BadRecipeTest, BadRecipesAreLoggedWithFileAndNameAndSkipped) {
+    const std::string music =
+        R"("type": "music", "key": "C", "parts": {"A": {"chords": ["1"], "melody": "1 . . . . . . ."}}, "sections": [{"part": "A", "bars": 1, "play": ["lead"]}])";
+    const struct {
+        const char* file;
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {"a_broken.json", "{ not json", "a_broken.json: not valid JSON"},
+        {"b_typo.json", R"({"name": "typo", "type": "click", "pich": 2})", "typo: unknown key 'pich'"},
+        {"c_range.json", R"({"name": "far", "type": "bounce", "pitch": 9})", "far: 'pitch' is 9, outside"},
+        {"d_type.json", R"({"name": "what", "type": "kazoo"})", "what: unknown type 'kazoo'"},
+        {"e_noname.json", R"({"type": "click"})", "#1: missing 'name'"},
+        {"f_key.json", R"({"name": "keyless", "type": "music", "key": "H", "parts": {}, "sections": []})",
+         "keyless: 'key' H is not a note name"},
+        {"g_melody.json", "{\"name\": \"short\", " + music.substr(0, music.find("1 . . .")) + "1 . . . . . .\"}}, \"sections\": [{\"part\": \"A\", \"play\": [\"lead\"]}]}",
+         "short: 'parts.A.melody' bar 1 has 7 notes"},
+        {"h_part.json", R"({"name": "lost", "type": "music", "key": "C", "parts": {"A": {"chords": ["1"]}}, "sections": [{"part": "B", "play": []}]})",
+         "lost: 'sections[0].part' names no part: B"},
+        {"i_beat.json", R"({"name": "beat", "type": "music", "key": "C", "parts": {"A": {"chords": ["1"], "beat": {"kick": "x..."}}}, "sections": [{"part": "A", "play": ["kick"]}]})",
+         "beat: 'parts.A.beat.kick' has 4 steps, not 16"},
+        {"j_dup.json", R"({"sounds": [{"name": "twice", "type": "click"}, {"name": "twice", "type": "click"}]})",
+         "twice: the name is already used"},
+        {"k_good.json", "{\"name\": \"tune\", " + music + "}", nullptr},
+    };
+    for (const auto& c : cases) Write(c.file, c.text);
+    LogCapture log;
+    const auto built = BuildAllSounds(dir.string());
+    for (const auto& c : cases) {
+        if (c.message) {
+            EXPECT_TRUE(log.Contains(c.message)) << c.message;
+        }
+    }
+    std::vector<std::string> names;
+    for (const auto& clip : built) names.push_back(clip->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"twice", "tune"}));
+
+    LogCapture missing;
+    EXPECT_TRUE(BuildAllSounds((dir / "nowhere").string()).empty());
+    EXPECT_TRUE(missing.Contains("nowhere"));
+}
