@@ -36,32 +36,48 @@ struct Px {
 class CoarseField {
 public:
     template <class F>
-    CoarseField(int w, int h, int stepPixels, F&& f) : step(stepPixels), gw(w / stepPixels), gh(h / stepPixels + 1) {
+    CoarseField(int w, int h, int stepPixels, F&& f) : gw(w / stepPixels), gh(h / stepPixels + 1) {
         values.resize(static_cast<size_t>(gw) * gh);
         for (int gy = 0; gy < gh; ++gy) {
-            const float v = (static_cast<float>(gy * step) + 0.5f) / static_cast<float>(h);
+            const float v = (static_cast<float>(gy * stepPixels) + 0.5f) / static_cast<float>(h);
             const float lat = kPi * (0.5f - std::min(v, 1.0f));
             const float cl = Cos(lat), sl = Sin(lat);
             for (int gx = 0; gx < gw; ++gx) {
-                const float lon = kTwoPi * (static_cast<float>(gx * step) + 0.5f) / static_cast<float>(w);
+                const float lon = kTwoPi * (static_cast<float>(gx * stepPixels) + 0.5f) / static_cast<float>(w);
                 values[static_cast<size_t>(gy) * gw + gx] = f(V3{cl * Cos(lon), sl, cl * Sin(lon)});
             }
         }
+        // Where each map column and row falls between grid points.
+        const float inv = 1.0f / static_cast<float>(stepPixels);
+        cols.resize(w);
+        for (int x = 0; x < w; ++x) {
+            const float fx = static_cast<float>(x) * inv;
+            const int ix = static_cast<int>(fx);
+            cols[x] = {ix % gw, (ix + 1) % gw, fx - static_cast<float>(ix)};
+        }
+        rows.resize(h);
+        for (int y = 0; y < h; ++y) {
+            const float fy = static_cast<float>(y) * inv;
+            const int iy = std::min(static_cast<int>(fy), gh - 2);
+            rows[y] = {iy * gw, (iy + 1) * gw, std::min(fy - static_cast<float>(iy), 1.0f)};
+        }
     }
     float At(int x, int y) const {
-        const float fx = static_cast<float>(x) / static_cast<float>(step);
-        const float fy = static_cast<float>(y) / static_cast<float>(step);
-        const int ix = static_cast<int>(fx), iy = std::min(static_cast<int>(fy), gh - 2);
-        const float tx = fx - static_cast<float>(ix), ty = std::min(fy - static_cast<float>(iy), 1.0f);
-        const int ix0 = ix % gw, ix1 = (ix + 1) % gw;
-        const float* r0 = &values[static_cast<size_t>(iy) * gw];
-        const float* r1 = r0 + gw;
-        return Lerp(Lerp(r0[ix0], r0[ix1], tx), Lerp(r1[ix0], r1[ix1], tx), ty);
+        const Cell& c = cols[x];
+        const Cell& r = rows[y];
+        const float* r0 = &values[static_cast<size_t>(r.i0)];
+        const float* r1 = &values[static_cast<size_t>(r.i1)];
+        return Lerp(Lerp(r0[c.i0], r0[c.i1], c.t), Lerp(r1[c.i0], r1[c.i1], c.t), r.t);
     }
 
 private:
-    int step, gw, gh;
+    struct Cell {
+        int i0, i1;
+        float t;
+    };
+    int gw, gh;
     std::vector<float> values;
+    std::vector<Cell> cols, rows;
 };
 
 /// The seams of a basketball: the equator, one meridian great circle (x = 0)
@@ -88,16 +104,33 @@ struct SeamLook {
 };
 
 Col ApplySeam(Col base, float dist, const SeamLook& s, float aa) {
-    if (!s.on) return base;
+    if (!s.on || dist > s.width * 2.6f) return base;
     const float g = 1 - SmoothStep(0, s.width * 2.6f, dist);
     base = Scale(base, 1 - s.groove * g * g);
     return Mix(base, s.color, Coverage(dist - s.width * 0.5f, aa));
 }
 
-/// Pebble grain in map space: small bumps, about two pixels across.
-float Pebble(int x, int y, int w, uint32_t seed) {
-    return Noise2Wrap(static_cast<float>(x) * 0.5f, static_cast<float>(y) * 0.5f, w / 2, seed);
-}
+/// Pebble grain in map space: small bumps about two pixels across, from a
+/// 128 × 64 tile that repeats seamlessly (too fine for the repeat to show).
+class PebbleTile {
+public:
+    explicit PebbleTile(uint32_t seed) : v(kW * kH) {
+        // Value noise on a lattice of one point per two pixels, wrapped both ways.
+        auto lattice = [&](int x, int y) { return Unit(Hash3(x & (kW / 2 - 1), y & (kH / 2 - 1), 0, seed)); };
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const int lx = x / 2, ly = y / 2;
+                const float tx = Fade((x & 1) * 0.5f + 0.25f), ty = Fade((y & 1) * 0.5f + 0.25f);
+                v[y * kW + x] = Lerp(Lerp(lattice(lx, ly), lattice(lx + 1, ly), tx),
+                                     Lerp(lattice(lx, ly + 1), lattice(lx + 1, ly + 1), tx), ty);
+            }
+    }
+    float At(int x, int y) const { return v[(y & (kH - 1)) * kW + (x & (kW - 1))]; }
+
+private:
+    static constexpr int kW = 128, kH = 64;
+    std::vector<float> v;
+};
 
 /// Runs `f(px)` for every pixel of the map and stores the opaque result.
 template <class F>
@@ -131,6 +164,7 @@ void Frame(V3 c, V3& t1, V3& t2) {
 struct Star {
     V3 c, t1, t2;
     std::array<V2, 10> outline;
+    float reach2;  // squared tangent-plane radius beyond which the star cannot show
     bool alt;
 };
 
@@ -149,9 +183,10 @@ Image BallPainter::Paint(RecipeReader& r, int w, int h) {
     seam.width = r.Float("seamWidth", seam.width, 0.0f, 0.2f);
     seam.on = r.Bool("seams", true);
     const float grain = r.Float("grain", 0.08f, 0.0f, 1.0f);
+    const PebbleTile pebble(seed);
     auto grained = [&](Col c, const Px& p) {
         if (grain <= 0) return c;
-        return Scale(c, 1 + grain * (Pebble(p.x, p.y, w, seed) - 0.5f) * 2);
+        return Scale(c, 1 + grain * (pebble.At(p.x, p.y) - 0.5f) * 2);
     };
 
     if (style == "classic" || style == "stripes" || style == "metal") {
@@ -199,6 +234,7 @@ Image BallPainter::Paint(RecipeReader& r, int w, int h) {
                 const float rad = (k % 2 == 0) ? ro : ro * 0.44f;
                 s.outline[k] = {Cos(a) * rad, Sin(a) * rad};
             }
+            s.reach2 = (ro + 3 * kPi / static_cast<float>(h)) * (ro + 3 * kPi / static_cast<float>(h));
             s.alt = (i % 3 == 1);
         }
         const CoarseField tone(w, h, 4, [&](V3 d) { return Fbm3(d * 2.5f, 3, seed + 9); });
@@ -213,8 +249,10 @@ Image BallPainter::Paint(RecipeReader& r, int w, int h) {
             // Gnomonic projection onto the star's tangent plane: no stretching near the poles.
             const V3 q = p.d * (1.0f / bestDot) - best->c;
             const V2 t{Dot(q, best->t1), Dot(q, best->t2)};
-            const float sd = SdPolygon(t, best->outline.data(), 10);
-            c = Mix(c, best->alt ? accent2 : accent, Coverage(sd, aa));
+            if (Dot(t, t) < best->reach2) {
+                const float sd = SdPolygon(t, best->outline.data(), 10);
+                c = Mix(c, best->alt ? accent2 : accent, Coverage(sd, aa));
+            }
             c = grained(c, p);
             return ApplySeam(c, SeamDistance(p.d), seam, aa);
         });
@@ -223,17 +261,17 @@ Image BallPainter::Paint(RecipeReader& r, int w, int h) {
         const Col accent = r.Color("accent", {0.85f, 0.12f, 0.04f, 1});
         const Col accent2 = r.Color("accent2", {1.0f, 0.55f, 0.08f, 1});
         const Col accent3 = r.Color("accent3", {1.0f, 0.93f, 0.55f, 1});
-        const CoarseField flame(w, h, 2, [&](V3 d) {
+        const CoarseField flame(w, h, 4, [&](V3 d) {
             return Fbm3(V3{d.x * 2.6f, d.y * 1.3f, d.z * 2.6f}, 4, seed + 11);
         });
         ForEachPixel(canvas, [&](const Px& p) {
             const float up = (1 - p.d.y) * 0.5f;  // 0 at the top pole, 1 at the bottom
-            const float v = up * 1.45f + (flame.At(p.x, p.y) - 0.5f) * 1.6f - 0.22f;
+            const float v = up * 1.25f + (flame.At(p.x, p.y) - 0.5f) * 2.0f - 0.12f;
             const float e = 0.012f;
             Col c = base;
             c = Mix(c, accent, SmoothStep(0.50f - e, 0.50f + e, v));
-            c = Mix(c, accent2, SmoothStep(0.66f - e, 0.66f + e, v));
-            c = Mix(c, accent3, SmoothStep(0.84f - e, 0.84f + e, v));
+            c = Mix(c, accent2, SmoothStep(0.70f - e, 0.70f + e, v));
+            c = Mix(c, accent3, SmoothStep(0.95f - e, 0.95f + e, v));
             c = Add(c, accent, 0.25f * SmoothStep(0.3f, 0.5f, v) * (1 - SmoothStep(0.5f, 0.52f, v)));
             c = grained(c, p);
             return ApplySeam(c, SeamDistance(p.d), seam, aa);
@@ -287,16 +325,18 @@ Image BallPainter::Paint(RecipeReader& r, int w, int h) {
         const Col base = r.Color("base", {0.95f, 0.93f, 0.90f, 1});
         const Col accent = r.Color("accent", {0.36f, 0.40f, 0.47f, 1});
         const Col accent2 = r.Color("accent2", {0.80f, 0.73f, 0.63f, 1});
-        const CoarseField warp(w, h, 2, [&](V3 d) { return Fbm3(d * 2.2f, 5, seed + 13); });
+        const CoarseField warp(w, h, 4, [&](V3 d) { return Fbm3(d * 1.5f, 4, seed + 13); });
         const CoarseField cloud(w, h, 4, [&](V3 d) { return Fbm3(d * 3.5f, 4, seed + 17); });
         ForEachPixel(canvas, [&](const Px& p) {
             const float wv = warp.At(p.x, p.y);
             const float t1 = Sin((p.d.x + p.d.y * 0.6f) * 4.0f + wv * 11.0f);
             const float t2 = Sin((p.d.z - p.d.y * 0.8f) * 7.0f + wv * 9.0f + 1.3f);
-            const float vein = 1 - SmoothStep(0.0f, 0.10f, std::fabs(t1));
+            const float vein = 1 - SmoothStep(0.0f, 0.12f, std::fabs(t1));
+            const float halo = 1 - SmoothStep(0.0f, 0.6f, std::fabs(t1));
             const float thin = 1 - SmoothStep(0.0f, 0.05f, std::fabs(t2));
             Col c = Mix(base, accent2, SmoothStep(0.45f, 0.75f, cloud.At(p.x, p.y)) * 0.6f);
-            c = Mix(c, accent, vein * 0.85f);
+            c = Mix(c, accent2, halo * 0.35f);
+            c = Mix(c, accent, vein * 0.8f);
             c = Mix(c, accent, thin * 0.45f);
             c = grained(c, p);
             return ApplySeam(c, SeamDistance(p.d), seam, aa);
@@ -306,8 +346,8 @@ Image BallPainter::Paint(RecipeReader& r, int w, int h) {
         const Col accent = r.Color("accent", {0.16f, 0.21f, 0.11f, 1});
         const Col accent2 = r.Color("accent2", {0.45f, 0.36f, 0.22f, 1});
         const Col accent3 = r.Color("accent3", {0.66f, 0.63f, 0.45f, 1});
-        const CoarseField f1(w, h, 2, [&](V3 d) { return Fbm3(d * 2.4f, 4, seed + 19); });
-        const CoarseField f2(w, h, 2, [&](V3 d) { return Fbm3(d * 2.8f + V3{5, 1, 3}, 4, seed + 23); });
+        const CoarseField f1(w, h, 4, [&](V3 d) { return Fbm3(d * 2.4f, 4, seed + 19); });
+        const CoarseField f2(w, h, 4, [&](V3 d) { return Fbm3(d * 2.8f + V3{5, 1, 3}, 4, seed + 23); });
         ForEachPixel(canvas, [&](const Px& p) {
             const float a = f1.At(p.x, p.y), b = f2.At(p.x, p.y);
             const float e = 0.006f;
@@ -323,8 +363,8 @@ Image BallPainter::Paint(RecipeReader& r, int w, int h) {
         const Col accent = r.Color("accent", {0.45f, 0.12f, 0.70f, 1});
         const Col accent2 = r.Color("accent2", {0.10f, 0.40f, 0.85f, 1});
         const Col accent3 = r.Color("accent3", {1.0f, 0.40f, 0.70f, 1});
-        const CoarseField n1(w, h, 2, [&](V3 d) { return Fbm3(d * 1.8f, 5, seed + 29); });
-        const CoarseField n2(w, h, 2, [&](V3 d) { return Fbm3(d * 3.1f + V3{2, 7, 1}, 4, seed + 31); });
+        const CoarseField n1(w, h, 4, [&](V3 d) { return Fbm3(d * 1.8f, 5, seed + 29); });
+        const CoarseField n2(w, h, 4, [&](V3 d) { return Fbm3(d * 3.1f + V3{2, 7, 1}, 4, seed + 31); });
         auto starLayer = [&](V3 d, float freq, float prob, float radius, uint32_t s) {
             const V3 q = d * freq;
             const float fx = std::floor(q.x), fy = std::floor(q.y), fz = std::floor(q.z);
@@ -372,7 +412,7 @@ Image BallPainter::Paint(RecipeReader& r, int w, int h) {
     } else if (style == "watermelon") {
         const Col base = r.Color("base", {0.35f, 0.62f, 0.22f, 1});
         const Col accent = r.Color("accent", {0.07f, 0.30f, 0.10f, 1});
-        const CoarseField wob(w, h, 2, [&](V3 d) { return Fbm3(d * 4.0f, 4, seed + 43); });
+        const CoarseField wob(w, h, 4, [&](V3 d) { return Fbm3(d * 4.0f, 4, seed + 43); });
         const CoarseField tone(w, h, 4, [&](V3 d) { return Fbm3(d * 2.0f, 3, seed + 47); });
         const float stripes = static_cast<float>(r.Int("stripes", 9, 3, 24));
         ForEachPixel(canvas, [&](const Px& p) {
@@ -447,7 +487,7 @@ Image BallPainter::Paint(RecipeReader& r, int w, int h) {
     } else if (style == "zebra") {
         const Col base = r.Color("base", {0.96f, 0.95f, 0.92f, 1});
         const Col accent = r.Color("accent", {0.07f, 0.07f, 0.07f, 1});
-        const CoarseField wob(w, h, 2, [&](V3 d) { return Fbm3(d * 1.7f, 4, seed + 59); });
+        const CoarseField wob(w, h, 4, [&](V3 d) { return Fbm3(d * 1.7f, 4, seed + 59); });
         ForEachPixel(canvas, [&](const Px& p) {
             const float freq = 13.0f;
             const float s = Sin(p.d.y * freq + (wob.At(p.x, p.y) - 0.5f) * 9.0f + Sin(p.lon * 2) * 0.6f);

@@ -3,6 +3,7 @@
 // Depends on: engine/core/image.h, texture_math.h.
 #pragma once
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/assets/texture_math.h"
@@ -48,6 +49,14 @@ public:
         for (int y = 0; y < image.height; ++y)
             for (int x = 0; x < image.width; ++x)
                 Blend(x, y, shade(tex::V2{x + 0.5f, y + 0.5f}));
+    }
+    /// Shade() restricted to the pixels of [x0, x1) × [y0, y1) (clipped).
+    template <class F>
+    void ShadeRect(float x0, float y0, float x1, float y1, F&& shade) {
+        const int ix0 = std::max(0, static_cast<int>(x0)), iy0 = std::max(0, static_cast<int>(y0));
+        const int ix1 = std::min(image.width, static_cast<int>(x1) + 1), iy1 = std::min(image.height, static_cast<int>(y1) + 1);
+        for (int y = iy0; y < iy1; ++y)
+            for (int x = ix0; x < ix1; ++x) Blend(x, y, shade(tex::V2{x + 0.5f, y + 0.5f}));
     }
     /// Fills the shape sdf(p) < 0 with `c`, anti-aliased over `aa` pixels.
     template <class F>

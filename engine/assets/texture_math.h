@@ -155,9 +155,12 @@ inline float Fbm3(V3 p, int octaves, uint32_t seed) {
 /// texture made from it tiles horizontally.
 inline float Noise2Wrap(float x, float y, int periodX, uint32_t seed) {
     const float fx = std::floor(x), fy = std::floor(y);
-    int ix = static_cast<int>(fx) % periodX;
-    if (ix < 0) ix += periodX;
-    const int ix1 = (ix + 1) % periodX;
+    int ix = static_cast<int>(fx);
+    if (ix < 0 || ix >= periodX) {
+        ix %= periodX;
+        if (ix < 0) ix += periodX;
+    }
+    const int ix1 = ix + 1 == periodX ? 0 : ix + 1;
     const int iy = static_cast<int>(fy);
     const float tx = Fade(x - fx), ty = Fade(y - fy);
     auto v = [&](int cx, int cy) { return Unit(Hash3(cx, cy, 0, seed)); };
@@ -209,17 +212,24 @@ inline float SdArc(V2 p, V2 c, float r, float a0, float a1) {
     return std::min(Length(p - e0), Length(p - e1));
 }
 
-/// Star with `points` tips, outer radius ro, inner radius ri, first tip at
-/// angle `rot` (radians; 0 = pointing right). Exact to the polygon outline.
-inline float SdStar(V2 p, V2 c, float ro, float ri, int points, float rot) {
-    V2 v[24];
+/// The 2·points outline vertices of a star (tips at radius ro, notches at ri),
+/// first tip at angle `rot`; `out` must hold 2·points entries (points ≤ 12).
+inline int StarOutline(V2 c, float ro, float ri, int points, float rot, V2* out) {
     const int n = std::min(points, 12) * 2;
     for (int i = 0; i < n; ++i) {
         const float a = rot + kPi * static_cast<float>(i) / static_cast<float>(n / 2);
         const float r = (i % 2 == 0) ? ro : ri;
-        v[i] = {c.x + Cos(a) * r, c.y + Sin(a) * r};
+        out[i] = {c.x + Cos(a) * r, c.y + Sin(a) * r};
     }
-    return SdPolygon(p, v, n);
+    return n;
+}
+
+/// Star with `points` tips, outer radius ro, inner radius ri, first tip at
+/// angle `rot` (radians; 0 = pointing right). Builds the outline on every
+/// call: per-pixel loops should build it once with StarOutline.
+inline float SdStar(V2 p, V2 c, float ro, float ri, int points, float rot) {
+    V2 v[24];
+    return SdPolygon(p, v, StarOutline(c, ro, ri, points, rot, v));
 }
 
 /// Hue (0..1 around the wheel) to a saturated colour.
