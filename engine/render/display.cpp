@@ -1,0 +1,264 @@
+// Display back end on SDL2 + EGL/GL ES 3.0.
+#include "engine/render/display.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstring>
+
+#include "engine/core/log.h"
+#include "engine/render/gl_api.h"
+
+namespace engine {
+
+namespace {
+Display* currentDisplay = nullptr;
+
+SDL_Window* Win(void* w) { return static_cast<SDL_Window*>(w); }
+}  // namespace
+
+Display* Display::Current() { return currentDisplay; }
+
+Display::~Display() { Close(); }
+
+bool Display::HasGraphics() const { return open && context != nullptr && GlApi::Live(); }
+
+bool Display::Open(DisplayMode mode, int w, int h) {
+    Close();
+    error.clear();
+    displayMode = mode;
+    width = w > 0 ? w : 540;
+    height = h > 0 ? h : 960;
+    if (mode == DisplayMode::None) {
+        open = true;
+        currentDisplay = this;
+        return true;
+    }
+    if (currentDisplay && currentDisplay->context) {
+        error = "another display with a GL context is open";
+        return false;
+    }
+    if (mode == DisplayMode::Offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error = std::string("SDL video does not start: ") + SDL_GetError();
+            return false;
+        }
+        ownsVideo = true;
+    } else if (mode == DisplayMode::Offscreen && std::strcmp(SDL_GetCurrentVideoDriver(), "offscreen") != 0) {
+        error = std::string("SDL video already runs the \"") + SDL_GetCurrentVideoDriver() +
+                "\" driver; an offscreen display needs the \"offscreen\" driver";
+        return false;
+    }
+
+    auto attempt = [&](int depthBits, bool setDepth) -> bool {
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        if (setDepth) SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBits);
+        Uint32 flags = SDL_WINDOW_OPENGL;
+        if (mode == DisplayMode::Window) flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
+        SDL_Window* sw = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+        if (!sw) {
+            error = std::string("no window: ") + SDL_GetError();
+            return false;
+        }
+        SDL_GLContext ctx = SDL_GL_CreateContext(sw);
+        if (!ctx) {
+            error = std::string("no GL ES 3.0 context: ") + SDL_GetError();
+            SDL_DestroyWindow(sw);
+            return false;
+        }
+        window = sw;
+        context = ctx;
+        return true;
+    };
+    if (!attempt(24, true) && !attempt(16, true) && !attempt(0, false)) {
+        if (ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        ownsVideo = false;
+        return false;
+    }
+    SDL_GL_MakeCurrent(Win(window), static_cast<SDL_GLContext>(context));
+    GlApi::ContextCreated();
+    if (mode == DisplayMode::Offscreen) {
+        SDL_GL_SetSwapInterval(0);
+    } else if (SDL_GL_SetSwapInterval(-1) != 0) {
+        SDL_GL_SetSwapInterval(1);
+    }
+    open = true;
+    currentDisplay = this;
+    SyncDrawableSize();
+    if (!CreateFrameBuffers()) {
+        const std::string why = error;
+        Close();
+        error = why;
+        return false;
+    }
+    Log::Info("render: display " + std::to_string(width) + "x" + std::to_string(height) + " on " + RendererName() +
+              (samples > 1 ? ", " + std::to_string(samples) + "x MSAA" : ""));
+    return true;
+}
+
+void Display::Close() {
+    if (!open) return;
+    if (context) {
+        DestroyFrameBuffers();
+        GlApi::ContextDestroyed();
+        SDL_GL_MakeCurrent(Win(window), nullptr);
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
+        context = nullptr;
+    }
+    if (window) {
+        SDL_DestroyWindow(Win(window));
+        window = nullptr;
+    }
+    if (ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    ownsVideo = false;
+    open = false;
+    if (currentDisplay == this) currentDisplay = nullptr;
+}
+
+std::string Display::RendererName() const {
+    if (!HasGraphics()) return "none";
+    const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const auto* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    return std::string(r ? r : "?") + " | " + (v ? v : "?");
+}
+
+void Display::SyncDrawableSize() {
+    if (!window) return;
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(Win(window), &dw, &dh);
+    if (dw <= 0 || dh <= 0) SDL_GetWindowSize(Win(window), &dw, &dh);
+    if (dw > 0 && dh > 0 && (dw != width || dh != height)) {
+        width = dw;
+        height = dh;
+        if (frameFbo) {
+            DestroyFrameBuffers();
+            CreateFrameBuffers();
+        }
+    }
+}
+
+void Display::SetSize(int w, int h) {
+    if (w <= 0 || h <= 0) {
+        Log::Warning("render: display size " + std::to_string(w) + "x" + std::to_string(h) + " ignored");
+        return;
+    }
+    if (!window) {
+        width = w;
+        height = h;
+        return;
+    }
+    SDL_SetWindowSize(Win(window), w, h);
+    // The offscreen driver's drawable follows the window size.
+    SyncDrawableSize();
+}
+
+bool Display::CreateFrameBuffers() {
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    samples = requestedMsaaSamples > 1 ? std::min(requestedMsaaSamples, static_cast<int>(maxSamples)) : 0;
+    if (samples < 2) samples = 0;
+
+    GLuint ids[2] = {0, 0};
+    glGenFramebuffers(1, ids);
+    frameFbo = ids[0];
+    glGenRenderbuffers(2, ids);
+    frameColor = ids[0];
+    frameDepth = ids[1];
+    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo);
+    glBindRenderbuffer(GL_RENDERBUFFER, frameColor);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, frameColor);
+    glBindRenderbuffer(GL_RENDERBUFFER, frameDepth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, frameDepth);
+    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        error = "the frame buffer is incomplete (status " + std::to_string(status) + ")";
+        return false;
+    }
+    if (samples > 0) {
+        glGenFramebuffers(1, ids);
+        resolveFbo = ids[0];
+        glGenRenderbuffers(1, ids);
+        resolveColor = ids[0];
+        glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
+        glBindRenderbuffer(GL_RENDERBUFFER, resolveColor);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor);
+        status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        if (status != GL_FRAMEBUFFER_COMPLETE) {
+            error = "the resolve buffer is incomplete (status " + std::to_string(status) + ")";
+            return false;
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo);
+    glViewport(0, 0, width, height);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return !GlApi::CheckError("Display frame buffers");
+}
+
+void Display::DestroyFrameBuffers() {
+    if (!GlApi::Live()) return;
+    GLuint f[2] = {frameFbo, resolveFbo};
+    GLuint r[3] = {frameColor, frameDepth, resolveColor};
+    glDeleteFramebuffers(2, f);
+    glDeleteRenderbuffers(3, r);
+    frameFbo = resolveFbo = frameColor = frameDepth = resolveColor = 0;
+}
+
+void Display::BeginFrame() {
+    if (!HasGraphics()) return;
+    SyncDrawableSize();
+    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo);
+    glViewport(0, 0, width, height);
+}
+
+void Display::Resolve() {
+    if (!samples) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+
+void Display::Present() {
+    if (!HasGraphics()) return;
+    Resolve();
+    if (displayMode == DisplayMode::Window) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, samples ? resolveFbo : frameFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        int ww = width, wh = height;
+        SDL_GL_GetDrawableSize(Win(window), &ww, &wh);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, ww, wh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    SDL_GL_SwapWindow(Win(window));
+    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo);
+    GlApi::CheckError("Display::Present");
+}
+
+Image Display::ReadPixels() {
+    if (!HasGraphics()) return Image();
+    Resolve();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, samples ? resolveFbo : frameFbo);
+    Image bottomUp(width, height);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.pixels.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo);
+    GlApi::CheckError("Display::ReadPixels");
+    Image out(width, height);
+    const size_t row = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(&out.pixels[static_cast<size_t>(y) * row], &bottomUp.pixels[static_cast<size_t>(height - 1 - y) * row],
+                    row);
+    }
+    return out;
+}
+
+}  // namespace engine

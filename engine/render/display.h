@@ -1,0 +1,91 @@
+// Display: the screen the game draws on — an SDL window with a GL ES 3.0
+// context, an offscreen EGL surface (SDL's "offscreen" video driver, for
+// tests, screenshots and benchmarks), or nothing at all (the null back end:
+// sizes only, no GL, so camera maths still works). Cameras without a target
+// draw into the display's frame buffer (multisampled when the device offers
+// it); Present() resolves it and shows it; ReadPixels() reads it back.
+// Sizes are drawable pixels, origin bottom-left.
+// Depends on: engine/core (Image), SDL2 and GL ES inside the .cpp.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "engine/core/field_codec.h"
+#include "engine/core/image.h"
+
+namespace engine {
+
+/// Where frames go.
+enum class DisplayMode { Window, Offscreen, None };
+
+template <>
+struct EnumNames<DisplayMode> {
+    static constexpr std::array<const char*, 3> names{"Window", "Offscreen", "None"};
+};
+
+class Display {
+public:
+    Display() = default;
+    ~Display();
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
+
+    /// Window title, set before Open.
+    std::string title = "Swishline";
+    /// Samples of the frame buffer asked for (0 or 1: none); the device may give fewer.
+    int requestedMsaaSamples = 4;
+
+    /// Opens the display at `width` × `height` (window points; drawable
+    /// pixels may be more on a high-DPI screen) and makes it current.
+    /// False with LastError() set when no window or context can be made.
+    bool Open(DisplayMode mode, int width = 540, int height = 960);
+    /// Destroys the context and the window; GPU objects of assets are let go.
+    void Close();
+    const std::string& LastError() const { return error; }
+
+    bool IsOpen() const { return open; }
+    DisplayMode mode() const { return displayMode; }
+    /// True when frames are really drawn (a GL context exists).
+    bool HasGraphics() const;
+    /// The drawable size in pixels: the screen size the game reads.
+    int Width() const { return width; }
+    int Height() const { return height; }
+    /// Resizes the window or the offscreen surface (pixels for offscreen and none).
+    void SetSize(int width, int height);
+    /// Samples of the frame buffer actually in use (0: not multisampled).
+    int MsaaSamples() const { return samples; }
+    /// "llvmpipe (…) | OpenGL ES 3.2 Mesa …", or "none".
+    std::string RendererName() const;
+
+    /// Picks up a changed drawable size (window resized) and binds the frame
+    /// buffer; the render system calls it at the start of every frame.
+    void BeginFrame();
+    /// Shows the finished frame (window: resolve, blit, swap; offscreen: resolve).
+    void Present();
+    /// The current frame as RGBA, top row first; empty with the null back end.
+    Image ReadPixels();
+    /// The GL framebuffer cameras without a target draw into (0 without GL).
+    unsigned FrameBuffer() const { return frameFbo; }
+
+    /// The display opened last and not closed yet (null when none).
+    static Display* Current();
+
+private:
+    DisplayMode displayMode = DisplayMode::None;
+    bool open = false;
+    int width = 0, height = 0;
+    int samples = 0;
+    std::string error;
+    void* window = nullptr;   ///< SDL_Window*
+    void* context = nullptr;  ///< SDL_GLContext
+    bool ownsVideo = false;
+    unsigned frameFbo = 0, frameColor = 0, frameDepth = 0;  ///< what cameras draw into
+    unsigned resolveFbo = 0, resolveColor = 0;              ///< single-sample copy when multisampled
+    bool CreateFrameBuffers();
+    void DestroyFrameBuffers();
+    void SyncDrawableSize();
+    void Resolve();
+};
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+// Mesh: vertex positions, normals, UVs, colours and triangle (or line)
+// indices, uploaded to the GPU lazily at the first draw after a change.
+// Triangles wind clockwise as seen from their front (outward) side, i.e.
+// cross(b − a, c − a) points along the outward normal in world axes.
+// Depends on: engine/core (Asset), math.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/asset.h"
+#include "engine/math/math_types.h"
+
+namespace engine {
+
+/// How the indices are read.
+enum class MeshTopology { Triangles, Lines };
+
+class Mesh : public Asset {
+public:
+    Mesh() = default;
+    explicit Mesh(std::string meshName) { name = std::move(meshName); }
+    ~Mesh() override;
+    Mesh(const Mesh&) = delete;
+    Mesh& operator=(const Mesh&) = delete;
+
+    std::vector<Vector3> vertices;
+    std::vector<Vector3> normals;   ///< one per vertex, or empty (treated as +y)
+    std::vector<Vector2> uv;        ///< one per vertex, or empty (0, 0)
+    std::vector<Color> colors;      ///< one per vertex, or empty (white)
+    std::vector<uint32_t> indices;  ///< three per triangle (two per line)
+    MeshTopology topology = MeshTopology::Triangles;
+    /// Rewritten every frame (particles, trails): streamed rather than kept.
+    bool dynamic = false;
+
+    /// Call after editing the arrays; the GPU copy is refreshed at the next draw.
+    void MarkDirty() { dirty = true; boundsValid = false; }
+    /// Smooth normals from the triangles (area weighted).
+    void RecalculateNormals();
+    /// Axis-aligned bounds in mesh space.
+    Vector3 boundsMin();
+    Vector3 boundsMax();
+    /// Empty arrays.
+    void Clear();
+    /// Number of triangles (or lines).
+    size_t PrimitiveCount() const { return indices.size() / (topology == MeshTopology::Lines ? 2 : 3); }
+
+    /// Binds and draws with the bound program (render thread, inside a draw).
+    void DrawNow();
+
+private:
+    bool dirty = true;
+    bool boundsValid = false;
+    Vector3 bmin{0}, bmax{0};
+    unsigned vao = 0, vbo = 0, ibo = 0;
+    unsigned generation = 0;
+    size_t uploadedIndexCount = 0;
+    void Upload();
+    void FreeGpu();
+};
+
+}  // namespace engine

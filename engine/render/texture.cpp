@@ -1,0 +1,103 @@
+// Texture: CPU pixels, lazy upload (rows flipped so UV v = 0 is the bottom).
+#include "engine/render/texture.h"
+
+#include <cstring>
+
+#include "engine/render/gl_api.h"
+
+namespace engine {
+
+Texture::~Texture() { FreeHandle(); }
+
+std::shared_ptr<Texture> Texture::FromImage(const Image& image, const std::string& textureName, FilterMode filter,
+                                            TextureWrapMode wrap, bool useMipmaps) {
+    auto t = std::make_shared<Texture>();
+    t->name = textureName;
+    t->filterMode = filter;
+    t->wrapMode = wrap;
+    t->mipmaps = useMipmaps;
+    t->SetPixels(image);
+    return t;
+}
+
+const std::shared_ptr<Texture>& Texture::White() {
+    static const std::shared_ptr<Texture> white = [] {
+        Image img(2, 2);
+        std::memset(img.pixels.data(), 255, img.pixels.size());
+        return FromImage(img, "white", FilterMode::Point, TextureWrapMode::Clamp, false);
+    }();
+    return white;
+}
+
+void Texture::SetPixels(const Image& image) {
+    cpu = image;
+    texWidth = image.width;
+    texHeight = image.height;
+    dirty = true;
+}
+
+void Texture::FreeHandle() {
+    if (handle && handleGeneration == GlApi::Generation() && GlApi::Live()) {
+        GLuint h = handle;
+        glDeleteTextures(1, &h);
+    }
+    handle = 0;
+}
+
+void Texture::SetSamplerParameters(bool hasMipmaps) {
+    GLint mag = filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+    GLint min = mag;
+    if (hasMipmaps) {
+        min = filterMode == FilterMode::Point      ? GL_NEAREST_MIPMAP_NEAREST
+              : filterMode == FilterMode::Bilinear ? GL_LINEAR_MIPMAP_NEAREST
+                                                   : GL_LINEAR_MIPMAP_LINEAR;
+    }
+    // ES 3.0 repeats non-power-of-two textures too.
+    const GLint wrap = wrapMode == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+}
+
+void Texture::ApplySettings() {
+    if (!handle || handleGeneration != GlApi::Generation() || !GlApi::Live()) return;
+    glBindTexture(GL_TEXTURE_2D, handle);
+    SetSamplerParameters(mipmaps);
+}
+
+unsigned Texture::NativeHandle() {
+    if (!GlApi::Live()) return 0;
+    if (handle && handleGeneration != GlApi::Generation()) {
+        handle = 0;  // belonged to a context that is gone
+        dirty = true;
+    }
+    if (!dirty) return handle;
+    if (cpu.Empty()) {
+        // Nothing to upload (pixels dropped after an upload in a dead context).
+        return handle;
+    }
+    if (!handle) {
+        GLuint h = 0;
+        glGenTextures(1, &h);
+        handle = h;
+        handleGeneration = GlApi::Generation();
+    }
+    glBindTexture(GL_TEXTURE_2D, handle);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // GL's first row is v = 0, the bottom: upload the image bottom row first.
+    std::vector<uint8_t> flipped(cpu.pixels.size());
+    const size_t row = static_cast<size_t>(cpu.width) * 4;
+    for (int y = 0; y < cpu.height; ++y) {
+        std::memcpy(&flipped[static_cast<size_t>(y) * row], &cpu.pixels[static_cast<size_t>(cpu.height - 1 - y) * row], row);
+    }
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, cpu.width, cpu.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    SetSamplerParameters(mipmaps);
+    dirty = false;
+    if (!keepPixels) cpu = Image();
+    GlApi::CheckError("Texture upload");
+    return handle;
+}
+
+}  // namespace engine

@@ -1,0 +1,79 @@
+// Texture: a 2D RGBA texture asset made from an engine Image. The CPU pixels
+// are kept until the first draw that needs the texture uploads them (always
+// on the main thread, inside a frame), so textures can be made before any
+// display exists and with the null back end. UV (0, 0) is the image's
+// bottom-left corner, as for meshes and render textures.
+// Depends on: engine/core (Asset, Image).
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "engine/core/asset.h"
+#include "engine/core/field_codec.h"
+#include "engine/core/image.h"
+
+namespace engine {
+
+/// How texels are filtered when magnified or minified.
+enum class FilterMode { Point, Bilinear, Trilinear };
+/// What lies outside UV 0..1.
+enum class TextureWrapMode { Repeat, Clamp };
+
+template <>
+struct EnumNames<FilterMode> {
+    static constexpr std::array<const char*, 3> names{"Point", "Bilinear", "Trilinear"};
+};
+template <>
+struct EnumNames<TextureWrapMode> {
+    static constexpr std::array<const char*, 2> names{"Repeat", "Clamp"};
+};
+
+class Texture : public Asset {
+public:
+    Texture() = default;
+    ~Texture() override;
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    /// A texture holding a copy of `image` (rows top first, straight alpha).
+    static std::shared_ptr<Texture> FromImage(const Image& image, const std::string& name,
+                                              FilterMode filter = FilterMode::Bilinear,
+                                              TextureWrapMode wrap = TextureWrapMode::Clamp, bool mipmaps = true);
+    /// A shared 2×2 opaque white texture ("white"), the stand-in for "no texture".
+    static const std::shared_ptr<Texture>& White();
+
+    /// Size in texels.
+    int width() const { return texWidth; }
+    int height() const { return texHeight; }
+    FilterMode filterMode = FilterMode::Bilinear;
+    TextureWrapMode wrapMode = TextureWrapMode::Clamp;
+    bool mipmaps = true;
+    /// Keep the CPU copy after upload (for pixel reads from game code).
+    bool keepPixels = false;
+
+    /// Replaces the pixels (and size); uploaded again at the next use.
+    void SetPixels(const Image& image);
+    /// The CPU copy; empty once uploaded unless keepPixels is set.
+    const Image& pixels() const { return cpu; }
+
+    /// The GL texture name, uploading first when needed; 0 without a GL context.
+    /// Call only from the render thread while drawing.
+    virtual unsigned NativeHandle();
+    /// Applies filterMode and wrapMode changes to an uploaded texture.
+    void ApplySettings();
+
+protected:
+    int texWidth = 0, texHeight = 0;
+    unsigned handle = 0;
+    unsigned handleGeneration = 0;  ///< GL context generation of `handle`
+    bool dirty = true;
+    Image cpu;
+    /// Frees the GL texture if it lives in the current context.
+    void FreeHandle();
+    /// Sets filter and wrap parameters on the bound texture.
+    void SetSamplerParameters(bool hasMipmaps);
+};
+
+}  // namespace engine

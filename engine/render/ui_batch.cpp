@@ -1,0 +1,126 @@
+// UiBatch: one streaming vertex buffer, one program, scissor clipping.
+#include "engine/render/ui_batch.h"
+
+#include <cmath>
+#include <cstddef>
+
+#include "engine/render/gl_api.h"
+#include "engine/render/gl_program.h"
+
+namespace engine {
+
+namespace {
+
+const char* kUiVertex = R"(
+uniform vec2 uScreen;
+in vec2 aPosition;
+in vec2 aUv;
+in vec4 aColor;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kUiFragment = R"(
+uniform sampler2D uTex;
+uniform int uAlphaOnly;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    vec4 t = texture(uTex, vUv);
+    if (uAlphaOnly != 0) t = vec4(1.0, 1.0, 1.0, t.a);
+    fragColor = vColor * t;
+}
+)";
+
+struct UiGpu {
+    unsigned generation = 0;
+    GlProgram program;
+    GLuint vao = 0, vbo = 0;
+    bool Ready() {
+        if (generation == GlApi::Generation() && program.Valid()) return true;
+        if (!program.Build("UI", "", kUiVertex, kUiFragment)) return false;
+        glGenVertexArrays(1, &vao);
+        glGenBuffers(1, &vbo);
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        const GLsizei stride = sizeof(UiVertex);
+        glEnableVertexAttribArray(kAttrPosition);
+        glVertexAttribPointer(kAttrPosition, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, position)));
+        glEnableVertexAttribArray(kAttrUv);
+        glVertexAttribPointer(kAttrUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+        glEnableVertexAttribArray(kAttrColor);
+        glVertexAttribPointer(kAttrColor, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, color)));
+        glBindVertexArray(0);
+        generation = GlApi::Generation();
+        return true;
+    }
+};
+
+UiGpu& Gpu() {
+    static UiGpu gpu;
+    return gpu;
+}
+
+int drawCount = 0;
+
+}  // namespace
+
+int UiBatch::TakeDrawCount() {
+    const int n = drawCount;
+    drawCount = 0;
+    return n;
+}
+
+void UiBatch::Draw(const std::shared_ptr<Texture>& texture, const std::vector<UiVertex>& triangles, bool alphaTexture,
+                   const Vector4* clipRectPixels) {
+    if (!GlApi::Live() || triangles.size() < 3) return;
+    UiGpu& gpu = Gpu();
+    if (!gpu.Ready()) return;
+    GLint vp[4] = {0, 0, 1, 1};
+    glGetIntegerv(GL_VIEWPORT, vp);
+
+    Texture* tex = texture ? texture.get() : Texture::White().get();
+    GLuint handle = tex->NativeHandle();
+    if (!handle) handle = Texture::White()->NativeHandle();
+
+    if (clipRectPixels) {
+        const Vector4& c = *clipRectPixels;
+        const int x0 = static_cast<int>(std::floor(c.x)), y0 = static_cast<int>(std::floor(c.y));
+        const int x1 = static_cast<int>(std::ceil(c.z)), y1 = static_cast<int>(std::ceil(c.w));
+        if (x1 <= x0 || y1 <= y0) return;
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(vp[0] + x0, vp[1] + y0, x1 - x0, y1 - y0);
+    }
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+
+    gpu.program.Use();
+    gpu.program.Set("uScreen", Vector2(static_cast<float>(vp[2]), static_cast<float>(vp[3])));
+    gpu.program.Set("uTex", 0);
+    gpu.program.Set("uAlphaOnly", alphaTexture ? 1 : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, handle);
+
+    const size_t count = triangles.size() - triangles.size() % 3;
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(UiVertex)), triangles.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
+    glBindVertexArray(0);
+    ++drawCount;
+
+    if (clipRectPixels) glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    GlApi::CheckError("UiBatch::Draw");
+}
+
+}  // namespace engine
