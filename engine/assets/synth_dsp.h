@@ -154,6 +154,22 @@ inline float Saturate(float x) {
     return x * (27.0f + x * x) / (27.0f + 9.0f * x * x);
 }
 
+/// dst[i] += g * src[i] for n samples, unrolled by eight so the compiler packs it into vector adds.
+inline void AddScaled(float* __restrict dst, const float* __restrict src, size_t n, float g) {
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        dst[i + 0] += g * src[i + 0];
+        dst[i + 1] += g * src[i + 1];
+        dst[i + 2] += g * src[i + 2];
+        dst[i + 3] += g * src[i + 3];
+        dst[i + 4] += g * src[i + 4];
+        dst[i + 5] += g * src[i + 5];
+        dst[i + 6] += g * src[i + 6];
+        dst[i + 7] += g * src[i + 7];
+    }
+    for (; i < n; ++i) dst[i] += g * src[i];
+}
+
 /// Scales `samples` so the largest magnitude is `peak` (silence stays silence).
 inline void NormalizePeak(std::vector<float>& samples, float peak) {
     float m = 0.0f;

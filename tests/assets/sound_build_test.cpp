@@ -122,7 +122,7 @@ TEST_F(SoundBuildTest, MusicLoopsWithoutClickOrGap) {
         for (size_t i = 1; i < d.size(); ++i) steps.push_back(std::fabs(d[i] - d[i - 1]));
         std::nth_element(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(steps.size() / 2), steps.end());
         const float median = steps[steps.size() / 2];
-        EXPECT_LE(std::fabs(d.back() - d.front()), std::max(0.02f, 6.0f * median));
+        EXPECT_LE(std::fabs(d.back() - d.front()), std::max(0.02f, 5.0f * median));
 
         // Loudness runs on across the seam: the change between the 30 ms windows either
         // side of it is no larger than the largest change between any two neighbouring
@@ -138,6 +138,27 @@ TEST_F(SoundBuildTest, MusicLoopsWithoutClickOrGap) {
         EXPECT_LE(std::fabs(std::log(before / after)), worstInside);
         EXPECT_GT(before, 0.02);  // the track does not fade out before it loops
     }
+}
+
+TEST(SoundMusic, LoopPointSoundsLikeTheMusicGoingOn) {
+    // Sustained chords and an echoing lead held over the loop point. A two-bar loop
+    // played twice must equal the same music written out as four bars: then the
+    // seam is exactly what the player would hear if the track simply went on.
+    auto build = [](int bars) {
+        return BuildSound(nlohmann::json::parse(R"({
+            "name": "seam", "type": "music", "key": "D", "bpm": 150, "lead": {"echo": 0.4},
+            "parts": {"A": {"chords": ["1", "4"], "melody": "1 . . . 3 . 5 . | 4 . . . . . . ."}},
+            "sections": [{"part": "A", "bars": )" + std::to_string(bars) + R"(, "crash": false, "play": ["pad", "lead"]}]})"));
+    };
+    const auto two = build(2), four = build(4);
+    ASSERT_NE(two, nullptr);
+    ASSERT_NE(four, nullptr);
+    const size_t n = two->data.size();
+    ASSERT_EQ(four->data.size(), 2 * n);
+    EXPECT_EQ(n, 2u * static_cast<size_t>(std::lround(22050 * 240.0 / 150)));
+    float worst = 0.0f;
+    for (size_t i = 0; i < 2 * n; ++i) worst = std::max(worst, std::fabs(four->data[i] - two->data[i % n]));
+    EXPECT_LT(worst, 1e-4f);
 }
 
 namespace {

@@ -1,0 +1,67 @@
+// Benchmark of BuildAllSounds (every generated sound effect and music track) on
+// one core, with the process's peak resident memory as a counter.
+//   bench_sound_build [--export DIR] [benchmark flags]
+// --export DIR writes every clip as DIR/NAME.wav first, for listening.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "engine/assets/sound_builder.h"
+#include "engine/audio/wav_file.h"
+
+namespace {
+
+const std::string RecipesDir = std::string(SWISHLINE_SOURCE_DIR) + "/assets/recipes/sounds";
+
+/// A field of /proc/self/status in kB ("VmHWM", "VmRSS"), or -1.
+long StatusKb(const char* field) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const size_t n = std::strlen(field);
+    while (std::getline(in, line)) {
+        if (line.compare(0, n, field) == 0 && line.size() > n && line[n] == ':') return std::stol(line.substr(n + 1));
+    }
+    return -1;
+}
+
+void BM_BuildAllSounds(benchmark::State& state) {
+    const long before = StatusKb("VmRSS");
+    size_t samples = 0, clips = 0;
+    for (auto _ : state) {
+        auto all = engine::BuildAllSounds(RecipesDir);
+        clips = all.size();
+        samples = 0;
+        for (const auto& c : all) samples += c->data.size();
+        benchmark::DoNotOptimize(all.data());
+    }
+    state.counters["clips"] = static_cast<double>(clips);
+    state.counters["sample_MB"] = static_cast<double>(samples * sizeof(float)) / (1024.0 * 1024.0);
+    state.counters["peak_MB"] = static_cast<double>(StatusKb("VmHWM")) / 1024.0;
+    state.counters["peak_over_start_MB"] = static_cast<double>(StatusKb("VmHWM") - before) / 1024.0;
+}
+BENCHMARK(BM_BuildAllSounds)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--export") == 0) {
+            const std::string dir = argv[i + 1];
+            for (const auto& clip : engine::BuildAllSounds(RecipesDir)) {
+                const std::string path = dir + "/" + clip->name + ".wav";
+                if (engine::WriteWav(path, *clip)) std::printf("%s  %.2f s  %d Hz\n", path.c_str(), clip->length(), clip->sampleRate);
+            }
+            for (int k = i; k + 2 < argc; ++k) argv[k] = argv[k + 2];
+            argc -= 2;
+            break;
+        }
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,83 @@
+// Sound builder: folder walk (files in name order, recipes in file order),
+// JSON parsing with comments, dispatch by type, error reporting per recipe.
+#include "engine/assets/sound_builder.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "engine/assets/sound_effects.h"
+#include "engine/assets/sound_music.h"
+#include "engine/assets/sound_recipe.h"
+#include "engine/core/log.h"
+
+namespace engine {
+
+std::shared_ptr<AudioClip> BuildSound(const nlohmann::json& recipe) {
+    SoundRecipe r(recipe);
+    const std::string name = r.RequiredText("name");
+    if (name.empty()) throw SoundRecipeError("'name' is empty");
+    const std::string type = r.RequiredText("type");
+    if (type == "music") return BuildMusic(r, name);
+    if (IsEffectType(type)) return BuildEffect(r, name, type);
+    throw SoundRecipeError("unknown type '" + type + "' (bounce, ring, swish, chime, fanfare, click or music)");
+}
+
+std::vector<std::shared_ptr<AudioClip>> BuildAllSounds(const std::string& recipesDir) {
+    namespace fs = std::filesystem;
+    std::vector<std::shared_ptr<AudioClip>> clips;
+    std::error_code ec;
+    if (!fs::is_directory(recipesDir, ec)) {
+        Log::Error("sounds: recipe folder " + recipesDir + " does not exist");
+        return clips;
+    }
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(recipesDir, ec)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    std::set<std::string> names;
+    for (const fs::path& file : files) {
+        std::ifstream in(file);
+        std::stringstream text;
+        text << in.rdbuf();
+        nlohmann::json doc;
+        try {
+            doc = nlohmann::json::parse(text.str(), nullptr, true, true);
+        } catch (const nlohmann::json::exception& e) {
+            Log::Error("sounds: " + file.string() + ": not valid JSON: " + e.what());
+            continue;
+        }
+        std::vector<nlohmann::json> recipes;
+        if (doc.is_object() && doc.contains("sounds")) {
+            if (!doc["sounds"].is_array() || doc.size() != 1) {
+                Log::Error("sounds: " + file.string() + ": \"sounds\" must be the file's only key, holding an array");
+                continue;
+            }
+            recipes.assign(doc["sounds"].begin(), doc["sounds"].end());
+        } else {
+            recipes.push_back(doc);
+        }
+        for (size_t i = 0; i < recipes.size(); ++i) {
+            const nlohmann::json& recipe = recipes[i];
+            const std::string label = recipe.is_object() && recipe.contains("name") && recipe["name"].is_string()
+                                          ? recipe["name"].get<std::string>()
+                                          : "#" + std::to_string(i + 1);
+            if (names.count(label)) {
+                Log::Error("sounds: " + file.string() + ": " + label + ": the name is already used; skipped");
+                continue;
+            }
+            try {
+                clips.push_back(BuildSound(recipe));
+                names.insert(label);
+            } catch (const std::exception& e) {
+                Log::Error("sounds: " + file.string() + ": " + label + ": " + e.what());
+            }
+        }
+    }
+    return clips;
+}
+
+}  // namespace engine

@@ -1,0 +1,21 @@
+// Sound effects: one-shot clips synthesised from short recipes — ball bounces
+// on the wooden court, rim clangs, net swishes, the perfect-dunk chime, the
+// level fanfare and the UI click. Each recipe has a "type" and a few knobs
+// with defaults, so the recipe file stays short and readable.
+// Depends on: engine/audio (AudioClip), sound_recipe.h, synth_dsp.h.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/assets/sound_recipe.h"
+#include "engine/audio/audio_clip.h"
+
+namespace engine {
+
+/// True for the types BuildEffect understands (bounce, ring, swish, chime, fanfare, click).
+bool IsEffectType(const std::string& type);
+/// Synthesises one effect; throws SoundRecipeError on a bad field.
+std::shared_ptr<AudioClip> BuildEffect(SoundRecipe& recipe, const std::string& name, const std::string& type);
+
+}  // namespace engine
