@@ -4,6 +4,8 @@
 #include <array>
 #include <memory>
 
+#include "engine/input/sdl_input.h"
+
 namespace engine {
 namespace {
 
@@ -27,9 +29,16 @@ const char* const kNames[] = {"none", "escape", "space", "backspace", "return", 
                               "left", "right", "up", "down"};
 static_assert(sizeof(kNames) / sizeof(kNames[0]) == static_cast<size_t>(Key::Count));
 
-std::unique_ptr<SystemKeyboard>& KeyboardSlot() {
-    static std::unique_ptr<SystemKeyboard> kb;
-    return kb;
+// Every keyboard ever opened stays alive so that handles held by closed
+// fields never dangle; the last one is the current one. A few per session.
+std::vector<std::unique_ptr<SystemKeyboard>>& Keyboards() {
+    static std::vector<std::unique_ptr<SystemKeyboard>> all;
+    return all;
+}
+
+SystemKeyboard* ActiveKeyboard() {
+    SystemKeyboard* kb = SystemKeyboard::Current();
+    return kb && kb->active ? kb : nullptr;
 }
 
 }  // namespace
@@ -94,6 +103,17 @@ void Input::InjectPointerUp(float x, float y, long long finger) {
 void Input::InjectKeyDown(Key k) {
     State& s = S();
     const auto i = static_cast<size_t>(k);
+    if (SystemKeyboard* kb = ActiveKeyboard(); kb && !s.held[i]) {
+        if (k == Key::Escape) {
+            kb->Close();  // the back key dismisses the keyboard only
+            return;
+        }
+        if (k == Key::Backspace) kb->Backspace();
+        if (k == Key::Return || k == Key::KeypadEnter) {
+            kb->doneKey = true;
+            kb->Close();
+        }
+    }
     if (!s.held[i]) s.pressed[i] = true;
     s.held[i] = true;
 }
@@ -105,20 +125,37 @@ void Input::InjectKeyUp(Key k) {
     s.held[i] = false;
 }
 
-void Input::InjectText(const std::string& utf8) { S().typed += utf8; }
+void Input::InjectText(const std::string& utf8) {
+    S().typed += utf8;
+    if (SystemKeyboard* kb = ActiveKeyboard()) kb->text += utf8;
+}
 
 void Input::Reset() { S() = State(); }
 
 SystemKeyboard* SystemKeyboard::Open(const std::string& text, bool) {
-    auto& kb = KeyboardSlot();
-    kb = std::make_unique<SystemKeyboard>();
+    auto& all = Keyboards();
+    if (!all.empty()) all.back()->active = false;  // replaced: text input stays on for the new one
+    all.push_back(std::make_unique<SystemKeyboard>());
+    SystemKeyboard* kb = all.back().get();
     kb->text = text;
     kb->active = true;
-    return kb.get();
+    SdlTextInput(true);
+    return kb;
 }
 
-SystemKeyboard* SystemKeyboard::Current() { return KeyboardSlot().get(); }
+SystemKeyboard* SystemKeyboard::Current() { return Keyboards().empty() ? nullptr : Keyboards().back().get(); }
 
-void SystemKeyboard::Close() { active = false; }
+void SystemKeyboard::Close() {
+    if (!active) return;
+    active = false;
+    if (this == Current()) SdlTextInput(false);
+}
+
+void SystemKeyboard::Backspace() {
+    if (text.empty()) return;
+    size_t cut = text.size() - 1;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // continuation bytes
+    text.erase(cut);
+}
 
 }  // namespace engine

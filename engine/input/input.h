@@ -1,6 +1,7 @@
 // Input: the single touch, keys and typed characters of this frame. The SDL
 // back end (sdl_input.cpp) and scenario scripts both feed it through the
-// Inject* functions; the frame loop calls BeginFrame() before feeding.
+// Inject* functions; the frame loop calls BeginFrame() before feeding. The
+// system keyboard is edited by the same injected keys and text.
 // Depends on: math.
 #pragma once
 
@@ -54,17 +55,22 @@ public:
 };
 
 /// The system's on-screen keyboard (SDL text input on phones): a handle with
-/// its text and whether it was closed with its done key.
+/// its text and whether it was closed with its done key. While it is active,
+/// typed text and backspace edit `text`, return or keypad enter closes it with
+/// the done key, and escape (the back key) closes it without and is used up:
+/// the game sees no escape press. A handle stays valid after another Open.
 class SystemKeyboard {
 public:
-    /// Opens the keyboard with `text`; replaces any open one.
+    /// Opens the keyboard with `text`; closes any open one (its handle stays valid).
     static SystemKeyboard* Open(const std::string& text, bool autocorrection = false);
     static SystemKeyboard* Current();
     std::string text;
     bool active = false;
     bool doneKey = false;  ///< closed with its done (return) key
-    /// Closes it without the done key.
+    /// Closes it (doneKey unchanged: false unless the done key closed it).
     void Close();
+    /// Removes the last character (one UTF-8 sequence) of `text`.
+    void Backspace();
 };
 
 }  // namespace engine

@@ -1,0 +1,191 @@
+// SDL input back end: SDL events to Input, SDL text input for SystemKeyboard.
+#include "engine/input/sdl_input.h"
+
+#include <SDL2/SDL.h>
+
+#include "engine/input/input.h"
+
+namespace engine {
+namespace {
+
+/// The mouse's finger id for Input; SDL finger ids are never negative.
+constexpr long long kMouseFinger = -1;
+
+struct BackendState {
+    WindowResize resize;
+    bool startedTextInput = false;  ///< text input was off until the keyboard opened it
+};
+
+BackendState& B() {
+    static BackendState b;
+    return b;
+}
+
+Key KeyFromSdl(SDL_Keycode code) {
+    if (code >= SDLK_a && code <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (code - SDLK_a));
+    if (code >= SDLK_0 && code <= SDLK_9)
+        return static_cast<Key>(static_cast<int>(Key::Num0) + (code - SDLK_0));
+    switch (code) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return Key::Escape;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_RETURN:
+            return Key::Return;
+        case SDLK_KP_ENTER:
+            return Key::KeypadEnter;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        default:
+            return Key::None;
+    }
+}
+
+/// Drawable pixels per window coordinate of the event's window (1 without one).
+Vector2 PixelRatio(Uint32 windowId, int widthPixels, int heightPixels) {
+    SDL_Window* window = windowId ? SDL_GetWindowFromID(windowId) : nullptr;
+    if (!window) return {1, 1};
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    if (w <= 0 || h <= 0) return {1, 1};
+    return {static_cast<float>(widthPixels) / static_cast<float>(w),
+            static_cast<float>(heightPixels) / static_cast<float>(h)};
+}
+
+/// A mouse position (window coordinates, origin top-left) as the centre of
+/// its pixel in drawable pixels, origin bottom-left.
+Vector2 MousePixels(Uint32 windowId, int x, int y, int widthPixels, int heightPixels) {
+    const Vector2 r = PixelRatio(windowId, widthPixels, heightPixels);
+    return {(static_cast<float>(x) + 0.5f) * r.x,
+            static_cast<float>(heightPixels) - (static_cast<float>(y) + 0.5f) * r.y};
+}
+
+/// A finger position (normalized to the window, origin top-left) in drawable pixels, origin bottom-left.
+Vector2 FingerPixels(const SDL_TouchFingerEvent& f, int widthPixels, int heightPixels) {
+    return {f.x * static_cast<float>(widthPixels), (1.0f - f.y) * static_cast<float>(heightPixels)};
+}
+
+void HandleKey(const SDL_KeyboardEvent& k) {
+    const Key key = KeyFromSdl(k.keysym.sym);
+    if (key == Key::None) return;
+    if (k.type == SDL_KEYUP) {
+        Input::InjectKeyUp(key);
+        return;
+    }
+    if (k.repeat) {
+        // Held backspace keeps deleting in the keyboard's text; no new key edge.
+        SystemKeyboard* kb = SystemKeyboard::Current();
+        if (key == Key::Backspace && kb && kb->active) kb->Backspace();
+        return;
+    }
+    Input::InjectKeyDown(key);
+}
+
+void HandleWindow(const SDL_WindowEvent& w) {
+    if (w.event != SDL_WINDOWEVENT_SIZE_CHANGED) return;
+    WindowResize& r = B().resize;
+    r.width = r.widthPixels = w.data1;
+    r.height = r.heightPixels = w.data2;
+    if (SDL_Window* window = SDL_GetWindowFromID(w.windowID))
+        SDL_GL_GetDrawableSize(window, &r.widthPixels, &r.heightPixels);
+    ++r.count;
+}
+
+}  // namespace
+
+void SdlInputInit() {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+}
+
+bool PumpSdlEvents(int windowHeightPixels, int windowWidthPixels, bool& quitRequested) {
+    const int w = windowWidthPixels, h = windowHeightPixels;
+    bool any = false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        any = true;
+        switch (e.type) {
+            case SDL_QUIT:
+                quitRequested = true;
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                // Touches the mouse would make (if the hint were ignored) count once, as the mouse.
+                if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+                const Vector2 p = FingerPixels(e.tfinger, w, h);
+                const long long id = e.tfinger.fingerId;
+                if (e.type == SDL_FINGERDOWN) {
+                    Input::InjectPointerDown(p.x, p.y, id);
+                } else if (e.type == SDL_FINGERMOTION) {
+                    Input::InjectPointerMove(p.x, p.y, id);
+                } else {
+                    Input::InjectPointerUp(p.x, p.y, id);
+                }
+                break;
+            }
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                const Vector2 p = MousePixels(e.button.windowID, e.button.x, e.button.y, w, h);
+                if (e.type == SDL_MOUSEBUTTONDOWN) {
+                    Input::InjectPointerDown(p.x, p.y, kMouseFinger);
+                } else {
+                    Input::InjectPointerUp(p.x, p.y, kMouseFinger);
+                }
+                break;
+            }
+            case SDL_MOUSEMOTION: {
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                const Vector2 p = MousePixels(e.motion.windowID, e.motion.x, e.motion.y, w, h);
+                Input::InjectPointerMove(p.x, p.y, kMouseFinger);  // ignored unless the mouse is the touch
+                break;
+            }
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                HandleKey(e.key);
+                break;
+            case SDL_TEXTINPUT:
+                Input::InjectText(e.text.text);
+                break;
+            case SDL_WINDOWEVENT:
+                HandleWindow(e.window);
+                break;
+            default:
+                break;
+        }
+    }
+    return any;
+}
+
+WindowResize LastWindowResize() {
+    return B().resize;
+}
+
+void SdlTextInput(bool on) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+    BackendState& b = B();
+    if (on) {
+        if (!SDL_IsTextInputActive()) {
+            b.startedTextInput = true;
+            SDL_StartTextInput();
+        }
+    } else if (b.startedTextInput) {
+        b.startedTextInput = false;
+        SDL_StopTextInput();
+    }
+}
+
+}  // namespace engine
