@@ -135,7 +135,8 @@ void SceneLoading::Update() {
     // Failed loads cost no frame: the next one in line goes on at once.
     while (!jobs.empty()) {
         Job& front = *jobs.front();
-        const bool failed = !front.build && !front.scene && front.parsed->ready.load(std::memory_order_acquire) &&
+        const bool failed = !front.build && !front.scene &&
+                            front.parsed->ready.load(std::memory_order_acquire) &&
                             !front.parsed->error.empty();
         if (!Advance(front)) return;
         jobs.pop_front();
@@ -143,9 +144,13 @@ void SceneLoading::Update() {
     }
 }
 
-bool SceneLoading::Busy() { return !State().jobs.empty(); }
+bool SceneLoading::Busy() {
+    return !State().jobs.empty();
+}
 
-void SceneLoading::SetObjectsPerUpdate(int count) { State().objectsPerUpdate = std::max(1, count); }
+void SceneLoading::SetObjectsPerUpdate(int count) {
+    State().objectsPerUpdate = std::max(1, count);
+}
 
 void SceneLoading::CancelAll() {
     auto& jobs = State().jobs;
@@ -154,7 +159,8 @@ void SceneLoading::CancelAll() {
         Writer::Error(*job->handle, "cancelled");
         Writer::Progress(*job->handle, 0);
     }
-    if (!jobs.empty()) Log::Info("scene loading: " + std::to_string(jobs.size()) + " unfinished load(s) cancelled");
+    if (!jobs.empty())
+        Log::Info("scene loading: " + std::to_string(jobs.size()) + " unfinished load(s) cancelled");
     jobs.clear();
 }
 

@@ -46,8 +46,9 @@ protected:
         std::string objects;
         for (int i = 0; i < 10; ++i) {
             if (i) objects += ",";
-            objects += "{\"name\": \"Obj" + std::to_string(i) + "\", \"components\": [{\"type\": \"LoadMarker\"" +
-                       (i == 0 ? ", \"target\": \"Obj9/Child\"" : "") + "}], \"children\": [{\"name\": \"Child\"}]}";
+            objects +=
+                "{\"name\": \"Obj" + std::to_string(i) + "\", \"components\": [{\"type\": \"LoadMarker\"" +
+                (i == 0 ? ", \"target\": \"Obj9/Child\"" : "") + "}], \"children\": [{\"name\": \"Child\"}]}";
         }
         std::ofstream(root / "scenes" / "level.json") << "// fixture\n{\"objects\": [" << objects << "]}";
         std::ofstream(root / "scenes" / "broken.json") << "{\"objects\": [ {\"name\": ";
