@@ -71,6 +71,7 @@ Image Floor(RecipeReader& r, int w, int h) {
                 grain1[piece][k] = Noise1(v * 0.42f + row.phase + static_cast<float>(piece) * 57.0f, seed + 5);
             }
         for (int k = 0; k < steps; ++k) grain2[k] = Noise1((vMin + static_cast<float>(k) * 0.25f) * 1.7f + row.phase, seed + 7);
+        const Col pieceColour[2] = {Mix(wood, woodDark, row.tone[0] * 0.7f), Mix(wood, woodDark, row.tone[1] * 0.7f)};
         auto table = [&](const std::vector<float>& t, float v) {
             const float f = (v - vMin) * 4;
             const int i = std::clamp(static_cast<int>(f), 0, steps - 2);
@@ -85,9 +86,7 @@ Image Floor(RecipeReader& r, int w, int h) {
                 Coverage(std::min(std::fabs(fy - laneTop), std::fabs(fy - laneBottom)) - lineWidth * 0.5f) * 0.93f;
             for (int x = 0; x < w; ++x) {
                 const int piece = x < row.joint[0] ? 0 : (x < row.joint[1] ? 1 : 0);  // wraps: first and last are one plank
-                const float tone = row.tone[piece] + (piece == 0 ? 0.0f : 0.37f);
-                const float t = tone - std::floor(tone);
-                Col c = Mix(wood, woodDark, t * 0.7f);
+                Col c = pieceColour[piece];
                 // Grain: bands across the plank, bent by the warp curve.
                 const float g1 = table(grain1[piece], fy + warp[x]);
                 const float g2 = table(grain2, fy + warp[x] * 0.5f);
@@ -134,19 +133,30 @@ Image Wall(RecipeReader& r, int w, int h) {
         }
         glowAdd[y] = add, tubeCol[y] = tube, tubeCov[y] = cov;
     }
+    std::vector<float> seamShade(w);
     for (int x = 0; x < w; ++x) {
         const float px = static_cast<float>(x) + 0.5f;
         const float lx = px - std::floor(px / pw) * pw;
         seamDist[x] = std::min(lx, pw - lx);
+        seamShade[x] = 0.45f + 0.55f * SmoothStep(0.5f, 3.0f, seamDist[x]);
+        seamShade[x] += 0.05f * (1 - SmoothStep(2.5f, 4.0f, std::fabs(seamDist[x] - 4)));  // bevel highlight
     }
+    // A faint mottling: value noise every 16 pixels, its lattice tabulated (wraps in x).
+    const int lw = std::max(1, w / 16), lh = h / 16 + 2;
+    std::vector<float> lattice(static_cast<size_t>(lw) * lh);
+    for (int j = 0; j < lh; ++j)
+        for (int i = 0; i < lw; ++i) lattice[static_cast<size_t>(j) * lw + i] = Unit(Hash3(i, j, 0, seed));
     canvas.Shade([&](V2 p) {
         const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
         // Panels: a soft vertical gradient each, dark seams between them.
         const float seamD = seamDist[x];
-        Col c = Scale(base, 0.85f + 0.3f * (1 - p.y / fh));
-        c = Scale(c, 0.94f + 0.06f * Noise2Wrap(p.x / 16, p.y / 16, std::max(1, w / 16), seed));
-        c = Scale(c, 0.45f + 0.55f * SmoothStep(0.5f, 3.0f, seamD));
-        c = Add(c, Col{1, 1, 1, 1}, 0.05f * (1 - SmoothStep(2.5f, 4.0f, std::fabs(seamD - 4))));
+        const int i0 = (x / 16) % lw, i1 = (i0 + 1) % lw, j0 = y / 16;
+        const float tx = Fade(static_cast<float>(x % 16) / 16), ty = Fade(static_cast<float>(y % 16) / 16);
+        const float* l0 = &lattice[static_cast<size_t>(j0) * lw];
+        const float* l1 = l0 + lw;
+        const float mottle = Lerp(Lerp(l0[i0], l0[i1], tx), Lerp(l1[i0], l1[i1], tx), ty);
+        const float shade = (0.85f + 0.3f * (1 - p.y / fh)) * (0.94f + 0.06f * mottle) * seamShade[x];
+        Col c = Scale(base, shade);
         // Rivets near the panel corners.
         if (seamD < 20 && (p.y < 20 || p.y > fh - 20)) {
             const float lx = p.x - std::floor(p.x / pw) * pw;

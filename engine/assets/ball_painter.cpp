@@ -28,6 +28,7 @@ struct Px {
     V3 d;          // unit direction, y up
     float lon;     // 0..2π
     float cosLat;  // 1 at the equator, 0 at the poles
+    float seamInvG;  // 1 / |∇| of the curved-seam function on this row (it depends on y only)
     int x, y;
 };
 
@@ -85,12 +86,13 @@ private:
 /// towards the poles. Returns the approximate angular distance (radians) to
 /// the nearest seam; `curvedOnly` picks which family in `which` (0 any,
 /// 1 great circles, 2 curved).
-float SeamDistance(V3 d, int which = 0) {
+constexpr float kSeamC0 = 0.72f, kSeamC1 = 0.52f;
+float SeamInvGradient(float y) { return 1.0f / std::sqrt(1 + 4 * kSeamC1 * kSeamC1 * y * y); }
+TEX_INLINE float SeamDistance(const Px& p, int which = 0) {
+    const V3 d = p.d;
     const float great = std::min(std::fabs(d.y), std::fabs(d.x));
-    constexpr float c0 = 0.72f, c1 = 0.52f;
-    const float f = std::fabs(d.x) - (c0 - c1 * d.y * d.y);
-    const float g = std::sqrt(1 + 4 * c1 * c1 * d.y * d.y);
-    const float curved = std::fabs(f) / g;
+    const float f = std::fabs(d.x) - (kSeamC0 - kSeamC1 * d.y * d.y);
+    const float curved = std::fabs(f) * p.seamInvG;
     if (which == 1) return great;
     if (which == 2) return curved;
     return std::min(great, curved);
@@ -103,11 +105,16 @@ struct SeamLook {
     bool on = true;
 };
 
-Col ApplySeam(Col base, float dist, const SeamLook& s, float aa) {
-    if (!s.on || dist > s.width * 2.6f) return base;
-    const float g = 1 - SmoothStep(0, s.width * 2.6f, dist);
+/// The seams drawn over `base`; invAa is 1 / (one pixel in radians).
+TEX_INLINE Col ApplySeam(Col base, const Px& p, const SeamLook& s, float invAa) {
+    if (!s.on) return base;
+    const float dist = SeamDistance(p);
+    const float reach = s.width * 2.6f;
+    if (dist > reach) return base;
+    const float t = 1 - dist / reach;
+    const float g = t * t * (3 - 2 * t);
     base = Scale(base, 1 - s.groove * g * g);
-    return Mix(base, s.color, Coverage(dist - s.width * 0.5f, aa));
+    return Mix(base, s.color, Clamp01(0.5f - (dist - s.width * 0.5f) * invAa));
 }
 
 /// Pebble grain in map space: small bumps about two pixels across, from a
@@ -132,6 +139,11 @@ private:
     std::vector<float> v;
 };
 
+TEX_INLINE Col Grained(Col c, const Px& p, float grain, const PebbleTile& pebble) {
+    if (grain <= 0) return c;
+    return Scale(c, 1 + grain * (pebble.At(p.x, p.y) - 0.5f) * 2);
+}
+
 /// Runs `f(px)` for every pixel of the map and stores the opaque result.
 template <class F>
 void ForEachPixel(TextureCanvas& canvas, F&& f) {
@@ -144,9 +156,9 @@ void ForEachPixel(TextureCanvas& canvas, F&& f) {
     }
     for (int y = 0; y < h; ++y) {
         const float lat = kPi * (0.5f - (static_cast<float>(y) + 0.5f) / static_cast<float>(h));
-        const float cl = Cos(lat), sl = Sin(lat);
+        const float cl = Cos(lat), sl = Sin(lat), invG = SeamInvGradient(sl);
         for (int x = 0; x < w; ++x) {
-            Px p{{cl * cosLon[x], sl, cl * sinLon[x]}, lons[x], cl, x, y};
+            Px p{{cl * cosLon[x], sl, cl * sinLon[x]}, lons[x], cl, invG, x, y};
             Col c = f(p);
             c.a = 1;
             canvas.Put(x, y, c);
@@ -176,6 +188,7 @@ Image BallPainter::Paint(RecipeReader& r, int w, int h) {
     const std::string style = r.String("style");
     const uint32_t seed = r.Seed();
     const float aa = kPi / static_cast<float>(h);  // one pixel, in radians
+    const float invAa = 1.0f / aa;
     TextureCanvas canvas(w, h);
 
     SeamLook seam;
@@ -184,25 +197,23 @@ Image BallPainter::Paint(RecipeReader& r, int w, int h) {
     seam.on = r.Bool("seams", true);
     const float grain = r.Float("grain", 0.08f, 0.0f, 1.0f);
     const PebbleTile pebble(seed);
-    auto grained = [&](Col c, const Px& p) {
-        if (grain <= 0) return c;
-        return Scale(c, 1 + grain * (pebble.At(p.x, p.y) - 0.5f) * 2);
-    };
+    auto grained = [&](Col c, const Px& p) { return Grained(c, p, grain, pebble); };
 
     if (style == "classic" || style == "stripes" || style == "metal") {
         const Col base = r.Color("base", style == "metal" ? Col{0.80f, 0.82f, 0.85f, 1} : Col{0.88f, 0.42f, 0.11f, 1});
         const Col accent = r.Color("accent", style == "metal" ? Col{0.50f, 0.53f, 0.57f, 1} : Col{0.85f, 0.12f, 0.16f, 1});
         const Col accent2 = r.Color("accent2", {0.12f, 0.22f, 0.58f, 1});
         const CoarseField tone(w, h, 4, [&](V3 d) { return Fbm3(d * 3.0f, 3, seed + 7); });
+        const bool stripes = style == "stripes", metal = style == "metal";
         ForEachPixel(canvas, [&](const Px& p) {
             Col c = base;
-            if (style == "stripes") {
+            if (stripes) {
                 // A wide band on the equator with a thin pair of pinstripes each side.
                 const float t = std::fabs(p.d.y);
-                c = Mix(c, accent, Coverage(t - 0.17f, aa));
+                c = Mix(c, accent, Clamp01(0.5f - (t - 0.17f) * invAa));
                 const float pin = std::fabs(t - 0.27f) - 0.035f;
-                c = Mix(c, accent2, Coverage(pin, aa));
-            } else if (style == "metal") {
+                c = Mix(c, accent2, Clamp01(0.5f - pin * invAa));
+            } else if (metal) {
                 // Brushed steel: streaks run around the ball along the latitude rows.
                 const float streak = Noise2Wrap(static_cast<float>(p.x) / 40.0f, static_cast<float>(p.y) * 0.8f,
                                                 std::max(1, w / 40), seed + 3);
@@ -211,7 +222,7 @@ Image BallPainter::Paint(RecipeReader& r, int w, int h) {
             }
             c = Scale(c, 0.94f + 0.12f * tone.At(p.x, p.y));
             c = grained(c, p);
-            return ApplySeam(c, SeamDistance(p.d), seam, aa);
+            return ApplySeam(c, p, seam, invAa);
         });
     } else if (style == "stars") {
         const Col base = r.Color("base", {0.07f, 0.12f, 0.36f, 1});
@@ -251,10 +262,10 @@ Image BallPainter::Paint(RecipeReader& r, int w, int h) {
             const V2 t{Dot(q, best->t1), Dot(q, best->t2)};
             if (Dot(t, t) < best->reach2) {
                 const float sd = SdPolygon(t, best->outline.data(), 10);
-                c = Mix(c, best->alt ? accent2 : accent, Coverage(sd, aa));
+                c = Mix(c, best->alt ? accent2 : accent, Clamp01(0.5f - sd * invAa));
             }
             c = grained(c, p);
-            return ApplySeam(c, SeamDistance(p.d), seam, aa);
+            return ApplySeam(c, p, seam, invAa);
         });
     } else if (style == "flames") {
         const Col base = r.Color("base", {0.07f, 0.03f, 0.03f, 1});
@@ -274,7 +285,7 @@ Image BallPainter::Paint(RecipeReader& r, int w, int h) {
             c = Mix(c, accent3, SmoothStep(0.95f - e, 0.95f + e, v));
             c = Add(c, accent, 0.25f * SmoothStep(0.3f, 0.5f, v) * (1 - SmoothStep(0.5f, 0.52f, v)));
             c = grained(c, p);
-            return ApplySeam(c, SeamDistance(p.d), seam, aa);
+            return ApplySeam(c, p, seam, invAa);
         });
     } else if (style == "checks") {
         // Harlequin checks: twelve sectors in four latitude bands, plain caps
@@ -294,10 +305,10 @@ Image BallPainter::Paint(RecipeReader& r, int w, int h) {
             const float db = std::min(fb - std::floor(fb), std::ceil(fb) - fb) * band;
             const float edge = std::min(ds, db);
             const Col own = even ? base : accent, other = even ? accent : base;
-            Col c = Mix(other, own, Clamp01(0.5f + edge / aa));
-            c = Mix(c, cap, Coverage(-capEdge, aa));
+            Col c = Mix(other, own, Clamp01(0.5f + edge * invAa));
+            c = Mix(c, cap, Clamp01(0.5f - (-capEdge) * invAa));
             c = grained(c, p);
-            return ApplySeam(c, SeamDistance(p.d), seam, aa);
+            return ApplySeam(c, p, seam, invAa);
         });
     } else if (style == "neon") {
         const Col base = r.Color("base", {0.03f, 0.03f, 0.08f, 1});
@@ -309,7 +320,7 @@ Image BallPainter::Paint(RecipeReader& r, int w, int h) {
             // Faint hex-ish grid of dots between the tubes.
             const float dots = Noise2Wrap(static_cast<float>(p.x) * 0.25f, static_cast<float>(p.y) * 0.25f, w / 4, seed);
             c = Add(c, accent, 0.05f * SmoothStep(0.6f, 0.9f, dots));
-            const float d1 = SeamDistance(p.d, 1), d2 = SeamDistance(p.d, 2);
+            const float d1 = SeamDistance(p, 1), d2 = SeamDistance(p, 2);
             const float tube = seam.width * 0.5f;
             auto glow = [&](float dist) {
                 const float k = std::max(0.0f, dist - tube) / 0.05f;
@@ -317,8 +328,8 @@ Image BallPainter::Paint(RecipeReader& r, int w, int h) {
             };
             c = Add(c, accent, glow(d1));
             c = Add(c, accent2, glow(d2));
-            c = Mix(c, Mix(accent, Col{1, 1, 1, 1}, 0.55f), Coverage(d1 - tube, aa));
-            c = Mix(c, Mix(accent2, Col{1, 1, 1, 1}, 0.55f), Coverage(d2 - tube, aa));
+            c = Mix(c, Mix(accent, Col{1, 1, 1, 1}, 0.55f), Clamp01(0.5f - (d1 - tube) * invAa));
+            c = Mix(c, Mix(accent2, Col{1, 1, 1, 1}, 0.55f), Clamp01(0.5f - (d2 - tube) * invAa));
             return c;
         });
     } else if (style == "marble") {
@@ -339,7 +350,7 @@ Image BallPainter::Paint(RecipeReader& r, int w, int h) {
             c = Mix(c, accent, vein * 0.8f);
             c = Mix(c, accent, thin * 0.45f);
             c = grained(c, p);
-            return ApplySeam(c, SeamDistance(p.d), seam, aa);
+            return ApplySeam(c, p, seam, invAa);
         });
     } else if (style == "camo") {
         const Col base = r.Color("base", {0.33f, 0.37f, 0.16f, 1});
@@ -356,14 +367,14 @@ Image BallPainter::Paint(RecipeReader& r, int w, int h) {
             c = Mix(c, accent2, SmoothStep(0.57f - e, 0.57f + e, b));
             c = Mix(c, accent, SmoothStep(0.58f - e, 0.58f + e, a));
             c = grained(c, p);
-            return ApplySeam(c, SeamDistance(p.d), seam, aa);
+            return ApplySeam(c, p, seam, invAa);
         });
     } else if (style == "galaxy") {
         const Col base = r.Color("base", {0.03f, 0.02f, 0.09f, 1});
         const Col accent = r.Color("accent", {0.45f, 0.12f, 0.70f, 1});
         const Col accent2 = r.Color("accent2", {0.10f, 0.40f, 0.85f, 1});
         const Col accent3 = r.Color("accent3", {1.0f, 0.40f, 0.70f, 1});
-        const CoarseField n1(w, h, 4, [&](V3 d) { return Fbm3(d * 1.8f, 5, seed + 29); });
+        const CoarseField n1(w, h, 4, [&](V3 d) { return Fbm3(d * 1.8f, 4, seed + 29); });
         const CoarseField n2(w, h, 4, [&](V3 d) { return Fbm3(d * 3.1f + V3{2, 7, 1}, 4, seed + 31); });
         auto starLayer = [&](V3 d, float freq, float prob, float radius, uint32_t s) {
             const V3 q = d * freq;
@@ -386,7 +397,7 @@ Image BallPainter::Paint(RecipeReader& r, int w, int h) {
             const float s = starLayer(p.d, 60.0f, 0.22f, 0.45f, seed + 37) +
                             starLayer(p.d, 18.0f, 0.12f, 0.22f, seed + 41) * 1.6f;
             c = Add(c, Col{1, 1, 1, 1}, s);
-            return ApplySeam(c, SeamDistance(p.d), seam, aa);
+            return ApplySeam(c, p, seam, invAa);
         });
     } else if (style == "rainbow") {
         const std::vector<Col> bands = r.Colors(
@@ -404,10 +415,10 @@ Image BallPainter::Paint(RecipeReader& r, int w, int h) {
             const float slope = std::max(0.25f, std::sqrt(std::max(0.0f, 1 - t * t)));  // dt per radian
             const float toEdge = std::min(fr, 1 - fr) * 2 / n / slope;
             const int j = fr < 0.5f ? std::max(i - 1, 0) : std::min(i + 1, static_cast<int>(bands.size()) - 1);
-            Col c = Mix(bands[j], bands[i], Clamp01(0.5f + toEdge / aa));
+            Col c = Mix(bands[j], bands[i], Clamp01(0.5f + toEdge * invAa));
             c = Scale(c, 1.04f - 0.1f * std::fabs(fr - 0.5f));
             c = grained(c, p);
-            return ApplySeam(c, SeamDistance(p.d), seam, aa);
+            return ApplySeam(c, p, seam, invAa);
         });
     } else if (style == "watermelon") {
         const Col base = r.Color("base", {0.35f, 0.62f, 0.22f, 1});
@@ -423,7 +434,7 @@ Image BallPainter::Paint(RecipeReader& r, int w, int h) {
             const float speck = Unit(Hash3(p.x, p.y, 1, seed));
             c = Scale(c, speck > 0.97f ? 1.2f : 1.0f);
             c = grained(c, p);
-            return ApplySeam(c, SeamDistance(p.d), seam, aa);
+            return ApplySeam(c, p, seam, invAa);
         });
     } else if (style == "eightball") {
         const Col base = r.Color("base", {0.05f, 0.05f, 0.06f, 1});
@@ -451,16 +462,16 @@ Image BallPainter::Paint(RecipeReader& r, int w, int h) {
                 const V3 q = p.d * (1.0f / k) - front;
                 const V2 t{Dot(q, t1), -Dot(q, t2)};
                 const float disc = Length(t) - radius;
-                c = Mix(c, accent, Coverage(disc, aa));
+                c = Mix(c, accent, Clamp01(0.5f - disc * invAa));
                 const int fx = static_cast<int>((t.x + span * 0.5f) * scale);
                 const int fy = static_cast<int>((t.y + span * 0.5f) * scale);
                 if (fx >= 0 && fy >= 0 && fx < fs && fy < fs) {
                     const float dd = (field.At(fx, fy) - stroke) / scale;
-                    c = Mix(c, ink, Coverage(dd, aa));
+                    c = Mix(c, ink, Clamp01(0.5f - dd * invAa));
                 }
             }
             c = grained(c, p);
-            return ApplySeam(c, SeamDistance(p.d), seam, aa);
+            return ApplySeam(c, p, seam, invAa);
         });
     } else if (style == "beach") {
         const std::vector<Col> gores = r.Colors("gores",
@@ -477,12 +488,12 @@ Image BallPainter::Paint(RecipeReader& r, int w, int h) {
             const float fr = fs - std::floor(fs);
             const int j = (fr < 0.5f ? i - 1 + static_cast<int>(gores.size()) : i + 1) % static_cast<int>(gores.size());
             const float edge = std::min(fr, 1 - fr) * sector * p.cosLat;
-            Col c = Mix(gores[j], gores[i], Clamp01(0.5f + edge / aa));
+            Col c = Mix(gores[j], gores[i], Clamp01(0.5f + edge * invAa));
             const float fromPole = kPi * 0.5f - std::fabs(kPi * 0.5f - kPi * (static_cast<float>(p.y) + 0.5f) / static_cast<float>(h));
-            c = Mix(c, rim, Coverage(fromPole - capLat - 0.03f, aa));
-            c = Mix(c, cap, Coverage(fromPole - capLat, aa));
+            c = Mix(c, rim, Clamp01(0.5f - (fromPole - capLat - 0.03f) * invAa));
+            c = Mix(c, cap, Clamp01(0.5f - (fromPole - capLat) * invAa));
             c = grained(c, p);
-            return ApplySeam(c, SeamDistance(p.d), seam, aa);
+            return ApplySeam(c, p, seam, invAa);
         });
     } else if (style == "zebra") {
         const Col base = r.Color("base", {0.96f, 0.95f, 0.92f, 1});
@@ -494,7 +505,7 @@ Image BallPainter::Paint(RecipeReader& r, int w, int h) {
             const float ds = freq * aa * 1.6f;
             Col c = Mix(base, accent, SmoothStep(0.1f - ds, 0.1f + ds, s));
             c = grained(c, p);
-            return ApplySeam(c, SeamDistance(p.d), seam, aa);
+            return ApplySeam(c, p, seam, invAa);
         });
     } else if (style == "lava") {
         const Col base = r.Color("base", {0.12f, 0.07f, 0.06f, 1});
@@ -502,7 +513,7 @@ Image BallPainter::Paint(RecipeReader& r, int w, int h) {
         const Col accent2 = r.Color("accent2", {1.0f, 0.85f, 0.30f, 1});
         const float cells = r.Float("cells", 3.2f, 1.0f, 12.0f);
         // Cracks are where the nearest two cell points are equally near (F2 − F1 small).
-        const CoarseField crack(w, h, 2, [&](V3 d) {
+        const CoarseField crack(w, h, 4, [&](V3 d) {
             const V3 q = d * cells;
             const int cx = static_cast<int>(std::floor(q.x)), cy = static_cast<int>(std::floor(q.y)),
                       cz = static_cast<int>(std::floor(q.z));
@@ -527,11 +538,11 @@ Image BallPainter::Paint(RecipeReader& r, int w, int h) {
             const float rk = rock.At(p.x, p.y);
             Col c = Scale(base, 0.6f + 0.9f * rk);
             const float glow = 1 - SmoothStep(0.0f, 0.09f, e);
-            const float core = Coverage(e - 0.012f, aa);
+            const float core = Clamp01(0.5f - (e - 0.012f) * invAa);
             c = Mix(c, Scale(accent, 0.8f), glow * glow * 0.8f);
             c = Mix(c, Mix(accent, accent2, Clamp01(1.2f - e * 40)), core);
             c = grained(c, p);
-            return ApplySeam(c, SeamDistance(p.d), seam, aa);
+            return ApplySeam(c, p, seam, invAa);
         });
     } else {
         throw RecipeError("unknown ball style \"" + style + "\"");
@@ -543,11 +554,19 @@ Rgba8 BallPainter::SampleSphere(const Image& map, float dx, float dy, float dz) 
     float lon = Atan2(dz, dx);
     if (lon < 0) lon += kTwoPi;
     const float lat = Atan2(dy, std::sqrt(dx * dx + dz * dz));
-    int x = static_cast<int>(lon / kTwoPi * static_cast<float>(map.width));
-    int y = static_cast<int>((0.5f - lat / kPi) * static_cast<float>(map.height));
-    x = std::clamp(x, 0, map.width - 1);
-    y = std::clamp(y, 0, map.height - 1);
-    return map.At(x, y);
+    // Bilinear, wrapping around in u and clamped at the poles.
+    const float fx = lon / kTwoPi * static_cast<float>(map.width) - 0.5f;
+    const float fy = std::clamp((0.5f - lat / kPi) * static_cast<float>(map.height) - 0.5f, 0.0f,
+                                static_cast<float>(map.height - 1));
+    const int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(fy);
+    const float tx = fx - static_cast<float>(x0), ty = fy - static_cast<float>(y0);
+    const int xa = (x0 + map.width) % map.width, xb = (x0 + 1 + map.width) % map.width;
+    const int ya = y0, yb = std::min(y0 + 1, map.height - 1);
+    const Rgba8 a = map.At(xa, ya), b = map.At(xb, ya), c = map.At(xa, yb), d = map.At(xb, yb);
+    auto mix = [&](uint8_t pa, uint8_t pb, uint8_t pc, uint8_t pd) {
+        return static_cast<uint8_t>(Lerp(Lerp(pa, pb, tx), Lerp(pc, pd, tx), ty) + 0.5f);
+    };
+    return {mix(a.r, b.r, c.r, d.r), mix(a.g, b.g, c.g, d.g), mix(a.b, b.b, c.b, d.b), mix(a.a, b.a, c.a, d.a)};
 }
 
 }  // namespace engine

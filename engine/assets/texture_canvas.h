@@ -21,7 +21,7 @@ public:
     int Height() const { return image.height; }
 
     /// Composites `c` (straight alpha) over pixel (x, y).
-    void Blend(int x, int y, tex::Col c) {
+    TEX_INLINE void Blend(int x, int y, tex::Col c) {
         if (c.a <= 0) return;
         uint8_t* p = &image.pixels[(static_cast<size_t>(y) * image.width + x) * 4];
         const float da = p[3] * (1.0f / 255), sa = tex::Clamp01(c.a);
@@ -34,7 +34,7 @@ public:
         p[3] = tex::ToByte(oa);
     }
     /// Overwrites pixel (x, y).
-    void Put(int x, int y, tex::Col c) {
+    TEX_INLINE void Put(int x, int y, tex::Col c) {
         uint8_t* p = &image.pixels[(static_cast<size_t>(y) * image.width + x) * 4];
         p[0] = tex::ToByte(c.r), p[1] = tex::ToByte(c.g), p[2] = tex::ToByte(c.b), p[3] = tex::ToByte(c.a);
     }
@@ -68,11 +68,27 @@ public:
             }
     }
     /// A white glyph: alpha is the coverage of sdf(p) < 0, colour is white.
+    /// The distance is first taken at the centre of each 4 × 4 block; a block
+    /// far from the edge (with a 2× safety margin for distance functions that
+    /// are only roughly exact) is filled whole, so only edge pixels pay.
     template <class F>
     void Glyph(F&& sdf, float aa = 1.0f) {
-        for (int y = 0; y < image.height; ++y)
-            for (int x = 0; x < image.width; ++x)
-                Put(x, y, {1, 1, 1, tex::Coverage(sdf(tex::V2{x + 0.5f, y + 0.5f}), aa)});
+        constexpr int kBlock = 4;
+        const float sure = 2.0f * (kBlock * 0.7072f) + aa;
+        for (int by = 0; by < image.height; by += kBlock)
+            for (int bx = 0; bx < image.width; bx += kBlock) {
+                const int ex = std::min(bx + kBlock, image.width), ey = std::min(by + kBlock, image.height);
+                const float dc = sdf(tex::V2{bx + kBlock * 0.5f, by + kBlock * 0.5f});
+                if (dc > sure || dc < -sure) {
+                    const tex::Col c{1, 1, 1, dc < 0 ? 1.0f : 0.0f};
+                    for (int y = by; y < ey; ++y)
+                        for (int x = bx; x < ex; ++x) Put(x, y, c);
+                    continue;
+                }
+                for (int y = by; y < ey; ++y)
+                    for (int x = bx; x < ex; ++x)
+                        Put(x, y, {1, 1, 1, tex::Coverage(sdf(tex::V2{x + 0.5f, y + 0.5f}), aa)});
+            }
     }
 
     /// Hands the finished image over; the canvas is empty afterwards.

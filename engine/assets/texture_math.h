@@ -14,6 +14,14 @@
 #pragma STDC FP_CONTRACT OFF
 #endif
 
+// Hot helpers are forced inline: GCC at -O2 otherwise keeps some of these
+// small struct-returning functions out of line, which doubles paint times.
+#if defined(__GNUC__)
+#define TEX_INLINE inline __attribute__((always_inline))
+#else
+#define TEX_INLINE inline
+#endif
+
 namespace engine::tex {
 
 inline constexpr float kPi = 3.14159265358979f;
@@ -23,21 +31,21 @@ inline constexpr float kTwoPi = 6.28318530717959f;
 struct V2 {
     float x = 0, y = 0;
 };
-inline V2 operator+(V2 a, V2 b) { return {a.x + b.x, a.y + b.y}; }
-inline V2 operator-(V2 a, V2 b) { return {a.x - b.x, a.y - b.y}; }
-inline V2 operator*(V2 a, float s) { return {a.x * s, a.y * s}; }
-inline float Dot(V2 a, V2 b) { return a.x * b.x + a.y * b.y; }
-inline float Length(V2 a) { return std::sqrt(a.x * a.x + a.y * a.y); }
+TEX_INLINE V2 operator+(V2 a, V2 b) { return {a.x + b.x, a.y + b.y}; }
+TEX_INLINE V2 operator-(V2 a, V2 b) { return {a.x - b.x, a.y - b.y}; }
+TEX_INLINE V2 operator*(V2 a, float s) { return {a.x * s, a.y * s}; }
+TEX_INLINE float Dot(V2 a, V2 b) { return a.x * b.x + a.y * b.y; }
+TEX_INLINE float Length(V2 a) { return std::sqrt(a.x * a.x + a.y * a.y); }
 
 /// A 3D vector (unit-sphere directions for ball maps: y up).
 struct V3 {
     float x = 0, y = 0, z = 0;
 };
-inline V3 operator+(V3 a, V3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-inline V3 operator-(V3 a, V3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-inline V3 operator*(V3 a, float s) { return {a.x * s, a.y * s, a.z * s}; }
-inline float Dot(V3 a, V3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-inline V3 Cross(V3 a, V3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+TEX_INLINE V3 operator+(V3 a, V3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+TEX_INLINE V3 operator-(V3 a, V3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+TEX_INLINE V3 operator*(V3 a, float s) { return {a.x * s, a.y * s, a.z * s}; }
+TEX_INLINE float Dot(V3 a, V3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+TEX_INLINE V3 Cross(V3 a, V3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
 inline V3 Normalize(V3 a) {
     const float l = std::sqrt(Dot(a, a));
     return l > 0 ? a * (1.0f / l) : V3{0, 1, 0};
@@ -47,24 +55,24 @@ inline V3 Normalize(V3 a) {
 struct Col {
     float r = 0, g = 0, b = 0, a = 1;
 };
-inline Col Mix(Col a, Col b, float t) {
+TEX_INLINE Col Mix(Col a, Col b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
-inline Col Scale(Col c, float s) { return {c.r * s, c.g * s, c.b * s, c.a}; }
-inline Col Add(Col c, Col d, float s) { return {c.r + d.r * s, c.g + d.g * s, c.b + d.b * s, c.a}; }
-inline Col WithAlpha(Col c, float a) { return {c.r, c.g, c.b, a}; }
+TEX_INLINE Col Scale(Col c, float s) { return {c.r * s, c.g * s, c.b * s, c.a}; }
+TEX_INLINE Col Add(Col c, Col d, float s) { return {c.r + d.r * s, c.g + d.g * s, c.b + d.b * s, c.a}; }
+TEX_INLINE Col WithAlpha(Col c, float a) { return {c.r, c.g, c.b, a}; }
 
-inline float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
-inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
-inline float SmoothStep(float e0, float e1, float x) {
+TEX_INLINE float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+TEX_INLINE float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+TEX_INLINE float SmoothStep(float e0, float e1, float x) {
     const float t = Clamp01((x - e0) / (e1 - e0));
     return t * t * (3 - 2 * t);
 }
 /// Coverage of a signed distance `d` (negative inside) for an edge `aa` wide.
-inline float Coverage(float d, float aa = 1.0f) { return Clamp01(0.5f - d / aa); }
+TEX_INLINE float Coverage(float d, float aa = 1.0f) { return Clamp01(0.5f - d / aa); }
 
 /// 8-bit channel from 0..1, rounded; the one place floats become bytes.
-inline uint8_t ToByte(float v) { return static_cast<uint8_t>(Clamp01(v) * 255.0f + 0.5f); }
+TEX_INLINE uint8_t ToByte(float v) { return static_cast<uint8_t>(Clamp01(v) * 255.0f + 0.5f); }
 
 // ---- deterministic trigonometry -------------------------------------------
 
@@ -94,7 +102,7 @@ inline float Atan2(float y, float x) {
 // ---- hashing and noise ------------------------------------------------------
 
 /// A 32-bit integer mix (lowbias32); the root of all randomness in textures.
-inline uint32_t Hash(uint32_t x) {
+TEX_INLINE uint32_t Hash(uint32_t x) {
     x ^= x >> 16;
     x *= 0x7feb352dU;
     x ^= x >> 15;
@@ -103,12 +111,12 @@ inline uint32_t Hash(uint32_t x) {
     return x;
 }
 /// Hash of a lattice point; one mix of a linear combination is plenty for noise.
-inline uint32_t Hash3(int x, int y, int z, uint32_t seed) {
+TEX_INLINE uint32_t Hash3(int x, int y, int z, uint32_t seed) {
     return Hash(static_cast<uint32_t>(x) * 0x8da6b343U + static_cast<uint32_t>(y) * 0xd8163841U +
                 static_cast<uint32_t>(z) * 0xcb1ab31fU + seed);
 }
 /// Uniform in [0, 1) from a hash.
-inline float Unit(uint32_t h) { return static_cast<float>(h >> 8) * (1.0f / 16777216.0f); }
+TEX_INLINE float Unit(uint32_t h) { return static_cast<float>(h >> 8) * (1.0f / 16777216.0f); }
 
 /// A tiny deterministic generator for placing things (stars, knots, planks).
 class Rng {
@@ -125,10 +133,10 @@ private:
     uint32_t state;
 };
 
-inline float Fade(float t) { return t * t * t * (t * (t * 6 - 15) + 10); }
+TEX_INLINE float Fade(float t) { return t * t * t * (t * (t * 6 - 15) + 10); }
 
 /// Value noise in [0, 1] on an integer lattice; smooth (C2) between points.
-inline float Noise3(float x, float y, float z, uint32_t seed) {
+TEX_INLINE float Noise3(float x, float y, float z, uint32_t seed) {
     const float fx = std::floor(x), fy = std::floor(y), fz = std::floor(z);
     const int ix = static_cast<int>(fx), iy = static_cast<int>(fy), iz = static_cast<int>(fz);
     const float tx = Fade(x - fx), ty = Fade(y - fy), tz = Fade(z - fz);
@@ -137,7 +145,7 @@ inline float Noise3(float x, float y, float z, uint32_t seed) {
     const float b = Lerp(Lerp(v(0, 0, 1), v(1, 0, 1), tx), Lerp(v(0, 1, 1), v(1, 1, 1), tx), ty);
     return Lerp(a, b, tz);
 }
-inline float Noise3(V3 p, uint32_t seed) { return Noise3(p.x, p.y, p.z, seed); }
+TEX_INLINE float Noise3(V3 p, uint32_t seed) { return Noise3(p.x, p.y, p.z, seed); }
 
 /// Fractal sum of `octaves` value-noise layers, in about [0, 1].
 inline float Fbm3(V3 p, int octaves, uint32_t seed) {
@@ -153,7 +161,7 @@ inline float Fbm3(V3 p, int octaves, uint32_t seed) {
 
 /// 2D value noise that repeats every `periodX` lattice cells along x, so a
 /// texture made from it tiles horizontally.
-inline float Noise2Wrap(float x, float y, int periodX, uint32_t seed) {
+TEX_INLINE float Noise2Wrap(float x, float y, int periodX, uint32_t seed) {
     const float fx = std::floor(x), fy = std::floor(y);
     int ix = static_cast<int>(fx);
     if (ix < 0 || ix >= periodX) {
@@ -169,17 +177,17 @@ inline float Noise2Wrap(float x, float y, int periodX, uint32_t seed) {
 
 // ---- signed distances (pixels; negative inside) -----------------------------
 
-inline float SdCircle(V2 p, V2 c, float r) { return Length(p - c) - r; }
+TEX_INLINE float SdCircle(V2 p, V2 c, float r) { return Length(p - c) - r; }
 
 /// Rounded box centred at `c` with half extents `h` and corner radius `r`.
-inline float SdBox(V2 p, V2 c, V2 h, float r = 0) {
+TEX_INLINE float SdBox(V2 p, V2 c, V2 h, float r = 0) {
     const float qx = std::fabs(p.x - c.x) - h.x + r, qy = std::fabs(p.y - c.y) - h.y + r;
     const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
     return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
 }
 
 /// Distance to the segment a–b (a capsule when you subtract a radius).
-inline float SdSegment(V2 p, V2 a, V2 b) {
+TEX_INLINE float SdSegment(V2 p, V2 a, V2 b) {
     const V2 pa = p - a, ba = b - a;
     const float bb = Dot(ba, ba);
     const float h = bb > 0 ? Clamp01(Dot(pa, ba) / bb) : 0.0f;

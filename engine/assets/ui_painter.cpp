@@ -176,29 +176,28 @@ Image Logo(RecipeReader& r, int w, int h) {
     // The ball: a classic map wrapped on a lit sphere above the text.
     const float br = std::min(fh * 0.36f, fw * 0.2f);
     const V2 bc{fw * 0.5f + tw * 0.18f, origin.y - br * 0.55f};
-    nlohmann::json ballRecipe = {{"style", "classic"}, {"name", "logo_ball"}, {"seed", static_cast<int>(seed % 1000)}};
+    nlohmann::json ballRecipe = {
+        {"style", "classic"}, {"name", "logo_ball"}, {"seed", static_cast<int>(seed % 1000)}, {"grain", 0.04}};
     RecipeReader ballReader(ballRecipe);
     const Image ballMap = BallPainter::Paint(ballReader, 256, 128);
 
-    // Motion trail: a curved swoosh sweeping in from the lower left to the ball.
-    const V2 arcCentre{bc.x - br * 0.2f, bc.y + br * 3.4f};
-    const float arcR = Length(bc - arcCentre);
-    const float a1 = Atan2(bc.y - arcCentre.y, bc.x - arcCentre.x);
-    const float a0 = a1 - 0.62f;
-    const float trailX0 = arcCentre.x + Cos(a0) * arcR - br, trailY1 = arcCentre.y + Sin(a0) * arcR + br;
-    canvas.ShadeRect(trailX0, bc.y - br * 1.2f, bc.x + br * 0.5f, trailY1, [&](V2 p) {
-        const V2 q = p - arcCentre;
-        float ang = Atan2(q.y, q.x);
-        const float t = Clamp01((ang - a0) / (a1 - a0));  // 0 at the tail, 1 at the ball
-        if (ang < a0 || ang > a1) return Col{0, 0, 0, 0};
-        const float thick = br * (0.08f + 0.75f * t * t);
-        const float dr = std::fabs(Length(q) - arcR) - thick;
-        Col c = trail;
-        const float a = Coverage(dr, 2.0f) * t * 0.55f;
-        // Three thin speed lines inside the swoosh.
-        const float lines = std::fabs(Sin((Length(q) - arcR) / thick * kPi * 1.5f));
-        return WithAlpha(c, a * (0.6f + 0.4f * lines));
-    });
+    // Motion streaks trailing down-left of the ball, tapering to points.
+    const V2 dir{0.94f, -0.34f};  // the way the ball flies
+    const V2 side{-dir.y, dir.x};
+    for (int i = 0; i < 3; ++i) {
+        const float off = static_cast<float>(i - 1) * br * 0.42f;
+        const float len = br * (1.4f - 0.35f * std::fabs(static_cast<float>(i - 1)));
+        const V2 head = bc - dir * (br * 0.9f) + side * off, tail = head - dir * len;
+        const float thick = br * 0.1f;
+        canvas.ShadeRect(std::min(head.x, tail.x) - thick - edge, std::min(head.y, tail.y) - thick - edge,
+                         std::max(head.x, tail.x) + thick + edge, std::max(head.y, tail.y) + thick + edge, [&](V2 p) {
+                             const V2 ph = p - tail, ht = head - tail;
+                             const float t = Clamp01(Dot(ph, ht) / Dot(ht, ht));  // 0 at the tail, 1 at the head
+                             const float d = SdSegment(p, tail, head) - thick * t;
+                             const Col c = Mix(outline, trail, Coverage(d + edge * 0.6f));
+                             return WithAlpha(c, Coverage(d) * (0.35f + 0.65f * t));
+                         });
+    }
 
     // Ball shading: Lambert from the upper left plus a rim, with a dark outline.
     const V3 lightDir = Normalize({-0.5f, 0.6f, 0.75f});
