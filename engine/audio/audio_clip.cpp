@@ -6,7 +6,9 @@
 namespace engine {
 
 AudioClip::AudioClip(std::string clipName, std::vector<float> samplesData, int channelCount, int rate)
-    : name(std::move(clipName)), data(std::move(samplesData)), channels(channelCount), sampleRate(rate) {}
+    : data(std::move(samplesData)), channels(channelCount), sampleRate(rate) {
+    name = std::move(clipName);
+}
 
 bool AudioClip::Valid() const {
     return (channels == 1 || channels == 2) && sampleRate > 0 && data.size() % static_cast<size_t>(channels) == 0;

@@ -7,16 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/asset.h"
+
 namespace engine {
 
-/// Sound samples in [-1, 1], interleaved when stereo.
-class AudioClip {
+/// Sound samples in [-1, 1], interleaved when stereo; `name` comes from Asset.
+class AudioClip : public Asset {
 public:
     AudioClip() = default;
     /// Takes `data` as interleaved frames of `channels` (1 or 2) samples at `sampleRate` Hz.
     AudioClip(std::string name, std::vector<float> data, int channels, int sampleRate);
 
-    std::string name;
     std::vector<float> data;  ///< interleaved samples, frame after frame
     int channels = 1;         ///< 1 (mono) or 2 (stereo, left first)
     int sampleRate = 44100;   ///< frames per second

@@ -1,0 +1,73 @@
+// AudioSource: the component behaviours play sounds through. It owns a main
+// voice (Play, with `clip` and `loop`) and any number of one-shot voices
+// (PlayOneShot) that overlap whatever is playing; its volume reaches every
+// voice at once, also the ones already sounding. Disabling or destroying the
+// component stops its voices.
+// Depends on: engine/core (Component), audio_clip.h, audio_mixer.h.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_mixer.h"
+#include "engine/core/component.h"
+
+namespace engine {
+
+/// Plays clips on one object through an AudioMixer (the process mixer unless told otherwise).
+class AudioSource : public Component {
+    ENGINE_COMPONENT(AudioSource, Component)
+
+public:
+    AudioSource() = default;
+    /// A copy for Instantiate: same settings, no voices.
+    AudioSource(const AudioSource& other);
+
+    /// The clip Play() starts.
+    std::shared_ptr<AudioClip> clip;
+    /// Play() repeats the clip until Stop().
+    bool loop = false;
+    /// Play() when the component becomes enabled on an active object (off by default:
+    /// scene files switch it on for the sources that should start by themselves).
+    bool playOnAwake = false;
+
+    /// 0..1; applies at once to every voice of this source, playing or not.
+    void SetVolume(float value);
+    float GetVolume() const { return volume; }
+    /// Silences the source without forgetting its volume.
+    void SetMute(bool value);
+    bool GetMute() const { return mute; }
+
+    /// Restarts the main voice with `clip`; one-shots keep playing.
+    void Play();
+    /// Plays `oneShot` once more on top of whatever sounds, at volume × volumeScale.
+    void PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeScale = 1.0f);
+    /// Stops every voice of this source.
+    void Stop();
+    /// True while any voice of this source sounds.
+    bool isPlaying();
+
+    /// Plays through `m` instead of AudioMixer::Main() (tests, tools).
+    void UseMixer(AudioMixer& m);
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    struct OneShot {
+        VoiceId voice;
+        float scale;
+    };
+    float Effective(float scale) const { return mute ? 0.0f : volume * scale; }
+    void Prune();
+
+    AudioMixer* mixer = &AudioMixer::Main();
+    float volume = 1.0f;
+    bool mute = false;
+    VoiceId mainVoice = 0;
+    std::vector<OneShot> oneShots;
+};
+
+}  // namespace engine
