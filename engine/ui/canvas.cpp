@@ -1,0 +1,210 @@
+// Canvas: layout of the root rectangle, the draw list and the raycast.
+#include "engine/ui/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/render/display.h"
+#include "engine/render/render_system.h"
+#include "engine/render/ui_batch.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform_utility.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/shadow.h"
+
+namespace engine {
+
+namespace {
+Vector2& DefaultScreen() {
+    static Vector2 s{540, 960};
+    return s;
+}
+}  // namespace
+
+Canvas::Canvas(const Canvas& other)
+    : Component(other), renderMode(other.renderMode), sortingOrder(other.sortingOrder),
+      referenceResolution(other.referenceResolution), matchWidthOrHeight(other.matchWidthOrHeight),
+      worldCamera(other.worldCamera) {}
+
+void Canvas::SetDefaultScreenSize(int width, int height) {
+    DefaultScreen() = Vector2(static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1)));
+}
+
+Vector2 Canvas::CurrentScreenSize() {
+    if (const Display* d = Display::Current(); d && d->IsOpen() && d->Width() > 0 && d->Height() > 0) {
+        return {static_cast<float>(d->Width()), static_cast<float>(d->Height())};
+    }
+    return DefaultScreen();
+}
+
+bool Canvas::isRootCanvas() const {
+    for (Transform* t = transform() ? transform()->parent() : nullptr; t; t = t->parent()) {
+        if (t->gameObject->GetComponent<Canvas>()) return false;
+    }
+    return true;
+}
+
+void Canvas::UpdateLayout(int screenWidth, int screenHeight) {
+    auto* rt = dynamic_cast<RectTransform*>(transform());
+    if (!rt) return;
+    if (!isRootCanvas()) {
+        // A nested canvas is laid out by its parent like any element.
+        rt->Relayout();
+        return;
+    }
+    screen = Vector2(static_cast<float>(std::max(screenWidth, 1)), static_cast<float>(std::max(screenHeight, 1)));
+    const float byWidth = screen.x / std::max(referenceResolution.x, 1.0f);
+    const float byHeight = screen.y / std::max(referenceResolution.y, 1.0f);
+    // Blend in log space, so 0.5 sits halfway between the two scales in ratio.
+    const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    scale = m == 0 ? byWidth : m == 1 ? byHeight : std::exp2(std::lerp(std::log2(byWidth), std::log2(byHeight), m));
+    canvasSize = screen / scale;
+    // World space is screen pixels: the canvas centre at the screen centre, one unit = `scale` pixels.
+    rt->localRotation = IdentityRotation();
+    rt->localScale = Vector3(scale, scale, 1);
+    rt->SetAnchorMin({0, 0});
+    rt->SetAnchorMax({0, 0});
+    rt->SetPivot({0.5f, 0.5f});
+    rt->SetSizeDelta(canvasSize);
+    if (transform()->parent()) {
+        // Under a plain transform: place the centre in world pixels regardless of the parent.
+        rt->SetPosition(Vector3(screen * 0.5f, 0));
+        rt->Relayout();
+    } else {
+        rt->SetAnchoredPosition(screen * 0.5f);
+    }
+}
+
+Vector2 Canvas::ScreenToCanvas(const Vector2& screenPoint) const { return (screenPoint - screen * 0.5f) / scale; }
+
+void Canvas::OnEnable() {
+    if (!gameObject || !gameObject->scene) return;
+    gameObject->scene->GetSystem<EventSystem>()->AddCanvas(this);
+    // Nested canvases draw as part of their root canvas.
+    if (isRootCanvas()) {
+        gameObject->scene->GetSystem<RenderSystem>()->AddOverlay(this);
+        overlayAdded = true;
+    }
+    const Vector2 s = CurrentScreenSize();
+    UpdateLayout(static_cast<int>(s.x), static_cast<int>(s.y));
+}
+
+void Canvas::Unregister() {
+    if (!gameObject || !gameObject->scene) return;
+    if (auto* es = gameObject->scene->FindSystem<EventSystem>()) es->RemoveCanvas(this);
+    if (overlayAdded) {
+        if (auto* rs = gameObject->scene->FindSystem<RenderSystem>()) rs->RemoveOverlay(this);
+        overlayAdded = false;
+    }
+}
+
+void Canvas::OnDisable() { Unregister(); }
+
+void Canvas::OnDestroy() { Unregister(); }
+
+void Canvas::DrawOverlay(int screenWidth, int screenHeight) {
+    UpdateLayout(screenWidth, screenHeight);
+    std::vector<UiDrawItem> items;
+    BuildDrawList(items);
+    // Consecutive graphics with the same texture go out as one draw.
+    std::vector<UiVertex> batch;
+    std::shared_ptr<Texture> batchTexture;
+    bool batchAlpha = false;
+    auto flush = [&] {
+        if (!batch.empty()) UiBatch::Draw(batchTexture, batch, batchAlpha);
+        batch.clear();
+    };
+    for (const UiDrawItem& item : items) {
+        if (item.texture != batchTexture || item.alphaTexture != batchAlpha) {
+            flush();
+            batchTexture = item.texture;
+            batchAlpha = item.alphaTexture;
+        }
+        for (const UiMeshVertex& v : item.vertices) batch.push_back({v.position, v.uv, v.color});
+    }
+    flush();
+}
+
+void Canvas::BuildDrawList(std::vector<UiDrawItem>& out) {
+    out.clear();
+    if (!gameObject || !gameObject->activeInHierarchy()) return;
+    for (Selectable* s : gameObject->GetComponentsInChildren<Selectable>()) s->ApplyTint();
+    CollectDraw(transform(), CanvasGroup::GroupAlpha(gameObject), Matrix4x4(1), out);
+}
+
+void Canvas::CollectDraw(Transform* t, float parentAlpha, const Matrix4x4& press, std::vector<UiDrawItem>& out) {
+    GameObject* go = t->gameObject;
+    if (!go->activeSelf()) return;
+    float alpha = parentAlpha;
+    bool stopsParents = false;
+    float own = 1;
+    for (CanvasGroup* g : go->GetComponents<CanvasGroup>()) {
+        if (!g->GetEnabled()) continue;
+        own *= g->alpha();
+        stopsParents = stopsParents || g->ignoreParentGroups;
+    }
+    if (t != transform()) alpha = (stopsParents ? 1.0f : parentAlpha) * own;
+    if (alpha <= 0) return;  // a fully faded subtree draws nothing
+
+    Matrix4x4 pressHere = press;
+    for (Selectable* s : go->GetComponents<Selectable>()) {
+        const float k = s->VisualScale();
+        if (k != 1) {
+            // Shrink about the control's pivot, in screen pixels.
+            const Vector3 pivot = t->position();
+            pressHere = pressHere * glm::translate(Matrix4x4(1), pivot) * glm::scale(Matrix4x4(1), Vector3(k, k, 1)) *
+                        glm::translate(Matrix4x4(1), -pivot);
+        }
+    }
+
+    const GraphicContext ctx{scale};
+    for (Graphic* g : go->GetComponents<Graphic>()) {
+        if (!g->GetEnabled()) continue;
+        g->PopulateMesh(scratch, ctx);
+        if (scratch.Empty()) continue;
+        for (Shadow* s : go->GetComponents<Shadow>()) {
+            if (s->GetEnabled()) s->ModifyMesh(scratch);
+        }
+        UiDrawItem item;
+        item.graphic = g;
+        item.texture = g->mainTexture();
+        item.alphaTexture = g->alphaTexture();
+        const Matrix4x4 m = pressHere * t->localToWorldMatrix();
+        item.vertices.reserve(scratch.vertices.size());
+        for (const UiMeshVertex& v : scratch.vertices) {
+            const Vector4 p = m * Vector4(v.position, 0, 1);
+            Color c = v.color;
+            c.a *= alpha;
+            item.vertices.push_back({Vector2(p.x, p.y), v.uv, c});
+        }
+        out.push_back(std::move(item));
+    }
+    for (Transform* c : t->children()) {
+        // A nested canvas with its own group alpha still inherits ours.
+        CollectDraw(c, alpha, pressHere, out);
+    }
+}
+
+Graphic* Canvas::Raycast(const Vector2& screenPoint) const {
+    if (!gameObject || !gameObject->activeInHierarchy()) return nullptr;
+    std::vector<Graphic*> graphics = gameObject->GetComponentsInChildren<Graphic>();
+    // Later in hierarchy order draws on top, so search from the back.
+    for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
+        Graphic* g = *it;
+        if (!g->raycastTarget || !g->isActiveAndEnabled()) continue;
+        RectTransform* rt = g->rectTransform();
+        if (!rt) continue;
+        if (!CanvasGroup::GroupsAllowRaycast(g->gameObject)) continue;
+        Vector2 local;
+        if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, screenPoint, nullptr, local)) continue;
+        if (g->HitLocal(local)) return g;
+    }
+    return nullptr;
+}
+
+}  // namespace engine

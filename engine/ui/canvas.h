@@ -1,0 +1,102 @@
+// Canvas: the root of a tree of UI elements, drawn over the cameras' image.
+// A canvas scales a 720 × 1280 reference to the screen matching its width:
+// scaleFactor = screenWidth / 720 and the canvas is screen / scaleFactor
+// units big, so a taller screen gets a taller canvas. The canvas places its
+// own RectTransform so that world space is screen pixels (origin bottom-left):
+// an element's world matrix maps its rectangle straight onto the screen.
+// Its graphics draw in hierarchy order, children over parents.
+// Depends on: rect_transform.h, graphic.h, ui_mesh.h, engine/core.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/field_codec.h"
+#include "engine/math/math_types.h"
+#include "engine/render/render_overlay.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_mesh.h"
+
+namespace engine {
+
+class Texture;
+class Camera;
+
+/// How a canvas is put on the screen.
+enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
+template <>
+struct EnumNames<RenderMode> {
+    static constexpr std::array<const char*, 3> names{"ScreenSpaceOverlay", "ScreenSpaceCamera", "WorldSpace"};
+};
+
+/// One graphic's triangles in screen pixels, ready for the UI batch.
+struct UiDrawItem {
+    Graphic* graphic = nullptr;
+    std::shared_ptr<Texture> texture;  ///< null: plain white
+    bool alphaTexture = false;
+    std::vector<UiMeshVertex> vertices;  ///< positions in screen pixels, origin bottom-left
+};
+
+class Canvas : public Component, public RenderOverlay {
+    ENGINE_COMPONENT(Canvas, Component)
+public:
+    Canvas() = default;
+    Canvas(const Canvas& other);
+
+    RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+    /// Overlays draw in ascending order; the pointer tries higher orders first.
+    int sortingOrder = 0;
+    /// The design resolution in canvas units.
+    Vector2 referenceResolution{720, 1280};
+    /// 0 matches the width (the game's setting), 1 the height, between blends them.
+    float matchWidthOrHeight = 0;
+
+    /// Screen pixels per canvas unit, as of the last layout.
+    float scaleFactor() const { return scale; }
+    /// The canvas size in canvas units, as of the last layout.
+    Vector2 size() const { return canvasSize; }
+    /// The screen size the canvas was last laid out for, in pixels.
+    Vector2 screenSize() const { return screen; }
+
+    /// Lays the canvas out for a screen of this many pixels (root canvases only).
+    void UpdateLayout(int screenWidth, int screenHeight);
+    /// A screen point (pixels, origin bottom-left) in the canvas's own
+    /// rectangle space (canvas units, origin at the canvas centre).
+    Vector2 ScreenToCanvas(const Vector2& screenPoint) const;
+    /// True when no canvas is above this one.
+    bool isRootCanvas() const;
+    /// The camera a ScreenSpaceCamera canvas belongs to (null for overlays).
+    Camera* worldCamera = nullptr;
+
+    /// The triangles of every visible graphic, in drawing order (children over parents).
+    void BuildDrawList(std::vector<UiDrawItem>& out);
+    /// The topmost raycast-target graphic under `screenPoint`, or null.
+    Graphic* Raycast(const Vector2& screenPoint) const;
+
+    /// The screen size canvases lay out for: the current display's, else the
+    /// size set here (540 × 960 until set; headless tests set their own).
+    static void SetDefaultScreenSize(int width, int height);
+    static Vector2 CurrentScreenSize();
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    int SortOrder() const override { return sortingOrder; }
+    /// Lays out for the frame's size and draws every visible graphic through UiBatch.
+    void DrawOverlay(int screenWidth, int screenHeight) override;
+
+private:
+    float scale = 1;
+    Vector2 canvasSize{720, 1280};
+    Vector2 screen{720, 1280};
+    UiMesh scratch;
+    bool overlayAdded = false;
+    void Unregister();
+
+    void CollectDraw(Transform* t, float parentAlpha, const Matrix4x4& press, std::vector<UiDrawItem>& out);
+};
+
+}  // namespace engine

@@ -1,0 +1,155 @@
+// EventSystem: pointer routing over the registered canvases.
+#include "engine/ui/event_system.h"
+
+#include <algorithm>
+
+#include "engine/input/input.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/pointer_handlers.h"
+
+namespace engine {
+
+EventSystem::EventSystem(Scene& owner) : scene(owner) {}
+
+EventSystem* EventSystem::current() {
+    Scene* s = SceneManager::ActiveScene();
+    return s ? s->GetSystem<EventSystem>() : nullptr;
+}
+
+void EventSystem::AddCanvas(Canvas* c) {
+    if (std::find(canvasList.begin(), canvasList.end(), c) == canvasList.end()) canvasList.push_back(c);
+}
+
+void EventSystem::RemoveCanvas(Canvas* c) { canvasList.erase(std::remove(canvasList.begin(), canvasList.end(), c), canvasList.end()); }
+
+std::vector<Canvas*> EventSystem::CanvasesTopFirst() const {
+    std::vector<Canvas*> out(canvasList.rbegin(), canvasList.rend());
+    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder > b->sortingOrder; });
+    return out;
+}
+
+void EventSystem::UpdateLayouts() {
+    const Vector2 screen = Canvas::CurrentScreenSize();
+    for (Canvas* c : canvasList) {
+        if (c->isRootCanvas()) c->UpdateLayout(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    }
+}
+
+Graphic* EventSystem::RaycastAll(const Vector2& screenPoint) const {
+    for (Canvas* c : CanvasesTopFirst()) {
+        if (!c->isRootCanvas() || !c->isActiveAndEnabled()) continue;
+        if (Graphic* g = c->Raycast(screenPoint)) return g;
+    }
+    return nullptr;
+}
+
+bool EventSystem::IsPointerOverUI() const { return RaycastAll(Input::touchPosition()) != nullptr; }
+
+void EventSystem::DropStaleTargets() {
+    GameObject** slots[] = {&selected, &pressTarget, &dragTarget, &upTarget, &data.pointerPress, &data.rawPointerPress,
+                            &data.pointerEnter, &data.pointerCurrentRaycast};
+    for (GameObject** slot : slots) {
+        if (!*slot) continue;
+        const auto& all = scene.AllObjects();
+        const bool alive = std::any_of(all.begin(), all.end(), [&](const auto& o) { return o.get() == *slot; });
+        if (!alive || (*slot)->IsPendingDestroy()) *slot = nullptr;
+    }
+}
+
+void EventSystem::SetSelectedGameObject(GameObject* object) {
+    if (object == selected) return;
+    GameObject* old = selected;
+    selected = object;
+    if (old) {
+        if (auto* h = FindHandler<IDeselectHandler>(old)) {
+            auto* c = dynamic_cast<Component*>(h);
+            Scene::SafeCall(c, "OnDeselect", [&] { h->OnDeselect(data); });
+        }
+    }
+    if (object) {
+        if (auto* h = FindHandler<ISelectHandler>(object)) {
+            auto* c = dynamic_cast<Component*>(h);
+            Scene::SafeCall(c, "OnSelect", [&] { h->OnSelect(data); });
+        }
+    }
+}
+
+void EventSystem::PointerEvents() {
+    DropStaleTargets();
+    UpdateLayouts();
+    const Vector2 position = Input::touchPosition();
+    if (Input::touchBegan()) Press(position);
+    if (pressing && Input::touchHeld() && !Input::touchBegan()) Drag(position);
+    if (pressing && Input::touchEnded()) Release(position);
+    lastPosition = position;
+}
+
+void EventSystem::Press(const Vector2& position) {
+    Graphic* hit = RaycastAll(position);
+    GameObject* hitObject = hit ? hit->gameObject : nullptr;
+    data = PointerEventData();
+    data.position = data.pressPosition = position;
+    data.pointerEnter = data.pointerCurrentRaycast = data.rawPointerPress = hitObject;
+    pressing = true;
+
+    // Selection follows the press: the selectable under the pointer, or none.
+    GameObject* selectOwner = nullptr;
+    FindHandler<ISelectHandler>(hitObject, &selectOwner);
+    SetSelectedGameObject(selectOwner);
+
+    GameObject* downOwner = nullptr;
+    if (auto* h = FindHandler<IPointerDownHandler>(hitObject, &downOwner)) {
+        Scene::SafeCall(dynamic_cast<Component*>(h), "OnPointerDown", [&] { h->OnPointerDown(data); });
+    }
+    upTarget = downOwner;
+    // The press belongs to the down handler; without one, to the click handler.
+    GameObject* clickOwner = nullptr;
+    FindHandler<IPointerClickHandler>(hitObject, &clickOwner);
+    pressTarget = downOwner ? downOwner : clickOwner;
+    data.pointerPress = pressTarget;
+    FindHandler<IDragHandler>(hitObject, &dragTarget);
+}
+
+void EventSystem::Drag(const Vector2& position) {
+    data.delta = position - lastPosition;
+    data.position = position;
+    if (data.delta == Vector2(0)) return;
+    data.dragging = true;
+    if (dragTarget) {
+        if (auto* h = FindHandler<IDragHandler>(dragTarget)) {
+            Scene::SafeCall(dynamic_cast<Component*>(h), "OnDrag", [&] { h->OnDrag(data); });
+        }
+    }
+}
+
+void EventSystem::Release(const Vector2& position) {
+    pressing = false;
+    data.delta = position - lastPosition;
+    data.position = position;
+    Graphic* hit = RaycastAll(position);
+    GameObject* hitObject = hit ? hit->gameObject : nullptr;
+    data.pointerEnter = data.pointerCurrentRaycast = hitObject;
+    if (dragTarget && data.delta != Vector2(0)) {
+        if (auto* h = FindHandler<IDragHandler>(dragTarget)) {
+            data.dragging = true;
+            Scene::SafeCall(dynamic_cast<Component*>(h), "OnDrag", [&] { h->OnDrag(data); });
+        }
+    }
+    if (upTarget) {
+        if (auto* h = FindHandler<IPointerUpHandler>(upTarget)) {
+            Scene::SafeCall(dynamic_cast<Component*>(h), "OnPointerUp", [&] { h->OnPointerUp(data); });
+        }
+    }
+    GameObject* clickOwner = nullptr;
+    IPointerClickHandler* click = FindHandler<IPointerClickHandler>(hitObject, &clickOwner);
+    if (click && pressTarget && clickOwner == pressTarget) {
+        data.clickCount = 1;
+        Scene::SafeCall(dynamic_cast<Component*>(click), "OnPointerClick", [&] { click->OnPointerClick(data); });
+    }
+    pressTarget = dragTarget = upTarget = nullptr;
+    data.pointerPress = nullptr;
+    data.dragging = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,91 @@
+// EventSystem: routes the single pointer to the UI. Each frame (step 4) it
+// lays the canvases out, finds the topmost raycast-target graphic under the
+// pointer (higher sortingOrder first, then later in the hierarchy first,
+// skipping inactive objects, disabled graphics and subtrees whose canvas
+// groups do not block raycasts) and sends pointer down, up, click, drag,
+// select and deselect to the nearest handler at or above that graphic.
+// A click is an up whose click handler is the one that took the down.
+// Depends on: canvas.h, pointer_handlers.h, engine/input, engine/core.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/ui/pointer_event_data.h"
+
+namespace engine {
+
+class Canvas;
+class Graphic;
+class GameObject;
+
+class EventSystem : public SceneSystem {
+public:
+    explicit EventSystem(Scene& owner);
+
+    /// The active scene's event system (made on first use), or null without a scene.
+    static EventSystem* current();
+
+    /// Frame step 4: reads Input and sends the events of this frame.
+    void PointerEvents() override;
+    int Order() const override { return 0; }
+
+    /// True when the pointer is over a raycast-target graphic of some canvas.
+    bool IsPointerOverUI() const;
+    /// The topmost raycast-target graphic under a screen point, across canvases.
+    Graphic* RaycastAll(const Vector2& screenPoint) const;
+
+    /// The selected object (the last selectable pressed), or null.
+    GameObject* currentSelectedGameObject() const { return selected; }
+    /// Selects `object` (null clears), telling the old one it lost the selection.
+    void SetSelectedGameObject(GameObject* object);
+
+    /// Canvases register while enabled.
+    void AddCanvas(Canvas* c);
+    void RemoveCanvas(Canvas* c);
+    /// Enabled canvases, pointer order: highest sortingOrder first, later registered first among equals.
+    std::vector<Canvas*> CanvasesTopFirst() const;
+    const std::vector<Canvas*>& canvases() const { return canvasList; }
+
+    /// Lays out every root canvas for the current screen size.
+    void UpdateLayouts();
+
+    /// The handler component of interface `I` on `object` or its nearest ancestor that has one.
+    template <class I>
+    static I* FindHandler(GameObject* object, GameObject** owner = nullptr);
+
+private:
+    Scene& scene;
+    std::vector<Canvas*> canvasList;
+    PointerEventData data;
+    GameObject* selected = nullptr;
+    GameObject* pressTarget = nullptr;  ///< the object whose handler took the down
+    GameObject* dragTarget = nullptr;
+    GameObject* upTarget = nullptr;     ///< where OnPointerUp goes (the down handler's object)
+    bool pressing = false;
+    Vector2 lastPosition{0};
+
+    void Press(const Vector2& position);
+    void Release(const Vector2& position);
+    void Drag(const Vector2& position);
+    /// Forgets pointers to objects that are about to be destroyed or have gone inactive.
+    void DropStaleTargets();
+};
+
+template <class I>
+I* EventSystem::FindHandler(GameObject* object, GameObject** owner) {
+    for (Transform* t = object ? object->transform() : nullptr; t; t = t->parent()) {
+        for (const auto& c : t->gameObject->GetAllComponents()) {
+            if (!c->isActiveAndEnabled()) continue;
+            if (auto* h = dynamic_cast<I*>(c.get())) {
+                if (owner) *owner = t->gameObject;
+                return h;
+            }
+        }
+    }
+    if (owner) *owner = nullptr;
+    return nullptr;
+}
+
+}  // namespace engine

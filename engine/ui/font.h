@@ -1,0 +1,84 @@
+// Font: a TrueType face (DejaVu from fonts-dejavu-core, found at run time in
+// the fonts folder) and its glyph atlas. Glyphs are rasterised on demand at
+// the exact pixel size a text is shown at, so text stays crisp at every
+// canvas scale; all sizes of one face share one atlas image (coverage in
+// alpha, white colour), which grows as needed.
+// Depends on: stb_truetype (in font.cpp only), engine/core (Image, Log).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/image.h"
+#include "engine/math/math_types.h"
+
+namespace engine {
+
+class Texture;
+
+/// One rasterised glyph at one pixel size.
+struct Glyph {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  ///< bitmap box relative to the pen on the baseline, pixels, y down
+    int atlasX = 0, atlasY = 0;          ///< top-left of the bitmap in the atlas image
+    float advance = 0;                   ///< pen advance, pixels
+};
+
+class Font {
+public:
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    /// The face `name` ("DejaVuSans", "DejaVuSans-Bold"): `name`.ttf in the
+    /// fonts folder, loaded once. Null (logged once) when it cannot be read.
+    static std::shared_ptr<Font> Get(const std::string& name);
+    /// Where faces are looked for (default /usr/share/fonts/truetype/dejavu).
+    static void SetFontsFolder(const std::string& folder);
+    static const std::string& FontsFolder();
+
+    const std::string& name() const { return faceName; }
+
+    /// Distance from the baseline up to the top of the tallest glyphs, pixels at `pixelSize` (em size).
+    float Ascent(int pixelSize) const;
+    /// Distance from the baseline down (positive), pixels.
+    float Descent(int pixelSize) const;
+    /// Baseline to baseline of single-spaced lines, pixels.
+    float LineHeight(int pixelSize) const;
+    /// Pen advance of `codepoint` followed by `next` (0: none) with kerning, pixels.
+    float Advance(uint32_t codepoint, uint32_t next, int pixelSize) const;
+    /// The glyph at this size, rasterised into the atlas on first use (null for an unknown size ≤ 0).
+    const Glyph* GetGlyph(uint32_t codepoint, int pixelSize);
+
+    /// The atlas: white pixels with coverage in alpha; row 0 is the top row.
+    const Image& atlas() const { return atlasImage; }
+    /// The centre of a fully opaque block of the atlas (for solid quads drawn with the text).
+    Vector2 SolidUv() const;
+    /// Grows by one whenever the atlas image changes.
+    uint64_t atlasVersion() const { return version; }
+    /// The atlas as a texture, remade when the atlas changed.
+    std::shared_ptr<Texture> AtlasTexture();
+
+private:
+    Font() = default;
+    struct Face;
+    std::unique_ptr<Face> face;
+    std::string faceName;
+    std::vector<uint8_t> fileData;
+    Image atlasImage;
+    uint64_t version = 0;
+    std::map<std::pair<uint32_t, int>, Glyph> glyphs;
+    int shelfX = 0, shelfY = 0, shelfHeight = 0;
+    std::shared_ptr<Texture> texture;
+    uint64_t textureVersion = 0;
+
+    bool Place(int w, int h, int& x, int& y);
+    /// An empty atlas of the starting size with the opaque block in its corner.
+    void ResetAtlas();
+    void Grow();
+};
+
+}  // namespace engine
