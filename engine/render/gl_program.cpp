@@ -44,7 +44,7 @@ bool GlProgram::Build(const std::string& programLabel, const std::string& define
     if (!GlApi::Live()) return false;
     const std::string head = "#version 300 es\n" + defines + "\n";
     GLuint vs = Compile(GL_VERTEX_SHADER, label, head + vertexSource);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, label, head + "precision mediump float;\n" + fragmentSource);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, label, head + "precision highp float;\n" + fragmentSource);
     if (!vs || !fs) {
         if (vs) glDeleteShader(vs);
         if (fs) glDeleteShader(fs);

@@ -3,7 +3,11 @@
 
 #include <algorithm>
 
+#include "engine/core/game_object.h"
+#include "engine/render/camera.h"
+#include "engine/render/debug.h"
 #include "engine/render/display.h"
+#include "engine/render/render_registry.h"
 
 namespace engine {
 
@@ -18,17 +22,32 @@ void RenderSystem::RemoveOverlay(RenderOverlay* overlay) {
     overlayList.erase(std::remove(overlayList.begin(), overlayList.end(), overlay), overlayList.end());
 }
 
-std::vector<Camera*> RenderSystem::CamerasInOrder() const { return {}; }
+std::vector<Camera*> RenderSystem::CamerasInOrder() const {
+    std::vector<Camera*> out;
+    for (Camera* c : RenderRegistry::List<Camera>()) {
+        if (c->isActiveAndEnabled() && c->gameObject->scene == &scene) out.push_back(c);
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    return out;
+}
 
 void RenderSystem::Render() {
     Display* display = Display::Current();
-    if (!display || !display->HasGraphics()) return;
+    if (!display || !display->HasGraphics()) {
+        Debug::EndFrame();
+        return;
+    }
     display->BeginFrame();
+    for (Camera* c : CamerasInOrder()) {
+        // An earlier camera's hooks may have switched a later one off.
+        if (c->isActiveAndEnabled()) c->Render();
+    }
     std::vector<RenderOverlay*> sorted = overlayList;
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const RenderOverlay* a, const RenderOverlay* b) { return a->SortOrder() < b->SortOrder(); });
     display->BeginFrame();
     for (RenderOverlay* o : sorted) o->DrawOverlay(display->Width(), display->Height());
+    Debug::EndFrame();
     ++drawnFrames;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "engine/core/log.h"
 #include "engine/render/gl_api.h"
 
 namespace engine {
@@ -24,7 +25,9 @@ const std::shared_ptr<Texture>& Texture::White() {
     static const std::shared_ptr<Texture> white = [] {
         Image img(2, 2);
         std::memset(img.pixels.data(), 255, img.pixels.size());
-        return FromImage(img, "white", FilterMode::Point, TextureWrapMode::Clamp, false);
+        auto t = FromImage(img, "white", FilterMode::Point, TextureWrapMode::Clamp, false);
+        t->keepPixels = true;  // outlives displays: must upload again into each new context
+        return t;
     }();
     return white;
 }
@@ -74,7 +77,11 @@ unsigned Texture::NativeHandle() {
     }
     if (!dirty) return handle;
     if (cpu.Empty()) {
-        // Nothing to upload (pixels dropped after an upload in a dead context).
+        if (!warnedLost) {
+            Log::Warning("render: texture \"" + name + "\" has no pixels to upload (they were let go after an upload "
+                         "into an earlier display; set keepPixels to survive display changes)");
+            warnedLost = true;
+        }
         return handle;
     }
     if (!handle) {

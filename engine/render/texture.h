@@ -50,7 +50,8 @@ public:
     FilterMode filterMode = FilterMode::Bilinear;
     TextureWrapMode wrapMode = TextureWrapMode::Clamp;
     bool mipmaps = true;
-    /// Keep the CPU copy after upload (for pixel reads from game code).
+    /// Keep the CPU copy after upload (pixel reads from game code; textures
+    /// that must upload again into a later display).
     bool keepPixels = false;
 
     /// Replaces the pixels (and size); uploaded again at the next use.
@@ -69,6 +70,7 @@ protected:
     unsigned handle = 0;
     unsigned handleGeneration = 0;  ///< GL context generation of `handle`
     bool dirty = true;
+    bool warnedLost = false;
     Image cpu;
     /// Frees the GL texture if it lives in the current context.
     void FreeHandle();

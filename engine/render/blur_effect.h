@@ -1,0 +1,40 @@
+// BlurEffect: a full-screen Gaussian blur of its camera's picture (the game
+// view behind menus). The camera draws into a texture, which is shrunk by
+// `downsample`, blurred `iterations` times with a separable 9-tap kernel
+// spread by `strength`, and stretched back onto the camera's viewport.
+// Depends on: engine/core (Component), render_texture.h.
+#pragma once
+
+#include <memory>
+
+#include "engine/core/component.h"
+#include "engine/render/render_texture.h"
+
+namespace engine {
+
+class BlurEffect : public Component {
+    ENGINE_COMPONENT(BlurEffect, Component)
+public:
+    BlurEffect() = default;
+    /// Copies the settings; the work textures are made again.
+    BlurEffect(const BlurEffect& other)
+        : Component(other), strength(other.strength), iterations(other.iterations), downsample(other.downsample) {}
+
+    /// Spread of the kernel in work-texture texels (0: no blur).
+    float strength = 1.5f;
+    /// Horizontal + vertical pass pairs.
+    int iterations = 2;
+    /// Work-texture size divisor (1..8).
+    int downsample = 2;
+
+    // Used by the camera while drawing (render thread).
+    /// The framebuffer the camera draws the scene into, sized `width` × `height`.
+    unsigned BeginScene(int width, int height);
+    /// Blurs what was drawn and draws it into `targetFbo` at `viewport` (pixels: x, y, w, h).
+    void Apply(unsigned targetFbo, const Vector4& viewport);
+
+private:
+    std::shared_ptr<RenderTexture> sceneTexture, workA, workB;
+};
+
+}  // namespace engine

@@ -1,0 +1,537 @@
+// RenderPipeline: the GLSL of the surface shaders and the per-camera draw.
+#include "engine/render/render_pipeline.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/transform.h"
+#include "engine/render/blur_effect.h"
+#include "engine/render/camera.h"
+#include "engine/render/debug.h"
+#include "engine/render/display.h"
+#include "engine/render/gl_api.h"
+#include "engine/render/light.h"
+#include "engine/render/quality_settings.h"
+#include "engine/render/render_registry.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/renderer.h"
+
+namespace engine {
+
+namespace {
+
+const char* kSurfaceVertex = R"(
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat4 uNormalMatrix;
+uniform vec4 uMainTexST;
+in vec3 aPosition;
+in vec3 aNormal;
+in vec2 aUv;
+in vec4 aColor;
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vec4 w = uModel * vec4(aPosition, 1.0);
+    vWorldPos = w.xyz;
+    vNormal = mat3(uNormalMatrix) * aNormal;
+    vUv = aUv * uMainTexST.xy + uMainTexST.zw;
+    vColor = aColor;
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* kSurfaceFragment = R"(
+uniform vec4 uColor;
+uniform sampler2D uMainTex;
+uniform vec3 uCameraPos;
+uniform vec4 uFogColor;
+uniform vec2 uFogRange;   // start, end; end <= start: no fog
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+#ifdef LIT
+uniform vec3 uAmbient;
+uniform vec3 uDirDir;     // towards the light
+uniform vec3 uDirColor;
+uniform int uPointCount;
+uniform vec4 uPointPos[4];   // xyz, range
+uniform vec3 uPointColor[4];
+uniform float uGloss;
+uniform float uSpecular;
+uniform vec3 uEmission;
+vec3 Shade(vec3 albedo, vec3 n, vec3 v, vec3 l, vec3 light, float exponent) {
+    float ndl = max(dot(n, l), 0.0);
+    vec3 h = normalize(l + v);
+    // Normalised Blinn-Phong: tighter highlights are brighter, not just smaller.
+    float spec = pow(max(dot(n, h), 0.0), exponent) * (exponent + 8.0) / 25.1327;
+    return light * (albedo * ndl + uSpecular * spec * ndl);
+}
+#endif
+#ifdef REFLECT
+uniform sampler2D uReflectionTex;
+uniform float uReflectionStrength;
+uniform vec4 uViewport;
+#endif
+void main() {
+    vec4 base = uColor * vColor * texture(uMainTex, vUv);
+    vec3 rgb = base.rgb;
+#ifdef LIT
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 v = normalize(uCameraPos - vWorldPos);
+    float exponent = exp2(uGloss * 10.0 + 1.0);
+    vec3 lit = uAmbient * base.rgb;
+    lit += Shade(base.rgb, n, v, uDirDir, uDirColor, exponent);
+    for (int i = 0; i < 4; ++i) {
+        if (i >= uPointCount) break;
+        vec3 d = uPointPos[i].xyz - vWorldPos;
+        float dist = max(length(d), 1e-4);
+        float r = uPointPos[i].w;
+        float fall = clamp(1.0 - (dist * dist) / (r * r), 0.0, 1.0);
+        lit += Shade(base.rgb, n, v, d / dist, uPointColor[i] * fall * fall, exponent);
+    }
+    rgb = lit + uEmission;
+#endif
+#ifdef REFLECT
+    vec2 suv = (gl_FragCoord.xy - uViewport.xy) / uViewport.zw;
+    vec3 refl = texture(uReflectionTex, suv).rgb;
+    float fresnel = uReflectionStrength * (0.65 + 0.35 * pow(1.0 - max(dot(n, v), 0.0), 4.0));
+    rgb = rgb * (1.0 - 0.5 * fresnel) + refl * fresnel;
+#endif
+    if (uFogRange.y > uFogRange.x) {
+        float t = clamp((length(uCameraPos - vWorldPos) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+#ifdef ADDITIVE
+        rgb *= 1.0 - t;
+#else
+        rgb = mix(rgb, uFogColor.rgb, t);
+#endif
+    }
+    fragColor = vec4(rgb, base.a);
+}
+)";
+
+// Full-screen passes: one triangle from gl_VertexID covering the viewport.
+const char* kPostVertex = R"(
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kBlitFragment = R"(
+uniform sampler2D uTex;
+in vec2 vUv;
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(uTex, vUv).rgb, 1.0); }
+)";
+
+const char* kBlurFragment = R"(
+uniform sampler2D uTex;
+uniform vec2 uStep;   // direction × spread / texture size
+in vec2 vUv;
+out vec4 fragColor;
+void main() {
+    // 9 taps folded into 5 bilinear fetches.
+    vec3 c = texture(uTex, vUv).rgb * 0.2270270270;
+    c += texture(uTex, vUv + uStep * 1.3846153846).rgb * 0.3162162162;
+    c += texture(uTex, vUv - uStep * 1.3846153846).rgb * 0.3162162162;
+    c += texture(uTex, vUv + uStep * 3.2307692308).rgb * 0.0702702703;
+    c += texture(uTex, vUv - uStep * 3.2307692308).rgb * 0.0702702703;
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+struct ProgramCache {
+    std::map<const Shader*, std::unique_ptr<GlProgram>> surfaces;
+    std::map<std::string, std::unique_ptr<GlProgram>> post;
+    std::map<const void*, bool> failed;
+    unsigned generation = 0;
+    void Sync() {
+        if (generation != GlApi::Generation()) {
+            surfaces.clear();
+            post.clear();
+            failed.clear();
+            generation = GlApi::Generation();
+        }
+    }
+};
+
+ProgramCache& Cache() {
+    static ProgramCache cache;
+    return cache;
+}
+
+std::vector<Camera*>& CameraStack() {
+    static std::vector<Camera*> stack;
+    return stack;
+}
+
+Mesh& LineMesh() {
+    static Mesh mesh("debugLines");
+    mesh.topology = MeshTopology::Lines;
+    mesh.dynamic = true;
+    return mesh;
+}
+
+float Brightness(const Color& c) { return std::max({c.r, c.g, c.b}); }
+
+void SetFrontFace(bool flipped) { glFrontFace((Renderer::GetInvertCulling() != flipped) ? GL_CCW : GL_CW); }
+
+}  // namespace
+
+GlProgram* RenderPipeline::ProgramFor(const Shader* shader) {
+    if (!GlApi::Live() || !shader) return nullptr;
+    ProgramCache& cache = Cache();
+    cache.Sync();
+    auto it = cache.surfaces.find(shader);
+    if (it != cache.surfaces.end()) return it->second.get();
+    if (cache.failed.count(shader)) return nullptr;
+    std::string defines;
+    if (shader->lit) defines += "#define LIT\n";
+    if (shader->reflective) defines += "#define REFLECT\n";
+    if (shader->blend == BlendMode::Additive) defines += "#define ADDITIVE\n";
+    auto p = std::make_unique<GlProgram>();
+    if (!p->Build(shader->name, defines, kSurfaceVertex, kSurfaceFragment)) {
+        cache.failed[shader] = true;
+        return nullptr;
+    }
+    GlProgram* raw = p.get();
+    cache.surfaces.emplace(shader, std::move(p));
+    return raw;
+}
+
+GlProgram* RenderPipeline::PostProgram(const char* which) {
+    if (!GlApi::Live()) return nullptr;
+    ProgramCache& cache = Cache();
+    cache.Sync();
+    auto it = cache.post.find(which);
+    if (it != cache.post.end()) return it->second.get();
+    auto p = std::make_unique<GlProgram>();
+    const bool blur = std::string(which) == "Blur";
+    if (!p->Build(which, "", kPostVertex, blur ? kBlurFragment : kBlitFragment)) return nullptr;
+    GlProgram* raw = p.get();
+    cache.post.emplace(which, std::move(p));
+    return raw;
+}
+
+void RenderPipeline::DrawFullScreen() {
+    static GLuint vao = 0;
+    static unsigned gen = 0;
+    if (gen != GlApi::Generation()) {
+        glGenVertexArrays(1, &vao);
+        gen = GlApi::Generation();
+    }
+    glBindVertexArray(vao);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+}
+
+void RenderPipeline::BindMaterial(DrawContext& ctx, Material& material, const Vector3& where) {
+    const Shader* shader = material.shader();
+    GlProgram* program = ProgramFor(shader);
+    ctx.program = program;
+    ctx.material = &material;
+    ctx.shader = shader;
+    if (!program) return;
+    program->Use();
+    switch (shader->blend) {
+        case BlendMode::Opaque:
+            glDisable(GL_BLEND);
+            break;
+        case BlendMode::Alpha:
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case BlendMode::Additive:
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            break;
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(shader->zWrite ? GL_TRUE : GL_FALSE);
+    if (shader->cull == CullMode::Back) {
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+    } else {
+        glDisable(GL_CULL_FACE);
+    }
+
+    program->Set("uViewProj", ctx.viewProjection);
+    program->Set("uCameraPos", ctx.cameraPosition);
+    program->Set("uColor", material.color());
+    program->Set("uMainTexST", material.mainTextureScaleOffset);
+    if (RenderSettings::fog) {
+        program->Set("uFogColor", RenderSettings::fogColor);
+        program->Set("uFogRange", Vector2(RenderSettings::fogStartDistance, RenderSettings::fogEndDistance));
+    } else {
+        program->Set("uFogRange", Vector2(0, 0));
+    }
+    glActiveTexture(GL_TEXTURE0);
+    auto mainTex = material.mainTexture();
+    GLuint handle = mainTex ? mainTex->NativeHandle() : 0;
+    if (!handle) handle = Texture::White()->NativeHandle();
+    glBindTexture(GL_TEXTURE_2D, handle);
+    program->Set("uMainTex", 0);
+
+    if (shader->lit) {
+        const Color amb = RenderSettings::ambientLight;
+        program->Set("uAmbient", Vector3(amb.r, amb.g, amb.b));
+        if (ctx.directional) {
+            const Light* d = ctx.directional;
+            program->Set("uDirDir", -d->transform()->forward());
+            program->Set("uDirColor", Vector3(d->color.r, d->color.g, d->color.b) * d->intensity);
+        } else {
+            program->Set("uDirDir", Vector3(0, 1, 0));
+            program->Set("uDirColor", Vector3(0));
+        }
+        // The point lights that reach this object, strongest at its place first.
+        struct Pick {
+            Light* light;
+            float weight;
+        };
+        std::vector<Pick> picks;
+        for (Light* l : ctx.pointLights) {
+            const float dist = glm::length(l->transform()->position() - where);
+            const float reach = l->range + 2.0f;  // objects have size: let lights near the edge in
+            if (dist > reach) continue;
+            picks.push_back({l, Brightness(l->color) * l->intensity * (1.0f - dist / reach)});
+        }
+        std::sort(picks.begin(), picks.end(), [](const Pick& a, const Pick& b) { return a.weight > b.weight; });
+        const int count = std::min<int>({static_cast<int>(picks.size()), std::max(QualitySettings::pixelLightCount, 0),
+                                         QualitySettings::kMaxPointLights});
+        Vector4 pos[QualitySettings::kMaxPointLights] = {};
+        Vector3 col[QualitySettings::kMaxPointLights] = {};
+        for (int i = 0; i < count; ++i) {
+            const Light* l = picks[static_cast<size_t>(i)].light;
+            pos[i] = Vector4(l->transform()->position(), std::max(l->range, 1e-3f));
+            col[i] = Vector3(l->color.r, l->color.g, l->color.b) * l->intensity;
+        }
+        program->Set("uPointCount", count);
+        glUniform4fv(program->Location("uPointPos"), QualitySettings::kMaxPointLights, &pos[0].x);
+        glUniform3fv(program->Location("uPointColor"), QualitySettings::kMaxPointLights, &col[0].x);
+        program->Set("uGloss", material.GetFloat("_Glossiness"));
+        program->Set("uSpecular", material.GetFloat("_Specular"));
+        const Color e = material.GetColor("_EmissionColor");
+        program->Set("uEmission", Vector3(e.r, e.g, e.b));
+    }
+    if (shader->reflective) {
+        glActiveTexture(GL_TEXTURE1);
+        auto refl = material.GetTexture("_ReflectionTex");
+        GLuint rh = refl ? refl->NativeHandle() : 0;
+        if (!rh) rh = Texture::White()->NativeHandle();
+        glBindTexture(GL_TEXTURE_2D, rh);
+        program->Set("uReflectionTex", 1);
+        program->Set("uReflectionStrength", refl ? material.GetFloat("_ReflectionStrength") : 0.0f);
+        program->Set("uViewport", ctx.viewportPixels);
+        glActiveTexture(GL_TEXTURE0);
+    }
+}
+
+void DrawContext::DrawMesh(Mesh& mesh, const Matrix4x4& model) {
+    if (!program) return;
+    program->Set("uModel", model);
+    const glm::mat3 m3(model);
+    program->Set("uNormalMatrix", Matrix4x4(glm::transpose(glm::inverse(m3))));
+    // A mirroring transform turns the winding inside out.
+    SetFrontFace(glm::determinant(m3) < 0);
+    mesh.DrawNow();
+}
+
+void RenderPipeline::RenderCamera(Camera& camera) {
+    if (!GlApi::Live()) return;
+    Scene* scene = camera.gameObject ? camera.gameObject->scene : nullptr;
+    auto& stack = CameraStack();
+    if (std::find(stack.begin(), stack.end(), &camera) != stack.end()) {
+        Log::Warning("render: camera \"" + camera.transform()->GetPath() + "\" asked to draw inside its own draw; skipped");
+        return;
+    }
+    stack.push_back(&camera);
+    struct Pop {
+        ~Pop() { CameraStack().pop_back(); }
+    } pop;
+
+    // Who is visible, and tell their objects before anything is bound.
+    std::vector<Renderer*> visible;
+    for (Renderer* r : RenderRegistry::List<Renderer>()) {
+        GameObject* g = r->gameObject;
+        if (!g || !r->isActiveAndEnabled() || (scene && g->scene != scene)) continue;
+        if (g->layer < 0 || g->layer > 31 || !((static_cast<unsigned>(camera.cullingMask) >> g->layer) & 1u)) continue;
+        visible.push_back(r);
+    }
+    std::vector<GameObject*> told;
+    for (Renderer* r : visible) {
+        GameObject* g = r->gameObject;
+        if (std::find(told.begin(), told.end(), g) != told.end()) continue;
+        told.push_back(g);
+        std::vector<Component*> comps;
+        for (auto& c : g->GetAllComponents()) comps.push_back(c.get());
+        for (Component* c : comps) {
+            const TypeInfo* info = c->GetTypeInfo();
+            if (info && !(info->hooks & kHookOnWillRenderObject)) continue;
+            if (!c->isActiveAndEnabled()) continue;
+            Scene::SafeCall(c, "OnWillRenderObject", [c, &camera] { c->OnWillRenderObject(&camera); });
+        }
+    }
+
+    // Where to draw.
+    Display* display = Display::Current();
+    GLuint targetFbo = 0;
+    if (camera.targetTexture) {
+        targetFbo = camera.targetTexture->FramebufferHandle();
+        if (!targetFbo) return;
+    } else if (display && display->HasGraphics()) {
+        targetFbo = display->FrameBuffer();
+    } else {
+        return;
+    }
+    const Vector4 pr = camera.pixelRect();
+    const int vx = static_cast<int>(std::lround(pr.x)), vy = static_cast<int>(std::lround(pr.y));
+    const int vw = std::max(1, static_cast<int>(std::lround(pr.z))), vh = std::max(1, static_cast<int>(std::lround(pr.w)));
+    BlurEffect* blur = camera.gameObject ? camera.gameObject->GetComponent<BlurEffect>() : nullptr;
+    if (blur && !blur->isActiveAndEnabled()) blur = nullptr;
+    DrawContext ctx;
+    ctx.camera = &camera;
+    if (blur) {
+        const GLuint sceneFbo = blur->BeginScene(vw, vh);
+        if (!sceneFbo) {
+            blur = nullptr;
+        } else {
+            glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+            glViewport(0, 0, vw, vh);
+            ctx.viewportPixels = Vector4(0, 0, vw, vh);
+        }
+    }
+    if (!blur) {
+        glBindFramebuffer(GL_FRAMEBUFFER, targetFbo);
+        glViewport(vx, vy, vw, vh);
+        ctx.viewportPixels = Vector4(vx, vy, vw, vh);
+    }
+
+    // Clear (limited to the viewport).
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(static_cast<GLint>(ctx.viewportPixels.x), static_cast<GLint>(ctx.viewportPixels.y), vw, vh);
+    glDepthMask(GL_TRUE);
+    GLbitfield clearBits = 0;
+    if (camera.clearFlags == CameraClearFlags::Skybox || camera.clearFlags == CameraClearFlags::SolidColor) {
+        const Color& bg = camera.backgroundColor;
+        glClearColor(bg.r, bg.g, bg.b, bg.a);
+        clearBits = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
+    } else if (camera.clearFlags == CameraClearFlags::Depth) {
+        clearBits = GL_DEPTH_BUFFER_BIT;
+    }
+    if (clearBits) glClear(clearBits);
+    glDisable(GL_SCISSOR_TEST);
+
+    ctx.view = camera.worldToCameraMatrix();
+    ctx.projection = camera.projectionMatrix();
+    ctx.viewProjection = ctx.projection * ctx.view;
+    const Matrix4x4 camToWorld = glm::inverse(ctx.view);
+    ctx.cameraPosition = Vector3(camToWorld[3]);
+    ctx.cameraRight = glm::normalize(Vector3(camToWorld[0]));
+    ctx.cameraUp = glm::normalize(Vector3(camToWorld[1]));
+    ctx.cameraForward = -glm::normalize(Vector3(camToWorld[2]));  // camera space looks down −z
+
+    float strongest = -1;
+    for (Light* l : RenderRegistry::List<Light>()) {
+        if (!l->isActiveAndEnabled() || (scene && l->gameObject->scene != scene)) continue;
+        if (l->type == LightType::Point) {
+            ctx.pointLights.push_back(l);
+        } else if (Brightness(l->color) * l->intensity > strongest) {
+            strongest = Brightness(l->color) * l->intensity;
+            ctx.directional = l;
+        }
+    }
+
+    struct Item {
+        Renderer* renderer;
+        Material* material;
+        size_t index;
+        int queue;
+        float distance;
+        Vector3 where;
+    };
+    std::vector<Item> opaque, transparent;
+    for (Renderer* r : visible) {
+        if (!r->isActiveAndEnabled()) continue;  // a hook may have switched it off
+        const Vector3 where = r->SortPoint();
+        const float dist = glm::dot(where - ctx.cameraPosition, ctx.cameraForward);
+        for (size_t i = 0; i < r->sharedMaterials.size(); ++i) {
+            Material* m = r->sharedMaterials[i].get();
+            if (!m) continue;
+            const int q = m->renderQueue();
+            (q >= render_queue::kTransparentStart ? transparent : opaque).push_back({r, m, i, q, dist, where});
+        }
+    }
+    std::stable_sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.material->shader() != b.material->shader()) return a.material->shader() < b.material->shader();
+        return a.distance < b.distance;
+    });
+    std::stable_sort(transparent.begin(), transparent.end(), [](const Item& a, const Item& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        return a.distance > b.distance;
+    });
+    std::vector<Renderer*> prepared;
+    auto drawItems = [&](std::vector<Item>& items) {
+        for (Item& it : items) {
+            if (std::find(prepared.begin(), prepared.end(), it.renderer) == prepared.end()) {
+                prepared.push_back(it.renderer);
+                it.renderer->PrepareForCamera(ctx);
+            }
+            BindMaterial(ctx, *it.material, it.where);
+            if (ctx.program) it.renderer->DrawGeometry(ctx, it.index);
+        }
+    };
+    drawItems(opaque);
+    drawItems(transparent);
+
+    // Diagnostic lines, depth tested, unlit.
+    const auto& lines = Debug::Lines();
+    if (!lines.empty()) {
+        static Material lineMaterial("Unlit", "debugLines");
+        Mesh& lm = LineMesh();
+        lm.Clear();
+        for (const auto& l : lines) {
+            const uint32_t base = static_cast<uint32_t>(lm.vertices.size());
+            lm.vertices.push_back(l.start);
+            lm.vertices.push_back(l.end);
+            lm.colors.push_back(l.color);
+            lm.colors.push_back(l.color);
+            lm.indices.push_back(base);
+            lm.indices.push_back(base + 1);
+        }
+        lm.MarkDirty();
+        BindMaterial(ctx, lineMaterial, ctx.cameraPosition);
+        ctx.DrawMesh(lm, Matrix4x4(1));
+    }
+
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glFrontFace(GL_CW);
+    if (blur) blur->Apply(targetFbo, Vector4(vx, vy, vw, vh));
+    GlApi::CheckError("camera draw");
+}
+
+Camera* RenderPipeline::CurrentCamera() {
+    auto& s = CameraStack();
+    return s.empty() ? nullptr : s.back();
+}
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+// RenderPipeline: how one camera draws — gather the visible renderers, tell
+// their objects (OnWillRenderObject), clear, draw the opaque queue front to
+// back and the transparent queue back to front, debug lines, then the
+// camera's image effect. DrawContext carries the camera's state to the
+// renderers. Private to the render module.
+// Depends on: camera.h, renderer.h, gl_program.h.
+#pragma once
+
+#include <vector>
+
+#include "engine/math/math_types.h"
+#include "engine/render/gl_program.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+
+namespace engine {
+
+class Camera;
+class Renderer;
+class Light;
+
+struct DrawContext {
+    Camera* camera = nullptr;
+    Matrix4x4 view{1}, projection{1}, viewProjection{1};
+    Vector3 cameraPosition{0}, cameraRight{1, 0, 0}, cameraUp{0, 1, 0}, cameraForward{0, 0, 1};
+    Vector4 viewportPixels{0, 0, 1, 1};
+    GlProgram* program = nullptr;
+    Material* material = nullptr;
+    const Shader* shader = nullptr;
+    std::vector<Light*> pointLights;  ///< every enabled point light the camera sees
+    Light* directional = nullptr;
+
+    /// Draws `mesh` with the bound material at `model` (world matrix).
+    void DrawMesh(Mesh& mesh, const Matrix4x4& model);
+};
+
+class RenderPipeline {
+public:
+    /// Draws `camera` into its target (render texture, or the display's frame).
+    static void RenderCamera(Camera& camera);
+    /// The compiled program of a shader (null without GL or when it fails to build).
+    static GlProgram* ProgramFor(const Shader* shader);
+    /// Program of the full-screen passes: "Blit" or "Blur".
+    static GlProgram* PostProgram(const char* which);
+    /// Draws a full-screen triangle with the bound program.
+    static void DrawFullScreen();
+    /// The camera drawing now (innermost when one draws inside another), or null.
+    static Camera* CurrentCamera();
+    /// Binds material state (program, blend, depth, uniforms) for a renderer at `where`.
+    static void BindMaterial(DrawContext& ctx, Material& material, const Vector3& where);
+};
+
+}  // namespace engine

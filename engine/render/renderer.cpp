@@ -1,0 +1,69 @@
+// Renderer: materials, registry membership, the winding switch.
+#include "engine/render/renderer.h"
+
+#include "engine/core/transform.h"
+#include "engine/render/render_registry.h"
+
+namespace engine {
+
+namespace {
+bool invertCulling = false;
+}
+
+Renderer::Renderer(const Renderer& other)
+    : Component(other), sharedMaterials(other.sharedMaterials), hasColorOverride(other.hasColorOverride),
+      colorOverride(other.colorOverride) {
+    // An instantiated copy gets its own copy of an owned material, not the original's.
+    if (other.ownsFirstMaterial && !sharedMaterials.empty() && sharedMaterials[0]) {
+        sharedMaterials[0] = std::make_shared<Material>(*sharedMaterials[0]);
+        ownsFirstMaterial = true;
+    }
+}
+
+Renderer::~Renderer() { RenderRegistry::Remove(this); }
+
+void Renderer::OnEnable() { RenderRegistry::Add(this); }
+void Renderer::OnDisable() { RenderRegistry::Remove(this); }
+void Renderer::OnDestroy() { RenderRegistry::Remove(this); }
+
+void Renderer::SetSharedMaterial(std::shared_ptr<Material> m) {
+    if (sharedMaterials.empty()) sharedMaterials.resize(1);
+    sharedMaterials[0] = std::move(m);
+    ownsFirstMaterial = false;
+}
+
+Material* Renderer::material() {
+    if (!ownsFirstMaterial) {
+        if (sharedMaterials.empty()) sharedMaterials.resize(1);
+        auto copy = sharedMaterials[0] ? std::make_shared<Material>(*sharedMaterials[0]) : std::make_shared<Material>("Lit");
+        copy->name = (sharedMaterials[0] ? sharedMaterials[0]->name : std::string("Default")) + " (Instance)";
+        sharedMaterials[0] = std::move(copy);
+        ownsFirstMaterial = true;
+    }
+    return sharedMaterials[0].get();
+}
+
+Color Renderer::GetColor() const {
+    return sharedMaterials.empty() || !sharedMaterials[0] ? Color::White() : sharedMaterials[0]->color();
+}
+
+void Renderer::SetColorOverride(Color value) {
+    hasColorOverride = true;
+    colorOverride = value;
+    material()->SetColor(value);
+}
+
+void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> value) {
+    sharedMaterials = std::move(value);
+    ownsFirstMaterial = false;
+    if (hasColorOverride) material()->SetColor(colorOverride);
+}
+
+void Renderer::SetInvertCulling(bool invert) { invertCulling = invert; }
+bool Renderer::GetInvertCulling() { return invertCulling; }
+
+Vector3 Renderer::SortPoint() const { return transform() ? transform()->position() : Vector3(0); }
+
+void Renderer::DrawGeometry(DrawContext&, size_t) {}
+
+}  // namespace engine

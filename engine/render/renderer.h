@@ -1,0 +1,66 @@
+// Renderer: base of everything a camera draws (meshes, particles, trails).
+// Holds the shared materials; material() is the renderer's own copy, made on
+// first access. A camera draws a renderer when it is enabled, its object is
+// active and the object's layer is in the camera's culling mask; just
+// before, the camera calls OnWillRenderObject(camera) on every component of
+// the object.
+// Depends on: engine/core (Component), material.h.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/render/material.h"
+
+namespace engine {
+
+struct DrawContext;
+
+class Renderer : public Component {
+    ENGINE_COMPONENT(Renderer, Component)
+public:
+    Renderer() = default;
+    Renderer(const Renderer& other);
+    ~Renderer() override;
+
+    /// The materials shared with other renderers (each draws the geometry once).
+    std::vector<std::shared_ptr<Material>> sharedMaterials;
+    std::shared_ptr<Material> sharedMaterial() const { return sharedMaterials.empty() ? nullptr : sharedMaterials[0]; }
+    void SetSharedMaterial(std::shared_ptr<Material> m);
+    /// The renderer's own copy of the first material (made on first access;
+    /// a default "Lit" one when there is none). Changing it affects only this renderer.
+    Material* material();
+
+    /// The first material's "_Color"; setting it writes the renderer's own copy.
+    Color GetColor() const;
+    void SetColorOverride(Color value);
+    /// The materials as scene files set them ("materials": names); a colour
+    /// override set before stays applied.
+    std::vector<std::shared_ptr<Material>> GetSharedMaterials() const { return sharedMaterials; }
+    void SetSharedMaterials(std::vector<std::shared_ptr<Material>> value);
+
+    /// Flips the front-face winding of everything drawn until switched back
+    /// (mirror cameras use it while they render).
+    static void SetInvertCulling(bool invert);
+    static bool GetInvertCulling();
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    // Drawing interface used by cameras (render thread).
+    /// World point used to sort transparent geometry back to front.
+    virtual Vector3 SortPoint() const;
+    /// Draws the geometry with material `index` (the context has the program bound).
+    virtual void DrawGeometry(DrawContext& ctx, size_t index);
+    /// Called once per camera before the renderer's materials draw (billboards face it).
+    virtual void PrepareForCamera(DrawContext&) {}
+
+private:
+    bool ownsFirstMaterial = false;
+    bool hasColorOverride = false;
+    Color colorOverride;
+};
+
+}  // namespace engine

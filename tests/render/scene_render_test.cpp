@@ -1,0 +1,230 @@
+// Whole-scene drawing offscreen: a lit sphere where the camera looks, the
+// clear colour around it, back faces culled, camera depth order and
+// viewports, a render texture shown back on a quad, OnWillRenderObject, the
+// null back end drawing nothing, and the blur.
+#include <gtest/gtest.h>
+
+#include "engine/core/core_types.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/type_builder.h"
+#include "engine/render/blur_effect.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_factory.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/render_system.h"
+#include "engine/render/render_types.h"
+#include "offscreen_fixture.h"
+#include "png_dump.h"
+
+namespace engine::test {
+namespace {
+
+class SceneRenderTest : public OffscreenTest {
+protected:
+    void SetUp() override {
+        OffscreenTest::SetUp();
+        if (IsSkipped()) return;
+        RegisterCoreTypes();
+        RegisterRenderTypes();
+        RenderSettings::Reset();
+        SceneManager::SetActiveScene(std::make_unique<Scene>("render test"));
+        scene = SceneManager::ActiveScene();
+    }
+    void TearDown() override {
+        SceneManager::Unload();
+        OffscreenTest::TearDown();
+    }
+
+    Camera* AddCamera(const char* name, Vector3 position, Color background) {
+        GameObject* go = GameObject::Create(name);
+        go->transform()->SetPosition(position);
+        auto* cam = go->AddComponent<Camera>();
+        cam->clearFlags = CameraClearFlags::SolidColor;
+        cam->backgroundColor = background;
+        cam->fieldOfView = 40;
+        return cam;
+    }
+    MeshRenderer* AddMesh(const char* name, const char* meshName, Vector3 position, std::shared_ptr<Material> m) {
+        GameObject* go = GameObject::Create(name);
+        go->transform()->SetPosition(position);
+        auto* r = go->AddComponent<MeshRenderer>();
+        r->mesh = AssetRegistry::Find<Mesh>(meshName);
+        r->SetSharedMaterial(std::move(m));
+        return r;
+    }
+    Light* AddSun(Vector3 euler, float intensity = 1) {
+        GameObject* go = GameObject::Create("Sun");
+        go->transform()->SetEulerAngles(euler);
+        auto* l = go->AddComponent<Light>();
+        l->color = Color(1, 1, 1);
+        l->intensity = intensity;
+        return l;
+    }
+    Image Frame(const char* dumpName) {
+        scene->Frame(1.0 / 60);
+        Image img = display->ReadPixels();
+        DumpPng(dumpName, img);
+        return img;
+    }
+
+    Scene* scene = nullptr;
+};
+
+TEST_F(SceneRenderTest, LitRedSphereInTheMiddleAndClearColourAtTheCorners) {
+    AddCamera("Camera", {0, 0, -5}, Color(0, 0, 1));
+    auto red = std::make_shared<Material>("Lit", "red");
+    red->SetColor(Color(1, 0, 0));
+    red->SetFloat("_Specular", 0);
+    AddMesh("Ball", "sphere", {0, 0, 0}, red);
+    AddSun({0, 0, 0}, 0.8f);  // shining along +z, straight onto the sphere's camera side
+    RenderSettings::ambientLight = Color(0, 0, 0);
+    scene->GetSystem<RenderSystem>();
+    const Image img = Frame("lit_sphere");
+    const Rgba8 centre = PixelBottomUp(img, kWidth / 2, kHeight / 2);
+    EXPECT_TRUE(Near(centre, {204, 0, 0, 255}, 6)) << "full diffuse at intensity 0.8";
+    EXPECT_LT(centre.g, 40);
+    EXPECT_LT(centre.b, 40);
+    for (auto [x, y] : {std::pair{1, 1}, {kWidth - 2, 1}, {1, kHeight - 2}, {kWidth - 2, kHeight - 2}}) {
+        EXPECT_TRUE(Near(PixelBottomUp(img, x, y), {0, 0, 255, 255})) << "corner " << x << "," << y;
+    }
+    // Lit, not flat: the rim (grazing light) is darker than the centre.
+    // Lit, not flat: about 15 of the sphere's 17.6 pixel radius out, N·L ≈ 0.5.
+    const Rgba8 rim = PixelBottomUp(img, kWidth / 2 + 15, kHeight / 2);
+    EXPECT_NEAR(rim.r, 0.52 * 204, 25) << "shading falls off towards the silhouette";
+}
+
+TEST_F(SceneRenderTest, LightFromBehindLeavesOnlyAmbient) {
+    AddCamera("Camera", {0, 0, -5}, Color(0, 0, 0));
+    auto white = std::make_shared<Material>("Lit", "white");
+    white->SetFloat("_Specular", 0);
+    AddMesh("Ball", "sphere", {0, 0, 0}, white);
+    AddSun({0, 180, 0});  // shining along −z: towards the camera, onto the far side
+    RenderSettings::ambientLight = Color(0.2f, 0.2f, 0.2f);
+    scene->GetSystem<RenderSystem>();
+    const Image img = Frame("back_lit_sphere");
+    EXPECT_TRUE(Near(PixelBottomUp(img, kWidth / 2, kHeight / 2), {51, 51, 51, 255}, 6));
+}
+
+TEST_F(SceneRenderTest, BackFacesAreCulledAndInvertedCullingShowsThem) {
+    AddCamera("Camera", {0, 0, -5}, Color(0, 0, 0));
+    auto green = std::make_shared<Material>("Unlit", "green");
+    green->SetColor(Color(0, 1, 0));
+    MeshRenderer* quad = AddMesh("Quad", "quad", {0, 0, 0}, green);
+    quad->transform()->SetEulerAngles({0, 180, 0});  // front now faces away from the camera
+    scene->GetSystem<RenderSystem>();
+    Image img = Frame("culled_quad");
+    EXPECT_TRUE(Near(PixelBottomUp(img, kWidth / 2, kHeight / 2), {0, 0, 0, 255}));
+    Renderer::SetInvertCulling(true);
+    img = Frame("inverted_culling_quad");
+    Renderer::SetInvertCulling(false);
+    EXPECT_TRUE(Near(PixelBottomUp(img, kWidth / 2, kHeight / 2), {0, 255, 0, 255}));
+}
+
+TEST_F(SceneRenderTest, CamerasDrawByDepthIntoTheirViewports) {
+    Camera* back = AddCamera("Back", {0, 0, -5}, Color(1, 0, 0));
+    Camera* front = AddCamera("Front", {0, 0, -5}, Color(0, 1, 0));
+    front->rect = Vector4(0.5f, 0, 0.5f, 1);  // right half
+    back->depth = 0;
+    front->depth = 1;
+    scene->GetSystem<RenderSystem>();
+    Image img = Frame("two_cameras");
+    EXPECT_TRUE(Near(PixelBottomUp(img, 10, 60), {255, 0, 0, 255}));
+    EXPECT_TRUE(Near(PixelBottomUp(img, kWidth - 10, 60), {0, 255, 0, 255}));
+    EXPECT_FLOAT_EQ(front->aspect(), (kWidth * 0.5f) / kHeight);
+    // Swap the order: the full-screen camera now covers the other one.
+    back->depth = 2;
+    img = Frame("two_cameras_swapped");
+    EXPECT_TRUE(Near(PixelBottomUp(img, kWidth - 10, 60), {255, 0, 0, 255}));
+}
+
+TEST_F(SceneRenderTest, RenderTextureShownBackOnAQuadAndLayersCulled) {
+    // An off-screen camera sees a yellow box on layer 8; the main camera sees
+    // only the quad textured with that camera's picture.
+    auto rt = std::make_shared<RenderTexture>(64, 64, 16, "monitor");
+    Camera* monitorCam = AddCamera("MonitorCam", {0, 50, -5}, Color(0, 0, 0));
+    monitorCam->targetTexture = rt;
+    monitorCam->cullingMask = 1 << 8;
+    auto yellow = std::make_shared<Material>("Unlit", "yellow");
+    yellow->SetColor(Color(1, 1, 0));
+    MeshRenderer* box = AddMesh("Box", "box", {0, 50, 0}, yellow);
+    box->gameObject->layer = 8;
+    box->transform()->localScale = Vector3(3);
+
+    Camera* mainCam = AddCamera("Main", {0, 0, -5}, Color(0, 0, 1));
+    mainCam->cullingMask = 1 << 0;
+    mainCam->depth = 1;
+    auto screen = std::make_shared<Material>("Unlit", "screen");
+    screen->SetMainTexture(rt);
+    MeshRenderer* quad = AddMesh("Screen", "quad", {0, 0, 0}, screen);
+    quad->transform()->localScale = Vector3(1.5f);
+    scene->GetSystem<RenderSystem>();
+    const Image img = Frame("render_texture_quad");
+    EXPECT_TRUE(Near(PixelBottomUp(img, kWidth / 2, kHeight / 2), {255, 255, 0, 255}));
+    EXPECT_TRUE(Near(PixelBottomUp(img, 2, 2), {0, 0, 255, 255}));
+}
+
+/// Counts the calls and which camera they named.
+class WillRenderProbe : public Behaviour {
+    ENGINE_COMPONENT(WillRenderProbe, Behaviour)
+public:
+    WillRenderProbe() = default;
+    WillRenderProbe(const WillRenderProbe& o) = default;
+    int calls = 0;
+    Camera* lastCamera = nullptr;
+    Camera* currentDuringCall = nullptr;
+    void OnWillRenderObject(Camera* cam) override {
+        ++calls;
+        lastCamera = cam;
+        currentDuringCall = Camera::current();
+    }
+};
+
+TEST_F(SceneRenderTest, OnWillRenderObjectRunsOncePerCameraOnlyForVisibleRenderers) {
+    RegisterType<WillRenderProbe>();
+    Camera* cam = AddCamera("Camera", {0, 0, -5}, Color(0, 0, 0));
+    auto m = std::make_shared<Material>("Unlit", "m");
+    MeshRenderer* seen = AddMesh("Seen", "sphere", {0, 0, 0}, m);
+    MeshRenderer* hidden = AddMesh("Hidden", "sphere", {0, 0, 0}, m);
+    hidden->gameObject->layer = 9;
+    cam->cullingMask = ~(1 << 9);
+    auto* probeSeen = seen->gameObject->AddComponent<WillRenderProbe>();
+    auto* probeHidden = hidden->gameObject->AddComponent<WillRenderProbe>();
+    scene->GetSystem<RenderSystem>();
+    Frame("will_render");
+    EXPECT_EQ(probeSeen->calls, 1);
+    EXPECT_EQ(probeSeen->lastCamera, cam);
+    EXPECT_EQ(probeSeen->currentDuringCall, cam);
+    EXPECT_EQ(probeHidden->calls, 0);
+    EXPECT_EQ(Camera::current(), nullptr) << "no camera outside a draw";
+}
+
+TEST_F(SceneRenderTest, BlurSoftensAHardEdge) {
+    Camera* cam = AddCamera("Camera", {0, 0, -5}, Color(0, 0, 0));
+    auto white = std::make_shared<Material>("Unlit", "white");
+    MeshRenderer* quad = AddMesh("Half", "quad", {0.5f * 10, 0, 5}, white);
+    quad->transform()->localScale = Vector3(10, 20, 1);  // covers the right half of the view
+    scene->GetSystem<RenderSystem>();
+    Image sharp = Frame("blur_off");
+    auto* blur = cam->gameObject->AddComponent<BlurEffect>();
+    blur->strength = 2;
+    Image soft = Frame("blur_on");
+    // Find the edge column in the sharp frame and compare its neighbourhood.
+    const int y = kHeight / 2;
+    int edge = -1;
+    for (int x = 1; x < kWidth; ++x) {
+        if (PixelBottomUp(sharp, x - 1, y).r < 60 && PixelBottomUp(sharp, x, y).r > 200) edge = x;
+    }
+    ASSERT_GT(edge, 4);
+    EXPECT_GT(PixelBottomUp(soft, edge - 3, y).r, 25) << "light spills left of the edge";
+    EXPECT_LT(PixelBottomUp(soft, edge + 1, y).r, 235) << "the edge itself is softened";
+    EXPECT_GT(PixelBottomUp(soft, kWidth - 4, y).r, 200) << "far from the edge stays white";
+    blur->SetEnabled(false);
+    Image again = Frame("blur_disabled");
+    EXPECT_TRUE(Near(PixelBottomUp(again, edge - 3, y), PixelBottomUp(sharp, edge - 3, y), 2));
+}
+
+}  // namespace
+}  // namespace engine::test
