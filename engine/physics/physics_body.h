@@ -68,6 +68,10 @@ struct PhysicsBody {
 
     /// Velocity before the step (for relativeVelocity of contacts).
     Vector3 preStepVelocity{0};
+    /// AddForce calls since the last step, applied with the mass in force at the step.
+    Vector3 pendingForce{0};         ///< newtons
+    Vector3 pendingAcceleration{0};  ///< units/s²
+    Vector3 pendingImpulse{0};       ///< newton-seconds
 };
 
 }  // namespace engine

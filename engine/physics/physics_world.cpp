@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,9 +25,12 @@ namespace {
 
 using Mode = PhysicsBody::Mode;
 
-/// A contact point at most this far apart (units) starts a contact; an
-/// already touching pair stays touching while Bullet keeps any point.
-constexpr float kBeginDistance = 0.005f;
+/// A trigger is entered when a point is at most this far apart (units), i.e.
+/// the shapes overlap. Solid pairs begin with their first contact point:
+/// Bullet's solver already acts on points a little apart (and on the
+/// predicted contacts of swept bodies), so that is the step of the impact.
+/// A touching pair stays touching while Bullet keeps any point.
+constexpr float kTriggerDistance = 0.005f;
 /// Rays longer than this are cut here (Bullet needs a finite end point).
 constexpr float kMaxRayLength = 1e5f;
 
@@ -97,6 +101,8 @@ struct PhysicsWorld::Impl {
     LayerFilter filter;
 
     std::vector<std::unique_ptr<PhysicsBody>> bodies;
+    /// Enabled colliders without a usable shape yet, with the description that failed.
+    std::vector<std::pair<Collider*, ColliderShape>> waiting;
     using PairKey = std::pair<Collider*, Collider*>;  ///< lower address first
     std::vector<PairKey> touching;                    ///< pairs touching after the last step, sorted
     unsigned layerVersion = 0;
@@ -128,6 +134,8 @@ struct PhysicsWorld::Impl {
             if (b->rigidbody && b->rigidbody->body == b.get()) b->rigidbody->body = nullptr;
         }
         bodies.clear();
+        for (auto& w : waiting) w.first->world = nullptr;
+        waiting.clear();
     }
 
     static Vector3 CenterOffset(const Collider* c, const Transform* t, const Quaternion& rot) {
@@ -365,8 +373,10 @@ struct PhysicsWorld::Impl {
                 Log::Warning("Collider on " + c->transform()->GetPath() + " has no shape; use a SphereCollider, "
                              "BoxCollider, CapsuleCollider, MeshCollider or TorusCollider");
             } else if (d.kind == ColliderShape::Kind::Mesh) {
-                Log::Warning("MeshCollider on " + c->transform()->GetPath() + " has no triangles; it collides with nothing");
+                Log::Warning("MeshCollider on " + c->transform()->GetPath() +
+                             " has no triangles; it collides with nothing until it gets some");
             }
+            waiting.emplace_back(c, d);
             return nullptr;
         }
         Rigidbody* driver = nullptr;
@@ -387,6 +397,7 @@ struct PhysicsWorld::Impl {
 
     /// Takes b out of the world and forgets it; its pairs end silently.
     void Remove(Collider* c) {
+        std::erase_if(waiting, [c](const auto& w) { return w.first == c; });
         PhysicsBody* b = c->body;
         if (!b) return;
         RemoveFromWorld(*b);
@@ -424,6 +435,7 @@ struct PhysicsWorld::Impl {
     /// Before a step: bring every body in line with its components and transform.
     void SyncIn(const Vector3& gravity, float dt) {
         const btVector3 g = ToBt(gravity);
+        if (!waiting.empty()) RetryWaiting();
         const bool refilter = layerVersion != Physics::LayerMatrixVersion();
         layerVersion = Physics::LayerMatrixVersion();
         // Modes first: a primary that became kinematic may free a follower's role.
@@ -488,10 +500,29 @@ struct PhysicsWorld::Impl {
                     }
                     ApplyRigidbody(b, dt);
                     body->setGravity(b.rigidbody && b.rigidbody->useGravity ? g : btVector3(0, 0, 0));
+                    if (b.pendingForce != Vector3(0) || b.pendingAcceleration != Vector3(0) ||
+                        b.pendingImpulse != Vector3(0)) {
+                        const float mass = b.appliedMass;
+                        body->applyCentralForce(ToBt(b.pendingForce + b.pendingAcceleration * mass));
+                        body->applyCentralImpulse(ToBt(b.pendingImpulse));
+                        b.pendingForce = b.pendingAcceleration = b.pendingImpulse = Vector3(0);
+                    }
                     b.preStepVelocity = FromBt(body->getLinearVelocity());
                     break;
                 }
             }
+        }
+    }
+
+    /// Colliders whose shape was unusable get another try once their description changes.
+    void RetryWaiting() {
+        std::vector<std::pair<Collider*, ColliderShape>> retry;
+        for (auto& [c, failed] : waiting) {
+            if (!(c->DescribeShape() == failed)) retry.emplace_back(c, failed);
+        }
+        for (auto& [c, failed] : retry) {
+            std::erase_if(waiting, [c = c](const auto& w) { return w.first == c; });
+            Add(c);
         }
     }
 
@@ -506,6 +537,7 @@ struct PhysicsWorld::Impl {
             b.shapes = std::move(oldShapes);
             b.mesh = std::move(oldMesh);
             Remove(c);
+            waiting.emplace_back(c, d);
             return;
         }
         b.body->setCollisionShape(b.shapes.front().get());
@@ -556,13 +588,14 @@ struct PhysicsWorld::Impl {
             if (!a || !b || !a->body || !b->body) continue;
             const PairKey key = a < b ? PairKey{a, b} : PairKey{b, a};
             const bool wasTouching = std::binary_search(touching.begin(), touching.end(), key);
+            const bool trigger = a->isTrigger || b->isTrigger;
+            const float limit = trigger ? kTriggerDistance : std::numeric_limits<float>::infinity();
             int deepest = -1;
             for (int p = 0; p < points; ++p) {
                 const float dist = m->getContactPoint(p).getDistance();
-                if (dist <= kBeginDistance && (deepest < 0 || dist < m->getContactPoint(deepest).getDistance()))
-                    deepest = p;
+                if (dist <= limit && (deepest < 0 || dist < m->getContactPoint(deepest).getDistance())) deepest = p;
             }
-            if (!wasTouching && deepest < 0) continue;  // near, not touching yet (or a predicted contact)
+            if (!wasTouching && deepest < 0) continue;  // near a trigger, not inside it yet
             nowTouching.push_back(key);
             if (wasTouching || (a->isTrigger && b->isTrigger)) continue;
             const bool seen = std::any_of(begins.begin(), begins.end(), [&](const Begin& e) {
@@ -571,7 +604,7 @@ struct PhysicsWorld::Impl {
             if (seen) continue;
             const btManifoldPoint& cp = m->getContactPoint(deepest);
             begins.push_back({a, b, FromBt((cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * 0.5f),
-                              FromBt(cp.m_normalWorldOnB), a->isTrigger || b->isTrigger});
+                              FromBt(cp.m_normalWorldOnB), trigger});
         }
         std::sort(nowTouching.begin(), nowTouching.end());
         nowTouching.erase(std::unique(nowTouching.begin(), nowTouching.end()), nowTouching.end());

@@ -95,12 +95,10 @@ float Rigidbody::speed() const { return glm::length(velocity()); }
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
     btRigidBody* b = DynamicBody(body);
     if (!b) return;  // kinematic or out of the world: forces do nothing
-    const btScalar invMass = b->getInvMass();
-    if (invMass <= 0) return;
     switch (mode) {
-        case ForceMode::Force: b->applyCentralForce(ToBt(force)); break;
-        case ForceMode::Acceleration: b->applyCentralForce(ToBt(force / invMass)); break;
-        case ForceMode::Impulse: b->applyCentralImpulse(ToBt(force)); break;
+        case ForceMode::Force: body->pendingForce += force; break;
+        case ForceMode::Acceleration: body->pendingAcceleration += force; break;
+        case ForceMode::Impulse: body->pendingImpulse += force; break;
         case ForceMode::VelocityChange: b->setLinearVelocity(b->getLinearVelocity() + ToBt(force)); break;
     }
     b->activate(true);
