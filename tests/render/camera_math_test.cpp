@@ -1,0 +1,171 @@
+// Camera maths with the null back end (no GL): rays, screen ↔ world round
+// trips, depth along forward, the view matrix convention, aspect from the
+// display or the render texture, and the oblique near plane.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/core_types.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/math/mathf.h"
+#include "engine/render/camera.h"
+#include "engine/render/display.h"
+#include "engine/render/render_types.h"
+
+namespace engine::test {
+namespace {
+
+constexpr float kEps = 1e-3f;
+
+void ExpectVec(const Vector3& got, const Vector3& want, float eps = kEps) {
+    EXPECT_NEAR(got.x, want.x, eps);
+    EXPECT_NEAR(got.y, want.y, eps);
+    EXPECT_NEAR(got.z, want.z, eps);
+}
+
+class CameraMathTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterCoreTypes();
+        RegisterRenderTypes();
+        ASSERT_TRUE(display.Open(DisplayMode::None, 720, 1280));
+        SceneManager::SetActiveScene(std::make_unique<Scene>("camera maths"));
+        GameObject* go = GameObject::Create("Camera");
+        go->tag = "MainCamera";
+        go->transform()->SetPosition({1, 2, -3});
+        go->transform()->SetEulerAngles({20, 35, 0});
+        cam = go->AddComponent<Camera>();
+        cam->fieldOfView = 50;
+        cam->nearClipPlane = 0.3f;
+        cam->farClipPlane = 200;
+    }
+    void TearDown() override {
+        SceneManager::Unload();
+        display.Close();
+    }
+    Display display;
+    Camera* cam = nullptr;
+};
+
+TEST_F(CameraMathTest, SizesComeFromTheDisplayAndTheMainCameraIsFoundByTag) {
+    EXPECT_EQ(cam->pixelWidth(), 720);
+    EXPECT_EQ(cam->pixelHeight(), 1280);
+    EXPECT_FLOAT_EQ(cam->aspect(), 720.0f / 1280.0f);
+    EXPECT_EQ(Camera::main(), cam);
+    auto rt = std::make_shared<RenderTexture>(256, 128);
+    cam->targetTexture = rt;
+    EXPECT_FLOAT_EQ(cam->aspect(), 2.0f) << "a camera with a target takes the target's aspect";
+    cam->targetTexture = nullptr;
+    cam->gameObject->SetActive(false);
+    EXPECT_EQ(Camera::main(), nullptr);
+}
+
+TEST_F(CameraMathTest, ViewMatrixFlipsZOfTheInverseTransform) {
+    Matrix4x4 flip(1);
+    flip[2][2] = -1;
+    const Matrix4x4 want = flip * glm::inverse(cam->transform()->localToWorldMatrix());
+    const Matrix4x4 got = cam->worldToCameraMatrix();
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) EXPECT_NEAR(got[c][r], want[c][r], 1e-5f);
+    // A point ahead of the camera has negative camera-space z.
+    const Vector4 ahead = got * Vector4(cam->transform()->position() + cam->transform()->forward() * 5.0f, 1);
+    EXPECT_NEAR(ahead.z, -5, kEps);
+}
+
+TEST_F(CameraMathTest, RayThroughTheScreenCentreGoesAlongForward) {
+    const Ray ray = cam->ScreenPointToRay({360, 640, 0});
+    ExpectVec(ray.direction, cam->transform()->forward());
+    // It starts on the near plane.
+    EXPECT_NEAR(glm::dot(ray.origin - cam->transform()->position(), cam->transform()->forward()), 0.3f, kEps);
+    // Off-centre rays lean the right way: right of centre → towards the camera's right.
+    const Ray right = cam->ScreenPointToRay({700, 640, 0});
+    EXPECT_GT(glm::dot(right.direction, cam->transform()->right()), 0.15f);  // narrow portrait view
+    const Ray low = cam->ViewportPointToRay({0.5f, 0.0f, 0});
+    EXPECT_LT(glm::dot(low.direction, cam->transform()->up()), -0.3f);
+}
+
+TEST_F(CameraMathTest, ScreenToWorldPointAtDepthTwentyIsTwentyAlongForward) {
+    const Vector3 centre = cam->ScreenToWorldPoint({360, 640, 20});
+    ExpectVec(centre, cam->transform()->position() + cam->transform()->forward() * 20.0f);
+    // The top edge at depth 20 is tan(fov / 2) × 20 above the axis.
+    const Vector3 top = cam->ScreenToWorldPoint({360, 1280, 20});
+    const float up = glm::dot(top - centre, cam->transform()->up());
+    EXPECT_NEAR(up, std::tan(glm::radians(25.0f)) * 20.0f, 1e-2f);
+    EXPECT_NEAR(glm::dot(top - cam->transform()->position(), cam->transform()->forward()), 20, kEps);
+}
+
+TEST_F(CameraMathTest, WorldToScreenToWorldRoundTrips) {
+    struct Case {
+        bool ortho;
+        Vector3 screen;
+    };
+    const Case cases[] = {
+        {false, {360, 640, 20}}, {false, {0, 0, 0.5f}}, {false, {719, 1279, 150}}, {false, {100, 900, 3}},
+        {true, {360, 640, 20}},  {true, {12, 1200, 1}},
+    };
+    for (const Case& c : cases) {
+        cam->orthographic = c.ortho;
+        const Vector3 world = cam->ScreenToWorldPoint(c.screen);
+        const Vector3 back = cam->WorldToScreenPoint(world);
+        SCOPED_TRACE(testing::Message() << (c.ortho ? "ortho " : "perspective ") << c.screen.x << "," << c.screen.y
+                                        << "," << c.screen.z);
+        ExpectVec(back, c.screen, 2e-2f);
+        const Vector3 vp = cam->WorldToViewportPoint(world);
+        EXPECT_NEAR(vp.x, c.screen.x / 720, 1e-4f);
+        EXPECT_NEAR(vp.y, c.screen.y / 1280, 1e-4f);
+    }
+}
+
+TEST_F(CameraMathTest, OrthographicRaysAreParallelAndViewportRectShiftsPixels) {
+    cam->orthographic = true;
+    cam->orthographicSize = 4;
+    const Ray a = cam->ScreenPointToRay({10, 10, 0}), b = cam->ScreenPointToRay({700, 1200, 0});
+    ExpectVec(a.direction, b.direction);
+    // Half the view height is orthographicSize world units.
+    const Vector3 top = cam->ScreenToWorldPoint({360, 1280, 5}), mid = cam->ScreenToWorldPoint({360, 640, 5});
+    EXPECT_NEAR(glm::length(top - mid), 4, kEps);
+
+    cam->orthographic = false;
+    cam->rect = Vector4(0.5f, 0.5f, 0.5f, 0.5f);  // top-right quarter
+    EXPECT_EQ(cam->pixelWidth(), 360);
+    const Vector3 quarterCentre = cam->WorldToScreenPoint(cam->transform()->position() + cam->transform()->forward() * 9.0f);
+    ExpectVec(quarterCentre, {540, 960, 9}, 1e-2f);
+}
+
+TEST_F(CameraMathTest, ObliqueProjectionPutsTheNearPlaneOnTheGivenPlane) {
+    // Camera-space plane 0.3·y − z − 2 = 0 (ahead of the camera, tilted); the
+    // camera is on its negative side, what lies beyond it is kept.
+    const Vector4 plane(0, 0.3f, -1, -2);
+    const Matrix4x4 p = cam->CalculateObliqueMatrix(plane);
+    for (Vector2 xy : {Vector2(0, 0), Vector2(0.5f, -0.4f), Vector2(-0.7f, 0.6f)}) {
+        const Vector4 onPlane(xy.x, xy.y, 0.3f * xy.y - 2, 1);
+        const Vector4 clip = p * onPlane;
+        EXPECT_NEAR(clip.z / clip.w, -1, 1e-3f) << "at x=" << xy.x << " y=" << xy.y;
+    }
+    const Vector4 beyond = p * Vector4(0, 0, -10, 1);
+    EXPECT_GT(beyond.z / beyond.w, -1);
+    EXPECT_LE(beyond.z / beyond.w, 1);
+    // x and y are projected as before: the picture does not move.
+    const Matrix4x4 normal = cam->projectionMatrix();
+    const Vector4 q(0.4f, 0.2f, -6, 1);
+    EXPECT_NEAR((p * q).x / (p * q).w, (normal * q).x / (normal * q).w, 1e-5f);
+    EXPECT_NEAR((p * q).y / (p * q).w, (normal * q).y / (normal * q).w, 1e-5f);
+}
+
+TEST_F(CameraMathTest, ProjectionAndViewOverridesStayUntilReset) {
+    const Matrix4x4 custom = glm::ortho(-1.0f, 1.0f, -1.0f, 1.0f, 0.1f, 10.0f);
+    cam->SetProjectionMatrix(custom);
+    cam->fieldOfView = 10;  // ignored while overridden
+    EXPECT_EQ(cam->projectionMatrix(), custom);
+    cam->ResetProjectionMatrix();
+    EXPECT_NE(cam->projectionMatrix(), custom);
+    const Matrix4x4 view = glm::translate(Matrix4x4(1), Vector3(0, 0, -3));
+    cam->SetWorldToCameraMatrix(view);
+    ExpectVec(cam->ScreenPointToRay({360, 640, 0}).direction, {0, 0, -1});
+    cam->ResetWorldToCameraMatrix();
+    ExpectVec(cam->ScreenPointToRay({360, 640, 0}).direction, cam->transform()->forward());
+}
+
+}  // namespace
+}  // namespace engine::test
