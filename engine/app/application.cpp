@@ -11,6 +11,23 @@
 #include <vector>
 
 #include "engine/app/command_line.h"
+#include "engine/app/scene_loading.h"
+#include "engine/assets/png_encode.h"
+#include "engine/assets/sound_builder.h"
+#include "engine/assets/texture_builder.h"
+#include "engine/audio/audio_mixer.h"
+#include "engine/audio/audio_types.h"
+#include "engine/audio/wav_file.h"
+#include "engine/core/asset.h"
+#include "engine/input/sdl_input.h"
+#include "engine/physics/physics_types.h"
+#include "engine/render/display.h"
+#include "engine/render/mesh_factory.h"
+#include "engine/render/render_types.h"
+#include "engine/render/texture.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_types.h"
 #include "engine/app/scenario_runner.h"
 #include "engine/app/settings.h"
 #include "engine/core/core_types.h"
@@ -46,6 +63,80 @@ std::string FindAssets() {
     return SWISHLINE_ASSETS_DIR;
 }
 
+void BuildGeneratedAssets() {
+    const auto started = std::chrono::steady_clock::now();
+    RegisterBuiltinMeshes();
+    size_t textures = 0, sounds = 0;
+    for (auto& g : BuildAllTextures(AssetsSlot() + "/recipes/textures")) {
+        AssetRegistry::Add(Texture::FromImage(g.image, g.name));
+        ++textures;
+    }
+    for (auto& clip : BuildAllSounds(AssetsSlot() + "/recipes/sounds")) {
+        AssetRegistry::Add(clip);
+        ++sounds;
+    }
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    Log::Info("generated " + std::to_string(textures) + " textures and " + std::to_string(sounds) + " sounds in " +
+              std::to_string(static_cast<int>(ms)) + " ms");
+}
+
+int WriteAssetsSheet(const std::string& file) {
+    auto images = BuildAllTextures(AssetsSlot() + "/recipes/textures");
+    if (!WritePng(file, MakeContactSheet(images, 192))) {
+        std::fprintf(stderr, "swishline: cannot write %s\n", file.c_str());
+        return 1;
+    }
+    std::printf("wrote %zu textures to %s\n", images.size(), file.c_str());
+    return 0;
+}
+
+int ExportAudio(const std::string& folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    int written = 0;
+    for (auto& clip : AssetRegistry::All<AudioClip>()) {
+        const std::string path = folder + "/" + clip->name + ".wav";
+        if (!WriteWav(path, *clip)) {
+            std::fprintf(stderr, "swishline: cannot write %s\n", path.c_str());
+            return 1;
+        }
+        ++written;
+    }
+    std::printf("wrote %d sounds to %s\n", written, folder.c_str());
+    return 0;
+}
+
+bool Screenshot(Display& display, const std::string& file, std::string& error) {
+    if (!display.HasGraphics()) {
+        error = "this run draws nothing (use --render offscreen or window)";
+        return false;
+    }
+    const Image image = display.ReadPixels();
+    if (image.Empty() || !WritePng(file, image)) {
+        error = "cannot write the screenshot " + file;
+        return false;
+    }
+    return true;
+}
+
+// The centre of a UI element in screen pixels: screen-space canvases lay
+// their elements out in pixels.
+bool UiCentre(GameObject* go, float& x, float& y) {
+    auto* rect = dynamic_cast<RectTransform*>(go->transform());
+    if (!rect || !go->activeInHierarchy()) return false;
+    Canvas* root = nullptr;
+    for (Transform* t = go->transform(); t; t = t->parent()) {
+        if (auto* c = t->gameObject->GetComponent<Canvas>()) root = c;
+    }
+    if (!root) return false;
+    const Vector2 screen = Canvas::CurrentScreenSize();
+    root->UpdateLayout(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    const auto corners = rect->GetWorldCorners();
+    x = (corners[0].x + corners[2].x) / 2;
+    y = (corners[0].y + corners[2].y) / 2;
+    return true;
+}
+
 std::string DefaultScene() {
     return std::filesystem::exists(SceneLoader::ScenePath("loading")) ? "loading" : "main";
 }
@@ -71,12 +162,7 @@ int RunApplication(int argc, char** argv, const ApplicationHooks& hooks) {
         std::printf("swishline %s\n", SWISHLINE_VERSION);
         return 0;
     }
-    const RenderMode renderMode = cl.EffectiveRender();
-    if (renderMode != RenderMode::None || !cl.headless) {
-        std::fprintf(stderr,
-                     "swishline: drawing is not available in this build yet; run with --headless (and --render none)\n");
-        return 2;
-    }
+    const DisplayMode renderMode = cl.EffectiveRender();
 
     AssetsSlot() = FindAssets();
     SceneLoader::SetAssetsRoot(AssetsSlot());
@@ -94,12 +180,35 @@ int RunApplication(int argc, char** argv, const ApplicationHooks& hooks) {
     UrlOpener::SetHeadless(cl.headless);
 
     RegisterCoreTypes();
+    RegisterPhysicsTypes();
+    RegisterRenderTypes();
+    RegisterUiTypes();
+    RegisterAudioTypes();
     if (hooks.registerTypes) hooks.registerTypes();
+
+    // Everything the player sees and hears is generated here, from recipes.
+    BuildGeneratedAssets();
+    if (!cl.assetsSheet.empty()) return WriteAssetsSheet(cl.assetsSheet);
+    if (!cl.exportAudio.empty()) return ExportAudio(cl.exportAudio);
+
+    Display display;
+    const DisplayMode displayMode = renderMode;
+    if (displayMode != DisplayMode::None) SdlInputInit();
+    if (!display.Open(displayMode, cl.width, cl.height)) {
+        std::fprintf(stderr, "swishline: cannot open the display: %s\n", display.LastError().c_str());
+        return 1;
+    }
+    Canvas::SetDefaultScreenSize(display.Width(), display.Height());
+    if (!cl.headless) AudioMixer::Main().OpenDevice();
 
     std::unique_ptr<ScenarioRunner> runner;
     if (!cl.script.empty()) {
         runner = std::make_unique<ScenarioRunner>();
         runner->frameRate = cl.frameRate;
+        runner->screenshot = [&display](const std::string& file, std::string& err) {
+            return Screenshot(display, file, err);
+        };
+        runner->uiCentre = UiCentre;
         if (!runner->Load(cl.script, error)) {
             std::fprintf(stderr, "swishline: %s\n", error.c_str());
             return 2;
@@ -118,31 +227,57 @@ int RunApplication(int argc, char** argv, const ApplicationHooks& hooks) {
     SceneManager::SetActiveScene(std::move(scene));
     active->ActivateLoaded();
 
-    // Headless: a fixed frame time, as fast as the machine runs; while a web
-    // request is in flight, frames are paced to the wall clock so replies
-    // arrive at a realistic game time.
+    // Headless runs use a fixed frame time, as fast as the machine runs; while
+    // a web request is in flight, frames are paced to the wall clock so that
+    // replies arrive at a realistic game time. Windowed runs use the wall clock.
+    const bool fixedStep = cl.headless || runner;
     const double dt = 1.0 / cl.frameRate;
-    auto wallStart = std::chrono::steady_clock::now();
+    using Clock = std::chrono::steady_clock;
+    using Seconds = std::chrono::duration<double>;
+    auto wallStart = Clock::now();
+    auto lastFrame = Clock::now();
     double pacedGameTime = 0;
-    while (true) {
+    bool quit = false;
+    while (!quit) {
         Input::BeginFrame();
+        if (displayMode != DisplayMode::None) {
+            PumpSdlEvents(display.Height(), display.Width(), quit);
+            if (quit) break;
+        }
         if (runner && !runner->BeforeFrame()) break;
         if (cl.quitAfter && Time::unscaledTime + 1e-9 >= *cl.quitAfter) break;
         WebRequestSystem::Update();
-        using Seconds = std::chrono::duration<double>;
-        if (WebRequestSystem::InFlightCount() > 0) {
-            std::this_thread::sleep_until(wallStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                          Seconds(pacedGameTime)));
+        double frameSeconds = dt;
+        if (fixedStep) {
+            if (WebRequestSystem::InFlightCount() > 0) {
+                std::this_thread::sleep_until(wallStart + std::chrono::duration_cast<Clock::duration>(Seconds(pacedGameTime)));
+            } else {
+                wallStart = Clock::now() - std::chrono::duration_cast<Clock::duration>(Seconds(pacedGameTime));
+            }
+            pacedGameTime += dt;
         } else {
-            wallStart = std::chrono::steady_clock::now() -
-                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(Seconds(pacedGameTime));
+            const int target = Time::targetFrameRate > 0 ? Time::targetFrameRate : 60;
+            std::this_thread::sleep_until(lastFrame + std::chrono::duration_cast<Clock::duration>(Seconds(1.0 / target)));
+            const auto now = Clock::now();
+            frameSeconds = Seconds(now - lastFrame).count();
+            lastFrame = now;
         }
-        pacedGameTime += dt;
-        SceneManager::ActiveScene()->Frame(dt);
+        if (!AudioMixer::Main().HasDevice()) AudioMixer::Main().Advance(frameSeconds);
+        Canvas::SetDefaultScreenSize(display.Width(), display.Height());
+        display.BeginFrame();
+        SceneManager::ActiveScene()->Frame(frameSeconds);
+        display.Present();
+        SceneLoading::Update();
+    }
+    if (!cl.screenshot.empty()) {
+        if (!Screenshot(display, cl.screenshot, error)) std::fprintf(stderr, "swishline: %s\n", error.c_str());
     }
     const int code = runner ? runner->Finish() : 0;
+    SceneLoading::CancelAll();
     SceneManager::Unload();
+    AudioMixer::Main().CloseDevice();
     WebRequestSystem::Shutdown();
+    display.Close();
     return code;
 }
 

@@ -59,11 +59,11 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         } else if (a == "--render") {
             if (!value(v)) return std::nullopt;
             if (v == "window") {
-                c.render = RenderMode::Window;
+                c.render = DisplayMode::Window;
             } else if (v == "offscreen") {
-                c.render = RenderMode::Offscreen;
+                c.render = DisplayMode::Offscreen;
             } else if (v == "none") {
-                c.render = RenderMode::None;
+                c.render = DisplayMode::None;
             } else {
                 error = "--render takes window, offscreen or none, not \"" + v + "\"";
                 return std::nullopt;

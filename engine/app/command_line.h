@@ -1,18 +1,18 @@
 // CommandLine: the options of the swishline executable.
-// Depends on: nothing.
+// Depends on: render (DisplayMode).
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace engine {
+#include "engine/render/display.h"
 
-enum class RenderMode { Window, Offscreen, None };
+namespace engine {
 
 struct CommandLine {
     bool headless = false;
-    std::optional<RenderMode> render;  ///< unset: window, or none with --headless
+    std::optional<DisplayMode> render;  ///< unset: window, or none with --headless
     int width = 540, height = 960;
     std::string scene;                 ///< empty: the default start scene
     std::string dataDir;
@@ -26,7 +26,7 @@ struct CommandLine {
     std::string exportAudio;           ///< --export-audio DIR
     bool help = false, version = false;
 
-    RenderMode EffectiveRender() const { return render ? *render : (headless ? RenderMode::None : RenderMode::Window); }
+    DisplayMode EffectiveRender() const { return render ? *render : (headless ? DisplayMode::None : DisplayMode::Window); }
 
     /// Parses argv; on a wrong option or value returns nullopt with a one-line `error`.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);
