@@ -96,8 +96,10 @@ bool Advance(Job& job) {
     if (!h.allowSceneActivation) return false;
     Scene* next = job.scene.get();
     SceneManager::SetActiveScene(std::move(job.scene));
-    // A touch or key held across the switch must not end in a scene that never saw it begin.
+    // A touch or key held across the switch must not end in a scene that never
+    // saw it begin, and a keyboard opened by a field of the old scene goes with it.
     Input::Reset();
+    if (SystemKeyboard* kb = SystemKeyboard::Current()) kb->Close();
     next->ActivateLoaded();
     Writer::Progress(h, 1.0f);
     Writer::Done(h);
@@ -114,6 +116,9 @@ std::shared_ptr<AsyncSceneLoad> SceneLoading::LoadAsync(const std::string& name)
     job->worker = std::thread([parsed = job->parsed, path = job->path] {
         try {
             parsed->document = SceneLoader::ParseFile(path);
+            // Not a scene at all: fail here rather than replace the running scene with an empty one.
+            if (!parsed->document.is_object())
+                parsed->error = path + ": a scene file holds one object with \"objects\"";
         } catch (const std::exception& e) {
             parsed->error = e.what();
             if (parsed->error.empty()) parsed->error = path + ": cannot be loaded";

@@ -16,6 +16,7 @@
 #include "engine/core/scene_loader.h"
 #include "engine/core/time.h"
 #include "engine/core/type_builder.h"
+#include "engine/input/input.h"
 
 namespace fs = std::filesystem;
 
@@ -52,6 +53,7 @@ protected:
         }
         std::ofstream(root / "scenes" / "level.json") << "// fixture\n{\"objects\": [" << objects << "]}";
         std::ofstream(root / "scenes" / "broken.json") << "{\"objects\": [ {\"name\": ";
+        std::ofstream(root / "scenes" / "list.json") << "[{\"name\": \"A\"}]";
         engine::SceneLoader::SetAssetsRoot(root.string());
         engine::SceneManager::SetActiveScene(std::make_unique<engine::Scene>("old"));
         oldScene = engine::SceneManager::ActiveScene();
@@ -106,8 +108,12 @@ TEST_F(SceneLoadingTest, ProgressRisesOverFramesHoldsAtNinetyThenActivatesOnRequ
     EXPECT_NE(oldScene->FindByPath("OldThing"), nullptr);
     EXPECT_EQ(LoadMarker::awakes, 0);
 
+    engine::SystemKeyboard* keyboard = engine::SystemKeyboard::Open("old field");
+    engine::Input::InjectPointerDown(10, 10);
     load->allowSceneActivation = true;
     AppFrame();
+    EXPECT_FALSE(keyboard->active);  // the old scene's field is gone
+    EXPECT_FALSE(engine::Input::touchHeld());
     EXPECT_TRUE(load->isDone());
     EXPECT_EQ(load->progress(), 1.0f);
     EXPECT_TRUE(load->error().empty());
@@ -128,7 +134,8 @@ TEST_F(SceneLoadingTest, FailedLoadsReportTheFileAndKeepTheRunningScene) {
         const char* scene;
         const char* inError;
     };
-    for (const Case& c : {Case{"nowhere", "nowhere.json: cannot be read"}, Case{"broken", "broken.json"}}) {
+    for (const Case& c : {Case{"nowhere", "nowhere.json: cannot be read"}, Case{"broken", "broken.json"},
+                          Case{"list", "list.json: a scene file holds one object"}}) {
         SCOPED_TRACE(c.scene);
         engine::LogCapture log;
         auto load = engine::SceneLoading::LoadAsync(c.scene);
