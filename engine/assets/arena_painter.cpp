@@ -73,8 +73,9 @@ Image Floor(RecipeReader& r, int w, int h) {
         for (int k = 0; k < steps; ++k) grain2[k] = Noise1((vMin + static_cast<float>(k) * 0.25f) * 1.7f + row.phase, seed + 7);
         const Col pieceColour[2] = {Mix(wood, woodDark, row.tone[0] * 0.7f), Mix(wood, woodDark, row.tone[1] * 0.7f)};
         auto table = [&](const std::vector<float>& t, float v) {
+            // The warp stays within ±7 px, inside the table's 8 px margins.
             const float f = (v - vMin) * 4;
-            const int i = std::clamp(static_cast<int>(f), 0, steps - 2);
+            const int i = static_cast<int>(f);
             return Lerp(t[i], t[i + 1], f - static_cast<float>(i));
         };
         for (int yy = 0; yy < plank; ++yy) {
@@ -86,16 +87,15 @@ Image Floor(RecipeReader& r, int w, int h) {
                 Coverage(std::min(std::fabs(fy - laneTop), std::fabs(fy - laneBottom)) - lineWidth * 0.5f) * 0.93f;
             for (int x = 0; x < w; ++x) {
                 const int piece = x < row.joint[0] ? 0 : (x < row.joint[1] ? 1 : 0);  // wraps: first and last are one plank
-                Col c = pieceColour[piece];
-                // Grain: bands across the plank, bent by the warp curve.
+                // Grain: bands across the plank, bent by the warp curve; then
+                // speckle, then the dark gaps at the plank joints — one factor.
                 const float g1 = table(grain1[piece], fy + warp[x]);
                 const float g2 = table(grain2, fy + warp[x] * 0.5f);
-                c = Scale(c, 0.86f + 0.16f * g1 + 0.06f * g2);
-                c = Scale(c, 0.97f + 0.06f * Unit(Hash3(x, y, 0, seed + 9)));
-                // Joints between planks: thin dark gaps with a slight bevel.
+                float shade = (0.86f + 0.16f * g1 + 0.06f * g2) * (0.97f + 0.06f * Unit(Hash3(x, y, 0, seed + 9)));
                 const int jx = std::min(std::abs(x - row.joint[0]), std::abs(x - row.joint[1]));
                 const float gapDist = std::min(gap, static_cast<float>(jx) + 0.5f);
-                if (gapDist < 2.5f) c = Scale(c, 0.55f + 0.45f * SmoothStep(0.5f, 2.5f, gapDist));
+                if (gapDist < 2.5f) shade *= 0.55f + 0.45f * SmoothStep(0.5f, 2.5f, gapDist);
+                Col c = Scale(pieceColour[piece], shade);
                 // Painted lane and lines, worn a little by the grain.
                 const float wear = 0.9f + 0.1f * g2;
                 if (laneMix > 0) c = Mix(c, lane, laneMix * wear);

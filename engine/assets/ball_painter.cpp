@@ -249,14 +249,31 @@ Image BallPainter::Paint(RecipeReader& r, int w, int h) {
             s.alt = (i % 3 == 1);
         }
         const CoarseField tone(w, h, 4, [&](V3 d) { return Fbm3(d * 2.5f, 3, seed + 9); });
+        // The nearest star of each 4 × 4 block, found once at the block centre.
+        // Stars are far smaller than their spacing, so a pixel inside a star
+        // always has that star as its block's nearest.
+        constexpr int kBlock = 4;
+        const int bw = w / kBlock, bh = (h + kBlock - 1) / kBlock;
+        std::vector<uint8_t> nearest(static_cast<size_t>(bw) * bh);
+        for (int by = 0; by < bh; ++by) {
+            const float lat = kPi * (0.5f - (static_cast<float>(by * kBlock) + kBlock * 0.5f) / static_cast<float>(h));
+            for (int bx = 0; bx < bw; ++bx) {
+                const float lon = kTwoPi * (static_cast<float>(bx * kBlock) + kBlock * 0.5f) / static_cast<float>(w);
+                const V3 d{Cos(lat) * Cos(lon), Sin(lat), Cos(lat) * Sin(lon)};
+                int best = 0;
+                float bestDot = -2;
+                for (int i = 0; i < count; ++i) {
+                    const float k = Dot(d, stars[i].c);
+                    if (k > bestDot) bestDot = k, best = i;
+                }
+                nearest[static_cast<size_t>(by) * bw + bx] = static_cast<uint8_t>(best);
+            }
+        }
         ForEachPixel(canvas, [&](const Px& p) {
             Col c = Scale(base, 0.85f + 0.3f * tone.At(p.x, p.y));
-            const Star* best = &stars[0];
-            float bestDot = -2;
-            for (const Star& s : stars) {
-                const float k = Dot(p.d, s.c);
-                if (k > bestDot) bestDot = k, best = &s;
-            }
+            const Star* best = &stars[nearest[static_cast<size_t>(p.y / kBlock) * bw + std::min(p.x / kBlock, bw - 1)]];
+            const float bestDot = Dot(p.d, best->c);
+            if (bestDot < 0.5f) return ApplySeam(grained(c, p), p, seam, invAa);
             // Gnomonic projection onto the star's tangent plane: no stretching near the poles.
             const V3 q = p.d * (1.0f / bestDot) - best->c;
             const V2 t{Dot(q, best->t1), Dot(q, best->t2)};
@@ -273,7 +290,7 @@ Image BallPainter::Paint(RecipeReader& r, int w, int h) {
         const Col accent2 = r.Color("accent2", {1.0f, 0.55f, 0.08f, 1});
         const Col accent3 = r.Color("accent3", {1.0f, 0.93f, 0.55f, 1});
         const CoarseField flame(w, h, 4, [&](V3 d) {
-            return Fbm3(V3{d.x * 2.6f, d.y * 1.3f, d.z * 2.6f}, 4, seed + 11);
+            return Fbm3(V3{d.x * 3.4f, d.y * 1.1f, d.z * 3.4f}, 4, seed + 11);
         });
         ForEachPixel(canvas, [&](const Px& p) {
             const float up = (1 - p.d.y) * 0.5f;  // 0 at the top pole, 1 at the bottom
@@ -283,6 +300,7 @@ Image BallPainter::Paint(RecipeReader& r, int w, int h) {
             c = Mix(c, accent, SmoothStep(0.50f - e, 0.50f + e, v));
             c = Mix(c, accent2, SmoothStep(0.70f - e, 0.70f + e, v));
             c = Mix(c, accent3, SmoothStep(0.95f - e, 0.95f + e, v));
+            c = Mix(c, Col{1, 1, 0.92f, 1}, SmoothStep(1.15f - e, 1.15f + e, v) * 0.7f);
             c = Add(c, accent, 0.25f * SmoothStep(0.3f, 0.5f, v) * (1 - SmoothStep(0.5f, 0.52f, v)));
             c = grained(c, p);
             return ApplySeam(c, p, seam, invAa);
@@ -340,11 +358,14 @@ Image BallPainter::Paint(RecipeReader& r, int w, int h) {
         const CoarseField cloud(w, h, 4, [&](V3 d) { return Fbm3(d * 3.5f, 4, seed + 17); });
         ForEachPixel(canvas, [&](const Px& p) {
             const float wv = warp.At(p.x, p.y);
-            const float t1 = Sin((p.d.x + p.d.y * 0.6f) * 4.0f + wv * 11.0f);
-            const float t2 = Sin((p.d.z - p.d.y * 0.8f) * 7.0f + wv * 9.0f + 1.3f);
-            const float vein = 1 - SmoothStep(0.0f, 0.12f, std::fabs(t1));
-            const float halo = 1 - SmoothStep(0.0f, 0.6f, std::fabs(t1));
-            const float thin = 1 - SmoothStep(0.0f, 0.05f, std::fabs(t2));
+            const float t1 = Sin((p.d.x + p.d.y * 0.6f) * 3.0f + wv * 6.0f);
+            const float t2 = Sin((p.d.z - p.d.y * 0.8f) * 5.0f + wv * 5.0f + 1.3f);
+            const float k1 = 1 - std::fabs(t1), k2 = 1 - std::fabs(t2);
+            const float k1_2 = k1 * k1, k1_4 = k1_2 * k1_2, k1_8 = k1_4 * k1_4;
+            const float k2_2 = k2 * k2, k2_4 = k2_2 * k2_2, k2_8 = k2_4 * k2_4;
+            const float vein = k1_8 * k1_8;      // sharp core line
+            const float halo = k1_4;             // soft cloud beside it
+            const float thin = k2_8 * k2_8 * k2_8;
             Col c = Mix(base, accent2, SmoothStep(0.45f, 0.75f, cloud.At(p.x, p.y)) * 0.6f);
             c = Mix(c, accent2, halo * 0.35f);
             c = Mix(c, accent, vein * 0.8f);
@@ -457,12 +478,14 @@ Image BallPainter::Paint(RecipeReader& r, int w, int h) {
         const CoarseField tone(w, h, 4, [&](V3 d) { return Fbm3(d * 3.0f, 3, seed + 53); });
         ForEachPixel(canvas, [&](const Px& p) {
             Col c = Scale(base, 0.9f + 0.2f * tone.At(p.x, p.y));
+            c = ApplySeam(grained(c, p), p, seam, invAa);
+            // The white disc and its number sit on top of the seams.
             const float k = Dot(p.d, front);
             if (k > 0.5f) {
                 const V3 q = p.d * (1.0f / k) - front;
                 const V2 t{Dot(q, t1), -Dot(q, t2)};
                 const float disc = Length(t) - radius;
-                c = Mix(c, accent, Clamp01(0.5f - disc * invAa));
+                c = Mix(c, grained(accent, p), Clamp01(0.5f - disc * invAa));
                 const int fx = static_cast<int>((t.x + span * 0.5f) * scale);
                 const int fy = static_cast<int>((t.y + span * 0.5f) * scale);
                 if (fx >= 0 && fy >= 0 && fx < fs && fy < fs) {
@@ -470,8 +493,7 @@ Image BallPainter::Paint(RecipeReader& r, int w, int h) {
                     c = Mix(c, ink, Clamp01(0.5f - dd * invAa));
                 }
             }
-            c = grained(c, p);
-            return ApplySeam(c, p, seam, invAa);
+            return c;
         });
     } else if (style == "beach") {
         const std::vector<Col> gores = r.Colors("gores",

@@ -28,7 +28,7 @@ Image EffectPainter::Paint(RecipeReader& r, int w, int h) {
             const float t = std::fabs(p.x - c.x) / (fw * 0.5f);
             const float s = std::fabs(p.y - c.y) / (fh * 0.5f);
             const float taper = Clamp01(1 - t * t);
-            const float width = 0.05f + 0.4f * taper;
+            const float width = 0.08f + 0.75f * taper;
             const float halo = taper / (1 + (s / (width * 0.55f)) * (s / (width * 0.55f)) * 4);
             const float core = taper * Clamp01(1 - s / (width * 0.35f));
             const float a = Clamp01(halo * 0.75f + core);

@@ -62,7 +62,7 @@ TEX_INLINE Col Scale(Col c, float s) { return {c.r * s, c.g * s, c.b * s, c.a}; 
 TEX_INLINE Col Add(Col c, Col d, float s) { return {c.r + d.r * s, c.g + d.g * s, c.b + d.b * s, c.a}; }
 TEX_INLINE Col WithAlpha(Col c, float a) { return {c.r, c.g, c.b, a}; }
 
-TEX_INLINE float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+TEX_INLINE float Clamp01(float v) { return std::min(std::max(v, 0.0f), 1.0f); }  // minss/maxss, no branches
 TEX_INLINE float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 TEX_INLINE float SmoothStep(float e0, float e1, float x) {
     const float t = Clamp01((x - e0) / (e1 - e0));

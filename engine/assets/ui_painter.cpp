@@ -201,6 +201,9 @@ Image Logo(RecipeReader& r, int w, int h) {
 
     // Ball shading: Lambert from the upper left plus a rim, with a dark outline.
     const V3 lightDir = Normalize({-0.5f, 0.6f, 0.75f});
+    const V3 hv = Normalize(lightDir + V3{0, 0, 1});
+    // Turn the ball so a seam crossing faces the viewer at a jaunty angle.
+    const float ca = Cos(0.5f), sa = Sin(0.5f), cb = Cos(-0.35f), sb = Sin(-0.35f);
     const float ballReach = br + edge + 2;
     canvas.ShadeRect(bc.x - ballReach, bc.y - ballReach, bc.x + ballReach, bc.y + ballReach, [&](V2 p) {
         const float dx = (p.x - bc.x) / br, dy = (p.y - bc.y) / br;
@@ -211,14 +214,11 @@ Image Logo(RecipeReader& r, int w, int h) {
         if (rr >= 1) return WithAlpha(outline, Coverage(dPix - outlineW));
         const float nz = std::sqrt(1 - rr);
         const V3 n{dx, -dy, nz};
-        // Turn the ball so a seam crossing faces the viewer at a jaunty angle.
-        const float ca = Cos(0.5f), sa = Sin(0.5f), cb = Cos(-0.35f), sb = Sin(-0.35f);
         const V3 n1{n.x * ca - n.y * sa, n.x * sa + n.y * ca, n.z};
         const V3 n2{n1.x, n1.y * cb - n1.z * sb, n1.y * sb + n1.z * cb};
         const Rgba8 t = BallPainter::SampleSphere(ballMap, n2.x, n2.y, n2.z);
         const float lambert = std::max(0.0f, Dot(n, lightDir));
         const float shade = 0.35f + 0.75f * lambert;
-        const V3 hv = Normalize(lightDir + V3{0, 0, 1});
         const float h1 = std::max(0.0f, Dot(n, hv)), h2 = h1 * h1, h4 = h2 * h2, h8 = h4 * h4;
         const float spec = h8 * h8 * h8 * 0.35f;  // (n·h)^24
         Col c{t.r / 255.0f * shade + spec, t.g / 255.0f * shade + spec, t.b / 255.0f * shade + spec, 1};
@@ -234,11 +234,10 @@ Image Logo(RecipeReader& r, int w, int h) {
     for (int y = rowFrom; y < rowTo; ++y)
         for (int x = 0; x < w; ++x) {
             const int qx = x - sx, qy = y - sy;
-            if (qx >= 0 && qy >= 0) {
-                const float ds = field.At(qx, qy) - stroke - edge;
-                canvas.Blend(x, y, WithAlpha(outline, Coverage(ds, 3.0f) * 0.45f));
-            }
             const float d = field.At(x, y);
+            const float dShadow = (qx >= 0 && qy >= 0) ? field.At(qx, qy) : 1e9f;
+            if (d > stroke + edge + 1 && dShadow > stroke + edge + 2) continue;  // nothing of the text here
+            if (dShadow < 1e9f) canvas.Blend(x, y, WithAlpha(outline, Coverage(dShadow - stroke - edge, 3.0f) * 0.45f));
             const float out = Coverage(d - stroke - edge);
             if (out <= 0) continue;
             const float t = Clamp01((static_cast<float>(y) - textTop) / (textBottom - textTop));
@@ -283,7 +282,7 @@ Image Hand(RecipeReader& r, int w, int h) {
         lines = std::min(lines, std::fabs(k3 + 1) - 1.6f);
         lines = std::min(lines, std::max(std::fabs(thumb) - 1.8f, p.x - 100));
         lines = std::min(lines, std::max(std::fabs(p.y - 209) - 1.6f, std::fabs(p.x - 140) - 38));
-        lines = std::max(lines, -(d + 1));
+        lines = std::max(lines, d + 2);  // only inside the silhouette
         const float nail = SdBox(p, {120, 40}, {8, 9}, 6);
         const float outside = d * s, outlineD = (d - ow) * s;
         Col c = Mix(ink, fill, Coverage(outside));
