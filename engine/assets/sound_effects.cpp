@@ -245,7 +245,7 @@ void Fanfare(Context& c, SoundRecipe& r) {
     Brass(c, hit + 0.35f, 0.14f, root + 14.0f, 0.3f);
     Brass(c, hit + 0.5f, hold - 0.5f, root + 16.0f, 0.35f);
     AddPartial(c, hit, NoteHz(root - 24.0f), 0.9f, 0.35f, 0.5f, 0.03f);  // timpani
-    AddNoise(c, hit, 6000.0f, 0.6f, 0.35f, 0.5f, true);                  // cymbal
+    AddNoise(c, hit, 6000.0f, 0.6f, 0.14f, 0.3f, true);                  // cymbal
     const int fade = static_cast<int>(0.05f * c.rate);
     for (int i = 0; i < fade && i < c.Frames(); ++i) c.out[c.Frames() - 1 - i] *= static_cast<float>(i) / fade;
 }

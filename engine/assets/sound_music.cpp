@@ -211,7 +211,7 @@ std::vector<float> MakeDrum(Layer which, float rate, Prng& rng, float tune) {
     case Kick: {
         // A sine dropping from ~160 Hz to the kit's pitch, a touch of drive and a soft click.
         float env = 1.0f;
-        const float k = std::exp(-1.0f / (0.16f * rate));
+        const float k = std::exp(-1.0f / (0.11f * rate));
         OnePole click;
         click.Set(3000.0f, rate);
         for (int i = 0; i < n; ++i) {
@@ -252,7 +252,7 @@ std::vector<float> MakeDrum(Layer which, float rate, Prng& rng, float tune) {
         std::array<Oscillator, 6> m{};
         for (auto& x : m) x.phase = rng.Unit();
         f.Set(which == Crash ? 4200.0f : 6500.0f, 0.7f, rate);
-        const float decay = which == Hat ? 0.018f : which == OpenHat ? 0.11f : 0.55f;
+        const float decay = which == Hat ? 0.018f : which == OpenHat ? 0.11f : 0.4f;
         for (int i = 0; i < n; ++i) {
             const float t = static_cast<float>(i) / rate;
             float metal = 0.0f;
@@ -343,7 +343,7 @@ private:
 
         SoundRecipe drums = r.Child("drums");
         const float tune = drums.Number("kickPitch", 50.0f, 30.0f, 120.0f);
-        const float defaults[] = {0.9f, 0.5f, 0.4f, 0.2f, 0.2f, 0.22f};
+        const float defaults[] = {0.75f, 0.9f, 0.7f, 0.3f, 0.25f, 0.15f};
         for (int d = Kick; d <= Crash; ++d) kit.gain[static_cast<size_t>(d)] = drums.Number(LayerNames[d], defaults[d], 0.0f, 2.0f);
         drums.CheckAllRead();
         Prng rng(seed);
@@ -534,15 +534,19 @@ private:
         return (beat * 4.0f + warped) * static_cast<float>(barLength) / StepsPerBar;
     }
 
-    /// Renders one instrument's events into `buf` (zeroed, long enough); returns the samples used.
-    size_t RenderLayer(Layer layer, const std::vector<Event>& events, std::vector<float>& buf) const {
+    /// Adds one instrument's events, scaled by its gain, into `buf` (long enough); returns the samples used.
+    /// `dry` is scratch for the lead's echoes.
+    size_t RenderLayer(Layer layer, const std::vector<Event>& events, std::vector<float>& buf, std::vector<float>& dry) const {
+        const float gain = kit.gain[layer];
         size_t used = 0;
         const float rate = kit.rate;
         // A note's samples depend only on its instrument, pitch and held length, so each
         // distinct note is synthesised once per track and then copied (scaled by velocity).
         auto note = [&](const Event& e, float attack, float release, auto&& sample) {
             const int start = static_cast<int>(StepSample(e.step));
-            const int held = static_cast<int>(StepSample(e.step + e.length)) - start;
+            // Held length rounded to 16 samples (0.7 ms at 22 kHz): equal notes at different
+            // places in the bar share one rendering despite the bar's fractional step length.
+            const int held = (static_cast<int>(StepSample(e.step + e.length) - StepSample(e.step)) + 8) / 16 * 16;
             const int rel = static_cast<int>(release * rate);
             const auto key = std::make_tuple(static_cast<int>(layer), static_cast<int>(std::lround(e.pitch * 100.0f)), held);
             auto it = noteCache.find(key);
@@ -559,7 +563,7 @@ private:
             }
             const std::vector<float>& s = it->second;
             const size_t n = std::min(s.size(), buf.size() - static_cast<size_t>(start));
-            AddScaled(buf.data() + start, s.data(), n, e.velocity);
+            AddScaled(buf.data() + start, s.data(), n, e.velocity * gain);
             used = std::max(used, static_cast<size_t>(start) + n);
         };
         switch (layer) {
@@ -573,7 +577,7 @@ private:
             for (const Event& e : events) {
                 const size_t start = static_cast<size_t>(StepSample(e.step));
                 const size_t n = std::min(s.size(), buf.size() - start);
-                AddScaled(buf.data() + start, s.data(), n, e.velocity);
+                AddScaled(buf.data() + start, s.data(), n, e.velocity * gain);
                 used = std::max(used, start + n);
             }
             break;
@@ -652,14 +656,13 @@ private:
                 });
             }
             if (kit.lead.echo > 0.0f && used > 0) {
-                // Dotted-eighth echoes (three steps), two taps; walking backwards reads only dry samples.
+                // Dotted-eighth echoes (three steps apart), two taps, both fed from the dry notes.
+                // The lead renders alone in its buffer, so everything in it up to `used` is dry.
                 const size_t d = static_cast<size_t>(StepSample(3.0f));
                 const size_t end = std::min(buf.size(), used + 2 * d);
-                for (size_t i = end; i-- > d;) {
-                    float wet = kit.lead.echo * buf[i - d];
-                    if (i >= 2 * d) wet += kit.lead.echo * kit.lead.echo * 0.8f * buf[i - 2 * d];
-                    buf[i] += wet;
-                }
+                std::copy(buf.begin(), buf.begin() + static_cast<std::ptrdiff_t>(used), dry.begin());
+                AddScaled(buf.data() + d, dry.data(), std::min(used, buf.size() - d), kit.lead.echo);
+                AddScaled(buf.data() + 2 * d, dry.data(), std::min(used, buf.size() - 2 * d), kit.lead.echo * kit.lead.echo * 0.8f);
                 used = end;
             }
             break;
@@ -673,7 +676,7 @@ private:
                 if (i % 16 == 0) f.Set(300.0f + 5000.0f * u * u, 1.5f, rate);
                 f.Process(rng.Bipolar());
                 const float fade = std::min(1.0f, static_cast<float>(n - i) / (0.01f * rate));
-                buf[i] += f.band * u * u * u * fade;
+                buf[i] += gain * f.band * u * u * u * fade;
             }
             used = std::max(used, n);
             break;
@@ -685,19 +688,28 @@ private:
     }
 
     void Render() {
-        struct Placement {
-            Layer layer;
-            std::vector<Event> events;
+        // A job is what one bar needs from one group of instruments: the drums (with
+        // the crash and the riser), the harmony (bass, pad, arpeggio) or the lead (alone,
+        // for its echoes). Its key is the exact bytes of its events, so equal bars render
+        // once and are copied.
+        struct Job {
+            std::vector<std::pair<Layer, std::vector<Event>>> parts;
+            std::vector<int> bars;
         };
-        // Key: instrument + the exact bytes of its events. Equal keys render once.
-        std::map<std::string, std::pair<Placement, std::vector<int>>> jobs;
-        auto add = [&](Layer layer, std::vector<Event> events, int bar) {
-            if (events.empty()) return;
-            std::string key(1, static_cast<char>(layer));
-            key.append(reinterpret_cast<const char*>(events.data()), events.size() * sizeof(Event));
-            auto& job = jobs[key];
-            if (job.second.empty()) job.first = Placement{layer, std::move(events)};
-            job.second.push_back(bar);
+        std::map<std::string, Job> jobs;
+        using Group = std::vector<std::pair<Layer, std::vector<Event>>>;
+        auto add = [&](Group group, int bar) {
+            std::erase_if(group, [](const auto& p) { return p.second.empty(); });
+            if (group.empty()) return;
+            std::string key;
+            for (const auto& [layer, events] : group) {
+                key += static_cast<char>(layer);
+                key += std::to_string(events.size());
+                key.append(reinterpret_cast<const char*>(events.data()), events.size() * sizeof(Event));
+            }
+            Job& job = jobs[key];
+            if (job.bars.empty()) job.parts = std::move(group);
+            job.bars.push_back(bar);
         };
 
         int bar = 0;
@@ -707,32 +719,35 @@ private:
             for (int i = 0; i < sec.bars; ++i, ++bar) {
                 const auto& chords = p.chords[static_cast<size_t>(i) % p.chords.size()];
                 const bool fillBar = p.hasFill && i == sec.bars - 1;
+                Group drums, harmony;
                 for (int d = Kick; d <= OpenHat; ++d) {
                     if (!sec.play[static_cast<size_t>(d)]) continue;
                     const std::string& pat = fillBar && !p.fill[static_cast<size_t>(d)].empty() ? p.fill[static_cast<size_t>(d)] : p.beat[static_cast<size_t>(d)];
-                    add(static_cast<Layer>(d), DrumEvents(pat), bar);
+                    drums.emplace_back(static_cast<Layer>(d), DrumEvents(pat));
                 }
-                if (i == 0 && sec.crash) add(Crash, {Event{0, 1, 0, 1.0f}}, bar);
-                if (sec.play[Bass]) add(Bass, BassEvents(p, chords), bar);
-                if (sec.play[Pad]) add(Pad, PadEvents(chords), bar);
-                if (sec.play[Arp]) add(Arp, ArpEvents(p, chords), bar);
-                if (sec.play[Lead]) add(Lead, melody[static_cast<size_t>(i)], bar);
-                if (sec.play[Riser] && i == sec.bars - 1) add(Riser, {Event{0, 16, 0, 1.0f}}, bar);
+                if (i == 0 && sec.crash) drums.emplace_back(Crash, std::vector<Event>{Event{0, 1, 0, 1.0f}});
+                if (sec.play[Riser] && i == sec.bars - 1) drums.emplace_back(Riser, std::vector<Event>{Event{0, 16, 0, 1.0f}});
+                if (sec.play[Bass]) harmony.emplace_back(Bass, BassEvents(p, chords));
+                if (sec.play[Pad]) harmony.emplace_back(Pad, PadEvents(chords));
+                if (sec.play[Arp]) harmony.emplace_back(Arp, ArpEvents(p, chords));
+                add(std::move(drums), bar);
+                add(std::move(harmony), bar);
+                if (sec.play[Lead]) add(Group{{Lead, melody[static_cast<size_t>(i)]}}, bar);
             }
         }
         const size_t bars = static_cast<size_t>(bar);
         const size_t length = bars * static_cast<size_t>(barLength);
         const size_t tail = static_cast<size_t>(2.0f * kit.rate);  // longest ring-out: crash, pad release, echoes
         track.assign(loop ? length : length + tail, 0.0f);
-        std::vector<float> buf(static_cast<size_t>(barLength) * 3 + tail, 0.0f);
+        std::vector<float> buf(static_cast<size_t>(barLength) * 3 + tail, 0.0f), dry(buf.size());
         size_t dirty = 0;  // the scratch is zero past what the last render used
         for (auto& [key, job] : jobs) {
             std::fill(buf.begin(), buf.begin() + static_cast<std::ptrdiff_t>(dirty), 0.0f);
-            const Placement& pl = job.first;
-            const size_t used = RenderLayer(pl.layer, pl.events, buf);
+            size_t used = 0;
+            for (const auto& [layer, events] : job.parts) used = std::max(used, RenderLayer(layer, events, buf, dry));
             dirty = used;
-            const float g = kit.gain[pl.layer];
-            for (int b : job.second) {
+            const float g = 1.0f;
+            for (int b : job.bars) {
                 const size_t at = static_cast<size_t>(b) * static_cast<size_t>(barLength);
                 if (loop) {
                     // What runs past the end of the track lands at its start.
@@ -750,6 +765,12 @@ private:
             }
         }
         if (!loop) {
+            // A one-shot tune ends where its ring-out falls below -60 dB of its peak.
+            float top = 0.0f;
+            for (float x : track) top = std::max(top, std::fabs(x));
+            size_t end = track.size();
+            while (end > length && std::fabs(track[end - 1]) < top * 0.001f) --end;
+            track.resize(std::min(track.size(), end + static_cast<size_t>(0.02f * kit.rate)));
             const size_t fade = static_cast<size_t>(0.05f * kit.rate);
             for (size_t i = 0; i < fade && i < track.size(); ++i) track[track.size() - 1 - i] *= static_cast<float>(i) / fade;
         }
