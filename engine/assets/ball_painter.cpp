@@ -205,6 +205,9 @@ Image BallPainter::Paint(RecipeReader& r, int w, int h) {
         const Col accent2 = r.Color("accent2", {0.12f, 0.22f, 0.58f, 1});
         const CoarseField tone(w, h, 4, [&](V3 d) { return Fbm3(d * 3.0f, 3, seed + 7); });
         const bool stripes = style == "stripes", metal = style == "metal";
+        // Brushed streaks about 40 px long, a whole number of them around the ball so it wraps.
+        const int streakCells = std::max(1, w / 40);
+        const float streakScale = static_cast<float>(streakCells) / static_cast<float>(w);
         ForEachPixel(canvas, [&](const Px& p) {
             Col c = base;
             if (stripes) {
@@ -215,8 +218,8 @@ Image BallPainter::Paint(RecipeReader& r, int w, int h) {
                 c = Mix(c, accent2, Clamp01(0.5f - pin * invAa));
             } else if (metal) {
                 // Brushed steel: streaks run around the ball along the latitude rows.
-                const float streak = Noise2Wrap(static_cast<float>(p.x) / 40.0f, static_cast<float>(p.y) * 0.8f,
-                                                std::max(1, w / 40), seed + 3);
+                const float streak = Noise2Wrap(static_cast<float>(p.x) * streakScale, static_cast<float>(p.y) * 0.8f,
+                                                streakCells, seed + 3);
                 const float fine = Unit(Hash3(p.x, p.y, 0, seed + 5));
                 c = Mix(accent, base, 0.55f + 0.3f * streak + 0.1f * fine + 0.2f * (tone.At(p.x, p.y) - 0.5f));
             }
