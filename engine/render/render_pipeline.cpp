@@ -470,6 +470,7 @@ void RenderPipeline::RenderCamera(Camera& camera) {
     std::vector<Item> opaque, transparent;
     for (Renderer* r : visible) {
         if (!r->isActiveAndEnabled()) continue;  // a hook may have switched it off
+        r->PrepareForCamera(ctx);                // billboards face this camera; default materials appear
         const Vector3 where = r->SortPoint();
         const float dist = glm::dot(where - ctx.cameraPosition, ctx.cameraForward);
         for (size_t i = 0; i < r->sharedMaterials.size(); ++i) {
@@ -488,13 +489,8 @@ void RenderPipeline::RenderCamera(Camera& camera) {
         if (a.queue != b.queue) return a.queue < b.queue;
         return a.distance > b.distance;
     });
-    std::vector<Renderer*> prepared;
     auto drawItems = [&](std::vector<Item>& items) {
         for (Item& it : items) {
-            if (std::find(prepared.begin(), prepared.end(), it.renderer) == prepared.end()) {
-                prepared.push_back(it.renderer);
-                it.renderer->PrepareForCamera(ctx);
-            }
             BindMaterial(ctx, *it.material, it.where);
             if (ctx.program) it.renderer->DrawGeometry(ctx, it.index);
         }

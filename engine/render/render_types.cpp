@@ -7,6 +7,8 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh_factory.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/trail_renderer.h"
 
 namespace engine {
 
@@ -33,6 +35,40 @@ void RegisterRenderTypes() {
         .Property("materials", &Renderer::GetSharedMaterials, &Renderer::SetSharedMaterials)
         .Property("color", &Renderer::GetColor, &Renderer::SetColorOverride);
     RegisterType<MeshRenderer>().Field("mesh", &MeshRenderer::mesh);
+    RegisterType<ParticleSystem>()
+        .Property("preset", &ParticleSystem::GetPreset, &ParticleSystem::SetPreset)
+        .Field("playOnAwake", &ParticleSystem::playOnAwake)
+        .Field("loop", &ParticleSystem::loop)
+        .Field("duration", &ParticleSystem::duration)
+        .Field("maxParticles", &ParticleSystem::maxParticles)
+        .Field("randomSeed", &ParticleSystem::randomSeed)
+        .Field("simulationSpace", &ParticleSystem::simulationSpace)
+        .Field("blend", &ParticleSystem::blend)
+        .Field("emissionRate", &ParticleSystem::emissionRate)
+        .Field("bursts", &ParticleSystem::bursts)
+        .Field("startLifetime", &ParticleSystem::startLifetime)
+        .Field("startSpeed", &ParticleSystem::startSpeed)
+        .Field("startSize", &ParticleSystem::startSize)
+        .Field("startRotation", &ParticleSystem::startRotation)
+        .Field("angularVelocity", &ParticleSystem::angularVelocity)
+        .Field("startColor", &ParticleSystem::startColor)
+        .Field("startColors", &ParticleSystem::startColors)
+        .Field("gravityModifier", &ParticleSystem::gravityModifier)
+        .Field("drag", &ParticleSystem::drag)
+        .Field("colorOverLifetime", &ParticleSystem::colorOverLifetime)
+        .Field("sizeOverLifetime", &ParticleSystem::sizeOverLifetime)
+        .Field("blinkRate", &ParticleSystem::blinkRate)
+        .Field("shape", &ParticleSystem::shape)
+        .Field("shapeRadius", &ParticleSystem::shapeRadius)
+        .Field("shapeAngle", &ParticleSystem::shapeAngle)
+        .Field("shapeBox", &ParticleSystem::shapeBox);
+    RegisterType<TrailRenderer>()
+        .Field("time", &TrailRenderer::time)
+        .Field("startWidth", &TrailRenderer::startWidth)
+        .Field("endWidth", &TrailRenderer::endWidth)
+        .Field("minVertexDistance", &TrailRenderer::minVertexDistance)
+        .Field("colorGradient", &TrailRenderer::colorGradient)
+        .Field("emitting", &TrailRenderer::emitting);
     RegisterType<BlurEffect>()
         .Field("strength", &BlurEffect::strength)
         .Field("iterations", &BlurEffect::iterations)

@@ -54,7 +54,8 @@ public:
     virtual Vector3 SortPoint() const;
     /// Draws the geometry with material `index` (the context has the program bound).
     virtual void DrawGeometry(DrawContext& ctx, size_t index);
-    /// Called once per camera before the renderer's materials draw (billboards face it).
+    /// Called once per camera before its draw lists are made (billboards face
+    /// it; renderers with a default material set it here).
     virtual void PrepareForCamera(DrawContext&) {}
 
 private:

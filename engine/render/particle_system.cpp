@@ -1,0 +1,413 @@
+// ParticleSystem: presets, emission, simulation and the billboard batch.
+#include "engine/render/particle_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/render/render_pipeline.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+Color Mix(const Color& a, const Color& b, float f) {
+    return {a.r + (b.r - a.r) * f, a.g + (b.g - a.g) * f, a.b + (b.b - a.b) * f, a.a + (b.a - a.a) * f};
+}
+float Mix(float a, float b, float f) { return a + (b - a) * f; }
+
+/// The value of evenly spaced `keys` at life fraction `t`.
+template <class T>
+T SampleKeys(const std::vector<T>& keys, float t, T fallback) {
+    if (keys.empty()) return fallback;
+    if (keys.size() == 1) return keys[0];
+    const float x = std::clamp(t, 0.0f, 1.0f) * static_cast<float>(keys.size() - 1);
+    const size_t i = std::min(static_cast<size_t>(x), keys.size() - 2);
+    return Mix(keys[i], keys[i + 1], x - static_cast<float>(i));
+}
+
+}  // namespace
+
+ParticleSystem::ParticleSystem(const ParticleSystem& o)
+    : Renderer(o), playOnAwake(o.playOnAwake), loop(o.loop), duration(o.duration), maxParticles(o.maxParticles),
+      randomSeed(o.randomSeed), simulationSpace(o.simulationSpace), blend(o.blend), emissionRate(o.emissionRate),
+      bursts(o.bursts), startLifetime(o.startLifetime), startSpeed(o.startSpeed), startSize(o.startSize),
+      startRotation(o.startRotation), angularVelocity(o.angularVelocity), startColor(o.startColor),
+      startColors(o.startColors), gravityModifier(o.gravityModifier), drag(o.drag),
+      colorOverLifetime(o.colorOverLifetime), sizeOverLifetime(o.sizeOverLifetime), blinkRate(o.blinkRate),
+      shape(o.shape), shapeRadius(o.shapeRadius), shapeAngle(o.shapeAngle), shapeBox(o.shapeBox),
+      presetName(o.presetName) {}
+
+const std::shared_ptr<Texture>& ParticleSystem::SoftTexture() {
+    static const std::shared_ptr<Texture> tex = [] {
+        const int n = 64;
+        Image img(n, n);
+        for (int y = 0; y < n; ++y) {
+            for (int x = 0; x < n; ++x) {
+                const float dx = (static_cast<float>(x) + 0.5f) / n * 2 - 1, dy = (static_cast<float>(y) + 0.5f) / n * 2 - 1;
+                const float r2 = dx * dx + dy * dy;
+                // A Gaussian core with a wide soft skirt, zero at the edge.
+                const float a = std::clamp((std::exp(-r2 * 4.0f) - std::exp(-4.0f)) / (1 - std::exp(-4.0f)), 0.0f, 1.0f);
+                img.Set(x, y, {255, 255, 255, static_cast<uint8_t>(a * 255 + 0.5f)});
+            }
+        }
+        auto t = Texture::FromImage(img, "particleSoft", FilterMode::Trilinear, TextureWrapMode::Clamp, true);
+        t->keepPixels = true;
+        return t;
+    }();
+    return tex;
+}
+
+void ParticleSystem::SetPreset(std::string name) {
+    static const char* const known[] = {"fire", "sparkles", "confetti", "chainLights", "smoke", "burst"};
+    if (!name.empty() && std::find_if(std::begin(known), std::end(known), [&](const char* k) { return name == k; }) ==
+                             std::end(known)) {
+        Log::Error("render: particle system" + (gameObject ? " on " + transform()->GetPath() : std::string()) +
+                   ": unknown preset \"" + name +
+                   "\" (known: fire, sparkles, confetti, chainLights, smoke, burst); the settings stay as they were");
+        return;
+    }
+    presetName = name;
+    if (name.empty()) return;
+    // Start from the defaults so presets do not inherit each other's values.
+    bursts.clear();
+    startColors.clear();
+    colorOverLifetime.clear();
+    sizeOverLifetime.clear();
+    startRotation = angularVelocity = Vector2(0);
+    blinkRate = drag = gravityModifier = 0;
+    loop = true;
+    duration = 5;
+    simulationSpace = ParticleSpace::World;
+    if (name == "fire") {
+        blend = ParticleBlend::Additive;
+        shape = ParticleShape::Cone;
+        shapeRadius = 0.12f;
+        shapeAngle = 12;
+        emissionRate = 70;
+        maxParticles = 200;
+        startLifetime = {0.45f, 0.8f};
+        startSpeed = {0.9f, 1.6f};
+        startSize = {0.22f, 0.4f};
+        startRotation = {0, 360};
+        angularVelocity = {-90, 90};
+        gravityModifier = -0.15f;
+        startColor = Color(1, 1, 1, 1);
+        colorOverLifetime = {{1, 0.85f, 0.45f, 0}, {1, 0.6f, 0.15f, 0.9f}, {1, 0.3f, 0.05f, 0.6f}, {0.5f, 0.08f, 0.02f, 0}};
+        sizeOverLifetime = {0.7f, 1, 0.75f, 0.3f};
+    } else if (name == "sparkles") {
+        blend = ParticleBlend::Additive;
+        shape = ParticleShape::Sphere;
+        shapeRadius = 0.3f;
+        emissionRate = 20;
+        bursts = {{0, 40}};
+        maxParticles = 300;
+        startLifetime = {0.5f, 1.1f};
+        startSpeed = {1, 3};
+        startSize = {0.06f, 0.14f};
+        gravityModifier = 0.3f;
+        drag = 1.5f;
+        blinkRate = 6;
+        startColor = Color(1, 1, 1);
+        colorOverLifetime = {{1, 1, 1, 1}, {1, 0.95f, 0.5f, 1}, {1, 0.7f, 0.2f, 0}};
+    } else if (name == "confetti") {
+        blend = ParticleBlend::Alpha;
+        shape = ParticleShape::Box;
+        shapeBox = {4, 0.2f, 1.5f};
+        emissionRate = 45;
+        maxParticles = 400;
+        startLifetime = {3, 4.5f};
+        startSpeed = {0.1f, 0.5f};
+        startSize = {0.08f, 0.14f};
+        startRotation = {0, 360};
+        angularVelocity = {-360, 360};
+        gravityModifier = 0.08f;
+        drag = 0.4f;
+        startColors = {{0.95f, 0.25f, 0.3f}, {0.2f, 0.6f, 1}, {1, 0.85f, 0.2f}, {0.3f, 0.9f, 0.45f}, {0.85f, 0.4f, 1}};
+        colorOverLifetime = {{1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 0}};
+    } else if (name == "chainLights") {
+        blend = ParticleBlend::Additive;
+        shape = ParticleShape::Edge;
+        shapeRadius = 4;
+        emissionRate = 0;
+        bursts = {{0, 24}};
+        loop = false;
+        duration = 1;
+        maxParticles = 64;
+        startLifetime = {1e9f, 1e9f};  // they stay for good
+        startSpeed = {0, 0};
+        startSize = {0.22f, 0.22f};
+        blinkRate = 1.5f;
+        startColors = {{1, 0.85f, 0.35f}, {1, 0.4f, 0.25f}, {0.4f, 0.75f, 1}};
+        simulationSpace = ParticleSpace::Local;
+    } else if (name == "smoke") {
+        blend = ParticleBlend::Alpha;
+        shape = ParticleShape::Cone;
+        shapeRadius = 0.2f;
+        shapeAngle = 25;
+        emissionRate = 12;
+        maxParticles = 80;
+        startLifetime = {2, 3};
+        startSpeed = {0.3f, 0.6f};
+        startSize = {0.4f, 0.7f};
+        startRotation = {0, 360};
+        angularVelocity = {-30, 30};
+        gravityModifier = -0.04f;
+        startColor = Color(0.55f, 0.55f, 0.58f, 1);
+        colorOverLifetime = {{1, 1, 1, 0}, {1, 1, 1, 0.45f}, {1, 1, 1, 0.3f}, {1, 1, 1, 0}};
+        sizeOverLifetime = {0.6f, 1.4f, 2.4f};
+    } else if (name == "burst") {
+        blend = ParticleBlend::Additive;
+        shape = ParticleShape::Sphere;
+        shapeRadius = 0.1f;
+        emissionRate = 0;
+        bursts = {{0, 60}};
+        loop = false;
+        duration = 1;
+        maxParticles = 120;
+        startLifetime = {0.4f, 0.8f};
+        startSpeed = {3, 6};
+        startSize = {0.1f, 0.22f};
+        drag = 3;
+        startColor = Color(1, 0.8f, 0.4f);
+        colorOverLifetime = {{1, 1, 1, 1}, {1, 0.6f, 0.2f, 0.8f}, {1, 0.3f, 0.1f, 0}};
+        sizeOverLifetime = {1, 0.6f, 0.2f};
+    }
+}
+
+float ParticleSystem::Rand01() {
+    // splitmix64: small, fast, and the same on every platform.
+    uint64_t z = (rng += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return static_cast<float>(z >> 40) / static_cast<float>(1ull << 24);
+}
+
+Vector3 ParticleSystem::RandInSphere() {
+    for (int i = 0; i < 16; ++i) {
+        const Vector3 p(Rand01() * 2 - 1, Rand01() * 2 - 1, Rand01() * 2 - 1);
+        if (glm::dot(p, p) <= 1) return p;
+    }
+    return Vector3(0);
+}
+
+void ParticleSystem::Awake() {
+    if (playOnAwake) Play();
+}
+
+void ParticleSystem::Play() {
+    rng = randomSeed != 0 ? static_cast<uint64_t>(randomSeed) : Random::NextU64();
+    playing = true;
+    cycleTime = 0;
+    emitDebt = 0;
+    edgeIndex = 0;
+    for (const auto& b : bursts) {
+        if (b.time <= 0) Emit(b.count);
+    }
+}
+
+void ParticleSystem::Stop(bool clear) {
+    playing = false;
+    if (clear) Clear();
+}
+
+void ParticleSystem::Clear() { particles.clear(); }
+
+void ParticleSystem::Spawn(int edgeSlot, int edgeCount) {
+    if (static_cast<int>(particles.size()) >= std::max(maxParticles, 0)) return;
+    Vector3 pos(0), dir(0, 1, 0);
+    switch (shape) {
+        case ParticleShape::Sphere: {
+            const Vector3 p = RandInSphere();
+            pos = p * shapeRadius;
+            dir = glm::length(p) > 1e-4f ? glm::normalize(p) : Vector3(0, 1, 0);
+            break;
+        }
+        case ParticleShape::Cone: {
+            const float a = Rand01() * 2 * kPi, r = std::sqrt(Rand01());
+            const Vector3 radial(std::cos(a), 0, std::sin(a));
+            pos = radial * (r * shapeRadius);
+            const float tilt = glm::radians(std::clamp(shapeAngle, 0.0f, 89.0f)) * r;
+            dir = glm::normalize(Vector3(0, std::cos(tilt), 0) + radial * std::sin(tilt));
+            break;
+        }
+        case ParticleShape::Circle: {
+            const float a = Rand01() * 2 * kPi, r = std::sqrt(Rand01());
+            const Vector3 radial(std::cos(a), 0, std::sin(a));
+            pos = radial * (r * shapeRadius);
+            dir = radial;
+            break;
+        }
+        case ParticleShape::Box:
+            pos = Vector3(Rand01() - 0.5f, Rand01() - 0.5f, Rand01() - 0.5f) * shapeBox;
+            dir = Vector3(0, 1, 0);
+            break;
+        case ParticleShape::Edge: {
+            const float t = edgeCount > 1 ? static_cast<float>(edgeSlot) / static_cast<float>(edgeCount - 1) : Rand01();
+            pos = Vector3((t * 2 - 1) * shapeRadius, 0, 0);
+            dir = Vector3(0, 1, 0);
+            break;
+        }
+    }
+    Particle p;
+    const float speed = RandRange(startSpeed);
+    if (simulationSpace == ParticleSpace::World && transform()) {
+        p.position = transform()->TransformPoint(pos);
+        p.velocity = transform()->TransformDirection(dir) * speed;
+    } else {
+        p.position = pos;
+        p.velocity = dir * speed;
+    }
+    p.lifetime = std::max(RandRange(startLifetime), 1e-3f);
+    p.size = RandRange(startSize);
+    p.rotation = RandRange(startRotation);
+    p.angularVelocity = RandRange(angularVelocity);
+    p.phase = Rand01();
+    p.color = startColors.empty() ? startColor : startColors[std::min(static_cast<size_t>(Rand01() * static_cast<float>(startColors.size())), startColors.size() - 1)];
+    particles.push_back(p);
+}
+
+void ParticleSystem::Emit(int count) {
+    for (int i = 0; i < count; ++i) Spawn(edgeIndex + i, count);
+    edgeIndex = 0;
+}
+
+void ParticleSystem::Simulate(float dt) {
+    if (dt <= 0) return;
+    // Age and move the living.
+    Vector3 gravity(0, -9.81f, 0);
+    if (gameObject && gameObject->scene) gravity = gameObject->scene->settings.gravity;
+    Vector3 g = gravity * gravityModifier;
+    if (simulationSpace == ParticleSpace::Local && transform()) g = transform()->InverseTransformDirection(g);
+    const float damp = std::max(0.0f, 1.0f - drag * dt);
+    size_t keep = 0;
+    for (size_t i = 0; i < particles.size(); ++i) {
+        Particle& p = particles[i];
+        p.age += dt;
+        if (p.age >= p.lifetime) continue;
+        p.velocity = (p.velocity + g * dt) * damp;
+        p.position += p.velocity * dt;
+        p.rotation += p.angularVelocity * dt;
+        particles[keep++] = p;
+    }
+    particles.resize(keep);
+
+    if (!playing) return;
+    // Emission over [cycleTime, cycleTime + dt): bursts whose time falls inside, then the rate.
+    const float cycle = std::max(duration, 1e-3f);
+    float t0 = cycleTime, remaining = dt;
+    while (remaining > 0 && playing) {
+        const float step = std::min(remaining, cycle - t0);
+        const float t1 = t0 + step;
+        for (const auto& b : bursts) {
+            if (b.time > t0 && b.time <= t1) Emit(b.count);
+        }
+        emitDebt += std::max(emissionRate, 0.0f) * step;
+        const int n = static_cast<int>(emitDebt);
+        emitDebt -= static_cast<float>(n);
+        for (int i = 0; i < n; ++i) Spawn(0, 0);
+        remaining -= step;
+        t0 = t1;
+        if (t0 >= cycle) {
+            if (loop) {
+                t0 = 0;
+                for (const auto& b : bursts) {
+                    if (b.time <= 0) Emit(b.count);
+                }
+            } else {
+                playing = false;
+            }
+        }
+    }
+    cycleTime = t0;
+}
+
+void ParticleSystem::Update() {
+    if (IsAlive()) Simulate(Time::deltaTime);
+}
+
+Vector3 ParticleSystem::SortPoint() const { return transform() ? transform()->position() : Vector3(0); }
+
+void ParticleSystem::EnsureMaterial() {
+    if (!sharedMaterials.empty() && sharedMaterials[0] && sharedMaterials[0] != defaultMaterial) return;
+    if (!defaultMaterial || defaultMaterialBlend != blend) {
+        const bool confettiLike = blend == ParticleBlend::Alpha && presetName == "confetti";
+        defaultMaterial = std::make_shared<Material>(blend == ParticleBlend::Additive ? "Additive" : "UnlitTransparent",
+                                                     "particles");
+        defaultMaterial->SetMainTexture(confettiLike ? Texture::White() : SoftTexture());
+        defaultMaterialBlend = blend;
+    }
+    if (sharedMaterials.empty()) sharedMaterials.resize(1);
+    sharedMaterials[0] = defaultMaterial;
+}
+
+void ParticleSystem::PrepareForCamera(DrawContext& ctx) {
+    EnsureMaterial();
+    if (!batch) {
+        batch = std::make_shared<Mesh>("particles");
+        batch->dynamic = true;
+    }
+    Mesh& m = *batch;
+    m.Clear();
+    if (particles.empty()) return;
+    const Matrix4x4 toWorld = (simulationSpace == ParticleSpace::Local && transform()) ? transform()->localToWorldMatrix()
+                                                                                       : Matrix4x4(1);
+    const float scale = (simulationSpace == ParticleSpace::Local && transform()) ? transform()->lossyScale().x : 1.0f;
+    // Alpha particles need back-to-front order among themselves.
+    std::vector<std::pair<float, const Particle*>> order;
+    order.reserve(particles.size());
+    for (const Particle& p : particles) {
+        const Vector3 w = Vector3(toWorld * Vector4(p.position, 1));
+        order.push_back({glm::dot(w - ctx.cameraPosition, ctx.cameraForward), &p});
+    }
+    if (blend == ParticleBlend::Alpha) {
+        std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    }
+    m.vertices.reserve(order.size() * 4);
+    m.colors.reserve(order.size() * 4);
+    m.uv.reserve(order.size() * 4);
+    m.normals.reserve(order.size() * 4);
+    m.indices.reserve(order.size() * 6);
+    const Vector3 facing = -ctx.cameraForward;
+    const float now = static_cast<float>(Time::time);
+    for (const auto& [depthAlong, pp] : order) {
+        if (depthAlong < 0) continue;  // behind the camera
+        const Particle& p = *pp;
+        const float life = p.age / p.lifetime;
+        const float half = 0.5f * p.size * scale * SampleKeys(sizeOverLifetime, life, 1.0f);
+        Color c = p.color * SampleKeys(colorOverLifetime, life, Color::White());
+        if (blinkRate > 0) {
+            const float b = 0.5f + 0.5f * std::sin((now * blinkRate + p.phase) * 2 * kPi);
+            const float k = 0.25f + 0.75f * b * b;
+            if (blend == ParticleBlend::Additive) c = Color(c.r * k, c.g * k, c.b * k, c.a);
+            else c.a *= k;
+        }
+        const float rad = glm::radians(p.rotation);
+        const float cs = std::cos(rad), sn = std::sin(rad);
+        const Vector3 r = (ctx.cameraRight * cs + ctx.cameraUp * sn) * half;
+        const Vector3 u = (ctx.cameraUp * cs - ctx.cameraRight * sn) * half;
+        const Vector3 w = Vector3(toWorld * Vector4(p.position, 1));
+        const uint32_t base = static_cast<uint32_t>(m.vertices.size());
+        m.vertices.insert(m.vertices.end(), {w - r - u, w - r + u, w + r + u, w + r - u});
+        m.uv.insert(m.uv.end(), {Vector2(0, 0), Vector2(0, 1), Vector2(1, 1), Vector2(1, 0)});
+        m.colors.insert(m.colors.end(), {c, c, c, c});
+        m.normals.insert(m.normals.end(), {facing, facing, facing, facing});
+        // bottom-left, top-left, top-right: clockwise as the camera sees it.
+        m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    m.MarkDirty();
+}
+
+void ParticleSystem::DrawGeometry(DrawContext& ctx, size_t) {
+    if (batch && !batch->indices.empty()) ctx.DrawMesh(*batch, Matrix4x4(1));
+}
+
+}  // namespace engine
