@@ -79,20 +79,6 @@ void InputField::OnDisable() {
 void InputField::Update() {
     if (!focused) return;
     blinkClock += Time::unscaledDeltaTime;
-    // The keyboard closed by the player: done submits, anything else is focus lost.
-    if (keyboard) {
-        if (SystemKeyboard::Current() != keyboard) {
-            keyboard = nullptr;
-        } else if (!keyboard->active) {
-            const bool done = keyboard->doneKey;
-            keyboard = nullptr;
-            End(done ? EndEditReason::Submit : EndEditReason::FocusLost);
-            if (auto* es = EventSystem::current(); es && es->currentSelectedGameObject() == gameObject) {
-                es->SetSelectedGameObject(nullptr);
-            }
-            return;
-        }
-    }
     if (!readOnly) {
         std::string edited = value;
         for (uint32_t cp : DecodeUtf8(Input::inputString())) {
@@ -110,6 +96,15 @@ void InputField::Update() {
     EndEditReason reason = EndEditReason::None;
     if (Input::GetKeyDown(Key::Return) || Input::GetKeyDown(Key::KeypadEnter)) reason = EndEditReason::Submit;
     if (Input::GetKeyDown(Key::Escape)) reason = EndEditReason::Cancel;
+    // The keyboard closed by the player (return closes it too): its done key submits; the
+    // back key, which reaches the game only as the keyboard closing, cancels.
+    if (reason == EndEditReason::None && keyboard) {
+        if (SystemKeyboard::Current() != keyboard) {
+            keyboard = nullptr;
+        } else if (!keyboard->active) {
+            reason = keyboard->doneKey ? EndEditReason::Submit : EndEditReason::Cancel;
+        }
+    }
     if (reason != EndEditReason::None) {
         End(reason);
         // Leave the selection too, so the next press elsewhere is not a second end.

@@ -1,8 +1,9 @@
 // InputField: a one-line text entry. Pressing it focuses it (and opens the
 // system keyboard on phones); while focused, the characters typed this frame
 // are appended and backspace removes the last one; return or keypad enter
-// submits, escape cancels (the text goes back to what it was), and pressing
-// elsewhere ends the edit as focus lost. onEndEdit fires in every case;
+// submits, escape (or the system keyboard dismissed without its done key)
+// cancels: the text goes back to what it was; pressing elsewhere ends the
+// edit as focus lost. onEndEdit fires in every case;
 // lastEndReason tells which.
 // Depends on: selectable.h, text.h, ui_event.h, engine/input.
 #pragma once
