@@ -9,7 +9,8 @@
 namespace engine {
 
 Collider::~Collider() {
-    if (world) world->RemoveCollider(this);
+    // Siblings (the transform among them) may already be gone: no refresh of the object.
+    if (world) world->ForgetCollider(this);
 }
 
 Rigidbody* Collider::attachedRigidbody() const {

@@ -65,6 +65,7 @@ struct PhysicsBody {
     float appliedDt = -1;
     bool appliedFreeze = false;
     bool appliedKinematic = false;
+    bool appliedContinuous = false;
 
     /// Velocity before the step (for relativeVelocity of contacts).
     Vector3 preStepVelocity{0};

@@ -266,6 +266,11 @@ struct PhysicsWorld::Impl {
             b.appliedAngularDrag = rb->angularDrag;
             b.appliedDt = dt;
         }
+        const bool continuous = rb->collisionDetectionMode == CollisionDetectionMode::Continuous;
+        if (continuous != b.appliedContinuous) {
+            b.appliedContinuous = continuous;
+            SetupSweep(b);
+        }
         if (rb->freezeRotation != b.appliedFreeze) {
             body->setAngularFactor(rb->freezeRotation ? 0 : 1);
             if (rb->freezeRotation) body->setAngularVelocity(btVector3(0, 0, 0));
@@ -332,6 +337,7 @@ struct PhysicsWorld::Impl {
         b.appliedMass = -1;
         b.appliedDrag = b.appliedAngularDrag = b.appliedDt = -1;
         b.appliedFreeze = false;
+        b.appliedContinuous = b.rigidbody && b.rigidbody->collisionDetectionMode == CollisionDetectionMode::Continuous;
         body->setAngularFactor(1);
         body->setDamping(0, 0);
         int flags = body->getCollisionFlags() &
@@ -415,15 +421,15 @@ struct PhysicsWorld::Impl {
     void ChangeMode(PhysicsBody& b, Mode mode, Rigidbody* driver) {
         const Vector3 v = FromBt(b.body->getLinearVelocity());
         const Vector3 w = FromBt(b.body->getAngularVelocity());
-        const bool wasDynamic = b.mode == Mode::Dynamic;
+        const bool wasDriven = b.mode == Mode::Dynamic || b.mode == Mode::Kinematic;
         RemoveFromWorld(b);
         if (b.rigidbody && b.rigidbody != driver && b.rigidbody->body == &b) b.rigidbody->body = nullptr;
         b.rigidbody = driver;
         if (driver) driver->body = &b;
         b.mode = mode;
-        // A body keeps its velocity across a kinematic switch; a new one starts from the stored value.
-        const Vector3 startV = wasDynamic ? v : (driver ? driver->storedVelocity : Vector3(0));
-        const Vector3 startW = wasDynamic ? w : (driver ? driver->storedAngularVelocity : Vector3(0));
+        // A body keeps its velocity across a kinematic switch; a newly driven one starts from the stored value.
+        const Vector3 startV = wasDriven ? v : (driver ? driver->storedVelocity : Vector3(0));
+        const Vector3 startW = wasDriven ? w : (driver ? driver->storedAngularVelocity : Vector3(0));
         b.body->setWorldTransform(Placement(b.collider, b.collider->transform()->position(),
                                             b.collider->transform()->rotation()));
         b.syncedPosition = b.collider->transform()->position();
@@ -701,6 +707,11 @@ void PhysicsWorld::RemoveCollider(Collider* collider) {
     collider->world = nullptr;
     // Another collider on the object may now carry its Rigidbody.
     if (wasPrimary && go && go->activeInHierarchy()) RefreshObject(go);
+}
+
+void PhysicsWorld::ForgetCollider(Collider* collider) {
+    impl->Remove(collider);
+    collider->world = nullptr;
 }
 
 void PhysicsWorld::RefreshObject(GameObject* object) {

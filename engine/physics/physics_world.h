@@ -39,6 +39,8 @@ public:
     void AddCollider(Collider* collider);
     /// Takes a collider's body out at once; it never calls back again.
     void RemoveCollider(Collider* collider);
+    /// Takes a collider out without looking at its object (which is being torn down).
+    void ForgetCollider(Collider* collider);
     /// Rebuilds the bodies of an object after its Rigidbody came or went.
     void RefreshObject(GameObject* object);
 

@@ -39,12 +39,12 @@ class Rigidbody : public Component {
     ENGINE_COMPONENT(Rigidbody, Component)
 public:
     Rigidbody() = default;
-    /// Copies the settings and the velocity; the copy has no body until enabled.
+    /// Copies the settings and the current velocity; the copy has no body until enabled.
     Rigidbody(const Rigidbody& other)
         : Component(other), mass(other.mass), useGravity(other.useGravity), isKinematic(other.isKinematic),
           drag(other.drag), angularDrag(other.angularDrag), freezeRotation(other.freezeRotation),
-          collisionDetectionMode(other.collisionDetectionMode), storedVelocity(other.storedVelocity),
-          storedAngularVelocity(other.storedAngularVelocity) {}
+          collisionDetectionMode(other.collisionDetectionMode), storedVelocity(other.velocity()),
+          storedAngularVelocity(other.angularVelocity()) {}
     ~Rigidbody() override;
 
     /// Mass in kilograms (> 0).

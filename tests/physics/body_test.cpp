@@ -194,3 +194,89 @@ TEST_F(PhysicsTest, ColliderFollowsScale) {
 
 }  // namespace
 }  // namespace physicstest
+
+namespace physicstest {
+namespace {
+
+TEST(PhysicsTeardown, SceneDestroyedWithoutUnloadReleasesItsBodies) {
+    // The scene's destructor frees objects without hooks, components in any order, before its systems.
+    engine::RegisterCoreTypes();
+    engine::RegisterPhysicsTypes();
+    auto scene = std::make_unique<engine::Scene>("teardown");
+    for (int i = 0; i < 3; ++i) {
+        auto* go = engine::GameObject::Create("Ball" + std::to_string(i), nullptr, scene.get());
+        go->AddComponent<engine::SphereCollider>();
+        go->AddComponent<engine::Rigidbody>();
+        go->AddComponent<engine::BoxCollider>();  // a follower
+    }
+    auto* ground = engine::GameObject::Create("Ground", nullptr, scene.get());
+    ground->AddComponent<engine::BoxCollider>();
+    EXPECT_EQ(scene->GetSystem<engine::PhysicsWorld>()->bodyCount(), 7);
+    scene->Frame(0.02);
+    scene.reset();
+}
+
+}  // namespace
+}  // namespace physicstest
+
+namespace physicstest {
+namespace {
+
+using engine::Vector3;
+
+TEST_F(PhysicsTest, KinematicSwitchMidFlight) {
+    auto* ball = Ball("Ball", {0, 5, 0});
+    Rb(ball)->SetVelocity({0, 0, 5});
+    Steps(5);
+    Rb(ball)->isKinematic = true;
+    Steps(1);
+    const Vector3 held = ball->transform()->position();
+    Steps(20);
+    EXPECT_EQ(ball->transform()->position(), held);  // neither gravity nor velocity moves it
+    // Moving it by code gives it the velocity of that motion.
+    ball->transform()->SetPosition(held + Vector3(0.1f, 0, 0));
+    Steps(1);
+    EXPECT_NEAR(Rb(ball)->velocity().x, 0.1f / kStep, 1e-2f);
+    Rb(ball)->isKinematic = false;
+    Steps(1);
+    EXPECT_LT(ball->transform()->position().y, held.y);
+}
+
+TEST_F(PhysicsTest, SecondColliderFollowsAndTakesOverTheBody) {
+    Floor();
+    auto* ball = Ball("Ball", {0, 3, 0});
+    auto* shell = ball->AddComponent<engine::SphereCollider>();
+    shell->radius = 0.7f;
+    shell->isTrigger = true;
+    Steps(100);
+    EXPECT_NEAR(ball->transform()->position().y, 0.5f, 0.02f);
+    // Without its first collider the ball rests on the second (now solid) one.
+    shell->isTrigger = false;
+    ball->GetComponent<engine::SphereCollider>()->SetEnabled(false);
+    EXPECT_TRUE(Rb(ball)->isSimulated());
+    EXPECT_EQ(World()->bodyCount(), 2);
+    Steps(100);
+    EXPECT_NEAR(ball->transform()->position().y, 0.7f, 0.02f);
+}
+
+TEST_F(PhysicsTest, SwayingTriggerReportsARestingBall) {
+    // A trigger carried by a moving parent sweeps over a ball that lies still.
+    Floor();
+    auto* ball = Ball("Ball", {0, 0.5f, 0});
+    auto* rec = ball->AddComponent<Recorder>();
+    Steps(10);
+    auto* basket = engine::GameObject::Create("Basket", nullptr, scene);
+    basket->transform()->SetPosition({-3, 0, 0});
+    auto* trigger = Box("Trigger", {-3, 0.5f, 0}, {0.5f, 0.5f, 0.5f}, true, basket->transform());
+    auto* triggerRec = trigger->AddComponent<Recorder>();
+    for (int i = 0; i < 100; ++i) {
+        basket->transform()->SetPosition(basket->transform()->position() + Vector3(0.06f, 0, 0));
+        Steps(1);
+    }
+    EXPECT_EQ(triggerRec->triggers.size(), 1u);
+    EXPECT_EQ(rec->triggers.size(), 1u);
+    EXPECT_NEAR(ball->transform()->position().x, 0.0f, 1e-3f);  // triggers push nothing
+}
+
+}  // namespace
+}  // namespace physicstest
