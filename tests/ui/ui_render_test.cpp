@@ -1,0 +1,125 @@
+// A canvas drawn offscreen (SDL's offscreen driver, EGL on llvmpipe) at
+// 540 × 960 (scale 0.75): a background, a 9-slice panel whose thin red
+// border must stay thin, a radial fill that must cover exactly its quarter,
+// and a bold label whose glyphs must land inside their rectangle. Set
+// SWISHLINE_TEST_PNG_DIR to get the frame as a PNG. Skips (with the reason)
+// only when no EGL device exists.
+#include <cstdlib>
+#include <memory>
+
+#include "engine/render/display.h"
+#include "engine/render/texture.h"
+#include "engine/ui/font.h"
+#include "engine/ui/text.h"
+#include "ui_fixture.h"
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+namespace uitest {
+namespace {
+
+class UiRenderTest : public UiTest {
+protected:
+    static constexpr int kW = 540, kH = 960;
+    std::unique_ptr<Display> display;
+
+    void SetUp() override {
+        UiTest::SetUp();
+        setenv("LP_NUM_THREADS", "2", 0);
+        display = std::make_unique<Display>();
+        if (!display->Open(DisplayMode::Offscreen, kW, kH)) {
+            GTEST_SKIP() << "no EGL device for an offscreen display: " << display->LastError();
+        }
+    }
+    void TearDown() override {
+        SceneManager::Unload();
+        if (display) display->Close();
+        UiTest::TearDown();
+    }
+    static Rgba8 At(const Image& img, int x, int y) { return img.At(x, img.height - 1 - y); }  // origin bottom-left
+    static void Dump(const std::string& name, const Image& img) {
+        const char* dir = std::getenv("SWISHLINE_TEST_PNG_DIR");
+        if (!dir) return;
+        const std::string path = std::string(dir) + "/" + name + ".png";
+        stbi_write_png(path.c_str(), img.width, img.height, 4, img.pixels.data(), img.width * 4);
+    }
+};
+
+::testing::AssertionResult Close(Rgba8 got, Rgba8 want, int tol = 12) {
+    auto d = [](int a, int b) { return std::abs(a - b); };
+    if (d(got.r, want.r) <= tol && d(got.g, want.g) <= tol && d(got.b, want.b) <= tol) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got (" << int(got.r) << ", " << int(got.g) << ", " << int(got.b) << "), want ("
+                                         << int(want.r) << ", " << int(want.g) << ", " << int(want.b) << ")";
+}
+
+TEST_F(UiRenderTest, CanvasWithSlicedPanelRadialFillAndText) {
+    Canvas* canvas = MakeCanvas();
+    RectTransform* bgRect = MakeRect("Background", canvas->transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    bgRect->gameObject->AddComponent<UiImage>()->color = Color(0.1f, 0.1f, 0.3f);
+
+    // A 32 × 32 panel texture: an 8-pixel red frame around white.
+    Image panelPixels(32, 32);
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            const bool frame = x < 8 || y < 8 || x >= 24 || y >= 24;
+            panelPixels.Set(x, y, frame ? Rgba8{255, 0, 0, 255} : Rgba8{255, 255, 255, 255});
+        }
+    }
+    UiImage* panel = MakeBox("Panel", canvas->transform(), {0, 300}, {400, 200});
+    panel->sprite = Texture::FromImage(panelPixels, "panel32", FilterMode::Point, TextureWrapMode::Clamp, false);
+    panel->type = ImageType::Sliced;
+    panel->border = Vector4(8, 8, 8, 8);
+
+    UiImage* dial = MakeBox("Dial", canvas->transform(), {0, -200}, {200, 200});
+    dial->color = Color(0, 1, 0);
+    dial->type = ImageType::Filled;
+    dial->fillMethod = FillMethod::Radial360;
+    dial->fillOrigin = 2;  // from the top, clockwise: a quarter is the top-right quadrant
+    dial->SetFillAmount(0.25f);
+
+    RectTransform* labelRect = MakeRect("Label", canvas->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 520}, {600, 120});
+    auto* label = labelRect->gameObject->AddComponent<Text>();
+    label->text = "SWISH";
+    label->fontSize = 80;
+    label->fontStyle = FontStyle::Bold;
+    label->alignment = TextAnchor::MiddleCenter;
+
+    Frame();  // draws through RenderSystem → Canvas::DrawOverlay → UiBatch
+    const Image img = display->ReadPixels();
+    Dump("ui_canvas", img);
+    ASSERT_EQ(img.width, kW);
+    EXPECT_FLOAT_EQ(canvas->scaleFactor(), 0.75f);
+
+    const Rgba8 bg{26, 26, 77, 255}, red{255, 0, 0, 255}, white{255, 255, 255, 255}, green{0, 255, 0, 255};
+    EXPECT_TRUE(Close(At(img, 5, 5), bg));
+    // Panel: 300 × 150 pixels centred at (270, 705); its frame is 8 units = 6 pixels thick.
+    EXPECT_TRUE(Close(At(img, 270, 705), white));
+    EXPECT_TRUE(Close(At(img, 120 + 2, 705), red));
+    EXPECT_TRUE(Close(At(img, 120 + 20, 705), white)) << "a stretched (not sliced) frame would be red here";
+    EXPECT_TRUE(Close(At(img, 270, 705 + 75 - 2), red));
+    EXPECT_TRUE(Close(At(img, 120 - 3, 705), bg));
+    // Dial: 150 × 150 pixels centred at (270, 330); only the top-right quadrant is green.
+    EXPECT_TRUE(Close(At(img, 270 + 40, 330 + 40), green));
+    EXPECT_TRUE(Close(At(img, 270 - 40, 330 + 40), bg));
+    EXPECT_TRUE(Close(At(img, 270 + 40, 330 - 40), bg));
+    EXPECT_TRUE(Close(At(img, 270 - 40, 330 - 40), bg));
+
+    // Label: 450 × 90 pixels centred at (270, 870); bright glyph pixels inside, none around it.
+    if (!label->face()) GTEST_SKIP() << "no DejaVu font to draw the label with";
+    int inside = 0, around = 0;
+    for (int y = 780; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+            const Rgba8 p = At(img, x, y);
+            if (p.r < 200 || p.b < 200) continue;
+            const bool in = x >= 45 && x < 495 && y >= 825 && y < 915;
+            (in ? inside : around)++;
+        }
+    }
+    EXPECT_GT(inside, 2000);
+    EXPECT_EQ(around, 0);
+}
+
+}  // namespace
+}  // namespace uitest
