@@ -25,12 +25,13 @@ namespace {
 
 using Mode = PhysicsBody::Mode;
 
-/// A trigger is entered when a point is at most this far apart (units), i.e.
-/// the shapes overlap. Solid pairs begin with their first contact point:
-/// Bullet's solver already acts on points a little apart (and on the
-/// predicted contacts of swept bodies), so that is the step of the impact.
+/// Shapes at most this far apart (units) touch: a trigger is entered, a
+/// solid pair begins. A solid pair also begins when Bullet's solver pushed
+/// on one of its points (it acts on points a little apart and on the
+/// predicted contacts of swept bodies), which is the step of the impact.
+/// Points merely near (a ball passing 1 cm from the ring) do not count.
 /// A touching pair stays touching while Bullet keeps any point.
-constexpr float kTriggerDistance = 0.005f;
+constexpr float kTouchDistance = 0.005f;
 /// Rays longer than this are cut here (Bullet needs a finite end point).
 constexpr float kMaxRayLength = 1e5f;
 
@@ -595,13 +596,14 @@ struct PhysicsWorld::Impl {
             const PairKey key = a < b ? PairKey{a, b} : PairKey{b, a};
             const bool wasTouching = std::binary_search(touching.begin(), touching.end(), key);
             const bool trigger = a->isTrigger || b->isTrigger;
-            const float limit = trigger ? kTriggerDistance : std::numeric_limits<float>::infinity();
             int deepest = -1;
             for (int p = 0; p < points; ++p) {
-                const float dist = m->getContactPoint(p).getDistance();
-                if (dist <= limit && (deepest < 0 || dist < m->getContactPoint(deepest).getDistance())) deepest = p;
+                const btManifoldPoint& cp = m->getContactPoint(p);
+                const float dist = cp.getDistance();
+                const bool counts = dist <= kTouchDistance || (!trigger && cp.getAppliedImpulse() > 0);
+                if (counts && (deepest < 0 || dist < m->getContactPoint(deepest).getDistance())) deepest = p;
             }
-            if (!wasTouching && deepest < 0) continue;  // near a trigger, not inside it yet
+            if (!wasTouching && deepest < 0) continue;  // near, not touching
             nowTouching.push_back(key);
             if (wasTouching || (a->isTrigger && b->isTrigger)) continue;
             const bool seen = std::any_of(begins.begin(), begins.end(), [&](const Begin& e) {

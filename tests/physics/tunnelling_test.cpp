@@ -73,19 +73,26 @@ TEST_F(PhysicsTest, FastBallDoesNotPassThroughThinTorus) {
 }
 
 TEST_F(PhysicsTest, BallDropsThroughRingWithoutTouchingIt) {
-    auto* ring = engine::GameObject::Create("basketRing", nullptr, scene);
-    ring->transform()->SetPosition({0, 3, 0});
-    auto* torus = ring->AddComponent<engine::TorusCollider>();
-    torus->majorRadius = 0.45f;
-    torus->minorRadius = 0.03f;
-    Refresh(ring);
-    auto* rec = ring->AddComponent<Recorder>();
-    auto* ball = Ball("Ball", {0, 6, 0}, 0.3f);
-    Rb(ball)->SetVelocity({0, -10, 0});
-    Steps(40);
-    EXPECT_TRUE(rec->collisions.empty());
-    EXPECT_LT(ball->transform()->position().y, 0.0f);
-    EXPECT_NEAR(ball->transform()->position().x, 0.0f, 1e-4f);
+    // Ring tube inner edge at 0.42 from the centre; a 0.3 ball dropping through the middle, and 3 cm off
+    // the tube (Bullet treats shapes closer than its 2 cm contact threshold as touching, as a grazing hit).
+    for (float x : {0.0f, 0.09f}) {
+        SCOPED_TRACE(x);
+        SetUp();
+        auto* ring = engine::GameObject::Create("basketRing", nullptr, scene);
+        ring->transform()->SetPosition({0, 3, 0});
+        auto* torus = ring->AddComponent<engine::TorusCollider>();
+        torus->majorRadius = 0.45f;
+        torus->minorRadius = 0.03f;
+        Refresh(ring);
+        auto* rec = ring->AddComponent<Recorder>();
+        auto* ball = Ball("Ball", {x, 6, 0}, 0.3f);
+        Rb(ball)->SetVelocity({0, -10, 0});
+        Steps(40);
+        EXPECT_TRUE(rec->collisions.empty());
+        EXPECT_LT(ball->transform()->position().y, 0.0f);
+        EXPECT_NEAR(ball->transform()->position().x, x, 1e-4f);
+        TearDown();
+    }
 }
 
 }  // namespace
