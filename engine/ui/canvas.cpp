@@ -13,6 +13,7 @@
 #include "engine/render/ui_batch.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/font.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/shadow.h"
@@ -65,17 +66,18 @@ void Canvas::UpdateLayout(int screenWidth, int screenHeight) {
     scale = m == 0 ? byWidth : m == 1 ? byHeight : std::exp2(std::lerp(std::log2(byWidth), std::log2(byHeight), m));
     canvasSize = screen / scale;
     // World space is screen pixels: the canvas centre at the screen centre, one unit = `scale` pixels.
-    rt->localRotation = IdentityRotation();
-    rt->localScale = Vector3(scale, scale, 1);
-    rt->SetAnchorMin({0, 0});
-    rt->SetAnchorMax({0, 0});
-    rt->SetPivot({0.5f, 0.5f});
-    rt->SetSizeDelta(canvasSize);
+    // Set only what changed: every change lays the whole tree out again.
+    if (rt->localRotation != IdentityRotation()) rt->localRotation = IdentityRotation();
+    if (rt->localScale != Vector3(scale, scale, 1)) rt->localScale = Vector3(scale, scale, 1);
+    if (rt->anchorMin() != Vector2(0)) rt->SetAnchorMin({0, 0});
+    if (rt->anchorMax() != Vector2(0)) rt->SetAnchorMax({0, 0});
+    if (rt->pivot() != Vector2(0.5f)) rt->SetPivot({0.5f, 0.5f});
+    if (rt->sizeDelta() != canvasSize) rt->SetSizeDelta(canvasSize);
     if (transform()->parent()) {
         // Under a plain transform: place the centre in world pixels regardless of the parent.
-        rt->SetPosition(Vector3(screen * 0.5f, 0));
+        if (Vector2(rt->position()) != screen * 0.5f) rt->SetPosition(Vector3(screen * 0.5f, 0));
         rt->Relayout();
-    } else {
+    } else if (rt->anchoredPosition() != screen * 0.5f) {
         rt->SetAnchoredPosition(screen * 0.5f);
     }
 }
@@ -134,7 +136,14 @@ void Canvas::BuildDrawList(std::vector<UiDrawItem>& out) {
     out.clear();
     if (!gameObject || !gameObject->activeInHierarchy()) return;
     for (Selectable* s : gameObject->GetComponentsInChildren<Selectable>()) s->ApplyTint();
-    CollectDraw(transform(), CanvasGroup::GroupAlpha(gameObject), Matrix4x4(1), out);
+    // A glyph atlas that grew while the texts were built moved the uvs of the texts
+    // built before it: build once more (the atlas then has every glyph).
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const uint64_t generation = Font::AtlasLayoutGeneration();
+        out.clear();
+        CollectDraw(transform(), CanvasGroup::GroupAlpha(gameObject), Matrix4x4(1), out);
+        if (Font::AtlasLayoutGeneration() == generation) break;
+    }
 }
 
 void Canvas::CollectDraw(Transform* t, float parentAlpha, const Matrix4x4& press, std::vector<UiDrawItem>& out) {
@@ -174,7 +183,17 @@ void Canvas::CollectDraw(Transform* t, float parentAlpha, const Matrix4x4& press
         item.graphic = g;
         item.texture = g->mainTexture();
         item.alphaTexture = g->alphaTexture();
-        const Matrix4x4 m = pressHere * t->localToWorldMatrix();
+        Matrix4x4 m = pressHere * t->localToWorldMatrix();
+        if (item.alphaTexture && m[0][1] == 0 && m[1][0] == 0 && m[0][0] == scale && m[1][1] == scale) {
+            // Unrotated, unscaled text: move it by under a pixel so its glyph boxes, laid
+            // out on whole pixels from the rectangle's top-left, land on whole screen pixels.
+            if (RectTransform* rt = g->rectTransform()) {
+                const Rect r = rt->rect();
+                const Vector4 corner = m * Vector4(r.xMin(), r.yMax(), 0, 1);
+                const Vector3 snap(std::round(corner.x) - corner.x, std::round(corner.y) - corner.y, 0);
+                m = glm::translate(Matrix4x4(1), snap) * m;
+            }
+        }
         item.vertices.reserve(scratch.vertices.size());
         for (const UiMeshVertex& v : scratch.vertices) {
             const Vector4 p = m * Vector4(v.position, 0, 1);

@@ -33,6 +33,11 @@ std::string& Folder() {
     return f;
 }
 
+uint64_t& LayoutGeneration() {
+    static uint64_t g = 0;
+    return g;
+}
+
 std::map<std::string, std::shared_ptr<Font>>& Cache() {
     static std::map<std::string, std::shared_ptr<Font>> c;
     return c;
@@ -105,7 +110,10 @@ void Font::ResetAtlas() {
     shelfY = 0;
     shelfHeight = kSolid;
     ++version;
+    ++LayoutGeneration();
 }
+
+uint64_t Font::AtlasLayoutGeneration() { return LayoutGeneration(); }
 
 Vector2 Font::SolidUv() const {
     const float c = kSolid * 0.5f;
@@ -135,6 +143,7 @@ void Font::Grow() {
     std::memcpy(bigger.pixels.data(), atlasImage.pixels.data(), atlasImage.pixels.size());
     atlasImage = std::move(bigger);
     ++version;
+    ++LayoutGeneration();
 }
 
 const Glyph* Font::GetGlyph(uint32_t codepoint, int pixelSize) {

@@ -59,6 +59,9 @@ public:
     Vector2 SolidUv() const;
     /// Grows by one whenever the atlas image changes.
     uint64_t atlasVersion() const { return version; }
+    /// Grows whenever any face's atlas is resized or cleared, which moves the
+    /// texture coordinates of glyphs placed before (the canvas then rebuilds its meshes).
+    static uint64_t AtlasLayoutGeneration();
     /// The atlas as a texture, remade when the atlas changed.
     std::shared_ptr<Texture> AtlasTexture();
 

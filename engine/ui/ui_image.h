@@ -2,8 +2,8 @@
 // the texture over the rectangle; Sliced keeps the corners of a 9-slice
 // texture (border in texture pixels) unscaled and stretches the middle;
 // Filled shows a part of the texture, horizontally, vertically or as a
-// radial sweep, by fillAmount (0..1). The C++ name avoids the RGBA image
-// buffer engine::Image of the core.
+// radial sweep, by fillAmount (0..1). Tiled draws as Simple. The C++ name
+// avoids the RGBA image buffer engine::Image of the core.
 // Depends on: graphic.h, engine/render (Texture).
 #pragma once
 
