@@ -84,8 +84,8 @@ private:
 /// The seams of a basketball: the equator, one meridian great circle (x = 0)
 /// and two curved side seams around ±x that cross the equator and bend
 /// towards the poles. Returns the approximate angular distance (radians) to
-/// the nearest seam; `curvedOnly` picks which family in `which` (0 any,
-/// 1 great circles, 2 curved).
+/// the nearest seam of the family `which` (0 any, 1 the great circles,
+/// 2 the curved side seams).
 constexpr float kSeamC0 = 0.72f, kSeamC1 = 0.52f;
 float SeamInvGradient(float y) { return 1.0f / std::sqrt(1 + 4 * kSeamC1 * kSeamC1 * y * y); }
 TEX_INLINE float SeamDistance(const Px& p, int which = 0) {

@@ -21,6 +21,7 @@ public:
     void AddSegment(tex::V2 a, tex::V2 b);
     /// Distance at pixel (x, y), at most the reach.
     float At(int x, int y) const { return dist[static_cast<size_t>(y) * width + x]; }
+    /// Size in pixels.
     int Width() const { return width; }
     int Height() const { return height; }
 

@@ -40,10 +40,12 @@ public:
     tex::Col Color(const std::string& key, tex::Col fallback);
     /// A list of colours (at least `minCount`), or the fallback when absent.
     std::vector<tex::Col> Colors(const std::string& key, const std::vector<tex::Col>& fallback, size_t minCount);
+    /// A true/false field.
     bool Bool(const std::string& key, bool fallback);
     /// The recipe's seed (default 1), mixed with the texture name so two
     /// textures never share a noise field by accident.
     uint32_t Seed();
+    /// True when the recipe has the key (does not count as reading it).
     bool Has(const std::string& key) const { return json.contains(key); }
 
     /// Throws if the recipe has keys nobody read.

@@ -148,9 +148,12 @@ Image MakeContactSheet(const std::vector<GeneratedImage>& images, int tileSize) 
                                           static_cast<float>(x + 1) * inv, static_cast<float>(y + 1) * inv));
         }
         // The name, centred under the tile.
-        const float cap = static_cast<float>(label) * 0.55f;
+        // Long names get a smaller font first, and are cut only when even that is too wide.
+        float cap = static_cast<float>(label) * 0.55f;
         std::string name = images[i].name;
-        while (name.size() > 1 && StrokeFont::TextWidth(name, cap) > static_cast<float>(tileSize)) name.pop_back();
+        const float room = static_cast<float>(tileSize + pad - 2);
+        while (cap > static_cast<float>(label) * 0.4f && StrokeFont::TextWidth(name, cap) > room) cap *= 0.95f;
+        while (name.size() > 1 && StrokeFont::TextWidth(name, cap) > room) name.pop_back();
         const int lw = tileSize + pad, lh = label;
         DistanceField field(lw, lh, 2.5f);
         const float tw = StrokeFont::TextWidth(name, cap);

@@ -17,6 +17,7 @@ public:
     /// A canvas of w × h pixels, transparent black.
     TextureCanvas(int w, int h) : image(w, h) {}
 
+    /// Size in pixels.
     int Width() const { return image.width; }
     int Height() const { return image.height; }
 
@@ -38,6 +39,7 @@ public:
         uint8_t* p = &image.pixels[(static_cast<size_t>(y) * image.width + x) * 4];
         p[0] = tex::ToByte(c.r), p[1] = tex::ToByte(c.g), p[2] = tex::ToByte(c.b), p[3] = tex::ToByte(c.a);
     }
+    /// Pixel (x, y) as a 0..1 colour.
     tex::Col Get(int x, int y) const {
         const uint8_t* p = &image.pixels[(static_cast<size_t>(y) * image.width + x) * 4];
         return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
@@ -93,6 +95,7 @@ public:
 
     /// Hands the finished image over; the canvas is empty afterwards.
     Image Take() { return std::move(image); }
+    /// The image painted so far.
     const Image& View() const { return image; }
 
 private:
