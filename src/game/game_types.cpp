@@ -2,8 +2,18 @@
 // calls and scenario getters.
 #include "src/game/game_types.h"
 
+#include "src/game/main_script.h"
+
 namespace game {
 
-void RegisterGameTypes() {}
+void RegisterGameTypes() {
+    MainScript::Reflect();
+    RegisterProgressTypes();
+    RegisterScreenTypes();
+    RegisterUiComponentTypes();
+    RegisterGameplayTypes();
+    RegisterOnlineTypes();
+    RegisterConsoleTypes();
+}
 
 }  // namespace game

@@ -6,4 +6,12 @@ namespace game {
 /// Registers every behaviour of the game; called once at start-up.
 void RegisterGameTypes();
 
+// One function per area, each defined in that area's files.
+void RegisterProgressTypes();
+void RegisterScreenTypes();
+void RegisterUiComponentTypes();
+void RegisterGameplayTypes();
+void RegisterOnlineTypes();
+void RegisterConsoleTypes();
+
 }  // namespace game

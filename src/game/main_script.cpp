@@ -1,0 +1,248 @@
+// MainScript: construction, the creation step, the start-up sequence, the
+// frame step, the scene lookups of the game world, the shared services
+// (DebugLog, PlaySoundFX) and the registration of the controller's fields
+// and named methods.
+#include "src/game/main_script.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/content_error.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/core/type_builder.h"
+#include "engine/input/input.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
+#include "engine/render/display.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
+#if __has_include("src/ui/components/keyboard_script.h")
+#include "src/ui/components/keyboard_script.h"
+#define SWISHLINE_HAS_KEYBOARD 1
+#endif
+
+namespace game {
+
+using engine::GameObject;
+using engine::Require;
+
+namespace {
+
+template <class T>
+T* ComponentAt(const std::string& path) {
+    GameObject* go = Require(GameObject::Find(path), path);
+    return Require(go->GetComponent<T>(), std::string(T::kTypeName) + " on " + path);
+}
+
+}  // namespace
+
+MainScript::MainScript() {
+    const engine::Display* display = engine::Display::Current();
+    pauseBtnSize = (display ? static_cast<float>(display->Width()) : 540.0f) / 6.4f;
+}
+
+void MainScript::DebugLogText(const std::string& value, const std::string& typeVal) {
+    if (typeVal == "error") {
+        engine::Log::Error("YW Error: " + value);
+    } else {
+        engine::Log::Info("YW Debug: " + value);
+    }
+}
+
+void MainScript::PlaySoundFX(const std::shared_ptr<engine::AudioClip>& sClip, float vol) {
+    if (!saveData.soundEnabled || !thisAudioSource || !sClip) return;
+    thisAudioSource->SetVolume(vol);
+    thisAudioSource->PlayOneShot(sClip);
+}
+
+void MainScript::Awake() {
+    LoadSavedData();
+    FirstLaunchCreationStep();
+}
+
+void MainScript::Start() {
+    engine::Time::timeScale = 1;
+    const engine::Display* display = engine::Display::Current();
+    screenWidth = display ? static_cast<float>(display->Width()) : 540.0f;
+    screenHeight = display ? static_cast<float>(display->Height()) : 960.0f;
+    screenMul = screenWidth / screenRefWidth;
+    SetupUIFunctions();
+    ComponentAt<engine::Text>("Canvas/AllParent/About/BG/TextGroup/Version")->SetText(std::string("v") + APP_VERSION);
+#ifdef SWISHLINE_HAS_KEYBOARD
+    keyboardScrptComp = ComponentAt<KeyboardScript>("Canvas/AllParent/Keyboard");
+    keyboardScrptComp->Init();
+#endif
+    LongScreenTest();
+    ConsoleInit();
+    FindSceneObjectsAndComponents();
+    FindUIObjectsAndComponents();
+    if (bIsLongDevice) CalculateFovForLongDevices();
+    StatsInit();
+    RateGameInit();
+    CAM_MENU_PARENT_DEFAULT_POS = camParentObjMainMenuTransform->position();
+    CAM_MENU_PARENT_DEFAULT_ROT = camParentObjMainMenuTransform->eulerAngles();
+    cameraObjTransform->SetPosition({0, 3, -9});
+    cameraObjTransform->SetRotation(engine::IdentityRotation());
+    cameraObjTransform->SetParent(camParentObjMainMenuTransform, true);
+    thisAudioSource = Require(gameObject->GetComponent<engine::AudioSource>(), "AudioSource on MainScriptObj");
+    musicAudioSource =
+        Require(Require(GameObject::Find("Music"), "Music")->GetComponent<engine::AudioSource>(), "AudioSource on Music");
+    Require(Require(GameObject::Find("Canvas/AllParent/Settings/SoundEnabled"), "Canvas/AllParent/Settings/SoundEnabled")
+                ->GetComponent<engine::Toggle>(),
+            "Toggle on Canvas/AllParent/Settings/SoundEnabled")
+        ->SetIsOn(saveData.soundEnabled);
+    Require(Require(GameObject::Find("Canvas/AllParent/Settings/MusicSlider"), "Canvas/AllParent/Settings/MusicSlider")
+                ->GetComponent<engine::Slider>(),
+            "Slider on Canvas/AllParent/Settings/MusicSlider")
+        ->SetValue(saveData.musicVolVal);
+    SetMenuMusicVol(MUSIC_VOL_MULTIPLIER_MENU);
+    LevelUpSystemInit();
+    MenuSystemInit();
+}
+
+void MainScript::FindSceneObjectsAndComponents() {
+    ballsSharedMaterialRenderer = ComponentAt<engine::MeshRenderer>("BallsParent/0/ballMesh");
+    for (int i = 0; i < TOTAL_INGAME_BALLS; ++i) {
+        const std::string path = "BallsParent/" + std::to_string(i);
+        ballsRigidbodyArray[i] = ComponentAt<engine::Rigidbody>(path);
+        ballsTransformArray[i] = ballsRigidbodyArray[i]->transform();
+        ballFireParticles[i] = ComponentAt<engine::ParticleSystem>(path + "/FireParticle");
+        ballsTransformArray[i]->gameObject->SetActive(false);
+    }
+    Invoke("EnableBallsInvoke", 2.0f);
+    cameraObjCamera = ComponentAt<engine::Camera>("Camera");
+    cameraObjTransform = cameraObjCamera->transform();
+    cameraFXCamera = ComponentAt<engine::Camera>("Camera/CameraFX");
+    cameraUICamera = ComponentAt<engine::Camera>("UICamera");
+    cameraBallSelectCamera = ComponentAt<engine::Camera>("BallSelectionParent/cameraBallSelect");
+    camParentObjMainMenuTransform = Require(GameObject::Find("cameraParentMainMenu"), "cameraParentMainMenu")->transform();
+    camParentObjInGameTransform = Require(GameObject::Find("cameraParentInGame"), "cameraParentInGame")->transform();
+    levelParentObj = Require(GameObject::Find("LevelParent"), "LevelParent");
+    rotateRingTrans1 = Require(GameObject::Find("LevelParent/rotateRing1"), "LevelParent/rotateRing1")->transform();
+    rotateRingTrans2 = Require(GameObject::Find("LevelParent/rotateRing2"), "LevelParent/rotateRing2")->transform();
+    basketParentTrans = Require(GameObject::Find("BasketRingJoint"), "BasketRingJoint")->transform();
+    basketFireParticle = ComponentAt<engine::ParticleSystem>("BasketRingJoint/basketRing/FireParticle");
+    basketPerfectParticle = ComponentAt<engine::ParticleSystem>("BasketRingJoint/basketRing/PerfectParticle");
+    chainLightsFullParticle = ComponentAt<engine::ParticleSystem>("LevelParent/Particles/ChainLightsFull");
+    chainLightsOnlyLeftParticle = ComponentAt<engine::ParticleSystem>("LevelParent/Particles/ChainLightsOnlyLeft");
+    chainLightsFullParticle->Stop();
+    chainLightsOnlyLeftParticle->Play();
+}
+
+void MainScript::EnableBallsInvoke() {
+    for (int i = 0; i < TOTAL_INGAME_BALLS; ++i) ballsTransformArray[i]->gameObject->SetActive(true);
+}
+
+void MainScript::Update() {
+    if (!levelLoadingDone) return;
+    UpdateMenuSystem();
+    if (saveData.musicVolVal > 0 && !musicAudioSource->isPlaying() && playNextTrack && !musicArray.empty()) {
+        musicAudioSource->clip = musicArray[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(musicArray.size())))];
+        musicAudioSource->Play();
+    }
+    if (curScreen == SCREENS::EnterName && engine::Input::touchBegan()) enterNameErrorObj->SetActive(false);
+    if (engine::Input::GetKeyUp(engine::Key::Escape)) BackButtonFunctions();
+    CameraFovBasketAndRingsStep();
+    if (scorecardActive) ScorecardStep();
+    if (curScreen == SCREENS::InGame && !bGamePaused && !bGameComplete) {
+        ThrowTouchStep();
+    } else if (curScreen == SCREENS::Help && engine::Input::touchEnded()) {
+        BackButtonFunctions();
+    }
+    CameraGlideStep();
+}
+
+void MainScript::Reflect() {
+    engine::RegisterType<MainScript>()
+        // Values the scene supplies.
+        .Field("layerMaskBalls", &MainScript::layerMaskBalls)
+        .Field("musicArray", &MainScript::musicArray)
+        .Field("perfectBasketSound", &MainScript::perfectBasketSound)
+        .Field("basketCollideSounds", &MainScript::basketCollideSounds)
+        .Field("basketPassSounds", &MainScript::basketPassSounds)
+        .Field("ballCollideSounds", &MainScript::ballCollideSounds)
+        .Field("gameCompleteSound", &MainScript::gameCompleteSound)
+        .Field("gameCompleteMusic", &MainScript::gameCompleteMusic)
+        .Field("ballsTextures", &MainScript::ballsTextures)
+        // State, published for scripts and name-driven UI.
+        .Static("screenWidth", &MainScript::screenWidth)
+        .Static("screenHeight", &MainScript::screenHeight)
+        .Field("screenMul", &MainScript::screenMul)
+        .Field("bIsLongDevice", &MainScript::bIsLongDevice)
+        .Static("startupCounter", &MainScript::startupCounter)
+        .Static("ywPlayerStaticID", &MainScript::ywPlayerStaticID)
+        .Field("saveData", &MainScript::saveData)
+        .Field("timeAlreadySaved", &MainScript::timeAlreadySaved)
+        .Field("gameMode", &MainScript::gameMode)
+        .Field("playerCount", &MainScript::playerCount)
+        .Field("currentTurn", &MainScript::currentTurn)
+        .Field("playerScoresArray", &MainScript::playerScoresArray)
+        .Field("throwCount", &MainScript::throwCount)
+        .Field("bGamePaused", &MainScript::bGamePaused)
+        .Field("bGameComplete", &MainScript::bGameComplete)
+        .Field("playingFirstRound", &MainScript::playingFirstRound)
+        .Field("endlessLives", &MainScript::endlessLives)
+        .Field("ttCurrentTime", &MainScript::ttCurrentTime)
+        .Field("ballToThrow", &MainScript::ballToThrow)
+        .Field("prevBallPos", &MainScript::prevBallPos)
+        .Field("endBallPos", &MainScript::endBallPos)
+        .Field("pauseBtnSize", &MainScript::pauseBtnSize)
+        .Field("ballFireActive", &MainScript::ballFireActive)
+        .Field("ballEnteredUpperDunkTrigger", &MainScript::ballEnteredUpperDunkTrigger)
+        .Field("ballCollidedBasketRing", &MainScript::ballCollidedBasketRing)
+        .Field("ballMissedCheckArray", &MainScript::ballMissedCheckArray)
+        .Field("basketStreak", &MainScript::basketStreak)
+        .Field("scoreMultiplier", &MainScript::scoreMultiplier)
+        .Field("scoreFireMultiplier", &MainScript::scoreFireMultiplier)
+        .Field("basketFireActive", &MainScript::basketFireActive)
+        .Field("basketFireTimer", &MainScript::basketFireTimer)
+        .Field("cameraAnimSpeed", &MainScript::cameraAnimSpeed)
+        .Field("calculatedFovForLongDevices", &MainScript::calculatedFovForLongDevices)
+        .Field("targetCameraFOV", &MainScript::targetCameraFOV)
+        .Field("bMoveBasket", &MainScript::bMoveBasket)
+        .Field("moveBasketSpeed", &MainScript::moveBasketSpeed)
+        .Field("basketMoveScheduled", &MainScript::basketMoveScheduled)
+        .Field("scorecardActive", &MainScript::scorecardActive)
+        .Field("scorecardAnimValue", &MainScript::scorecardAnimValue)
+        .Field("scorecardAnimTarget", &MainScript::scorecardAnimTarget)
+        .Field("scorecardTargetPosY", &MainScript::scorecardTargetPosY)
+        .Field("playNextTrack", &MainScript::playNextTrack)
+        .Field("curScreen", &MainScript::curScreen)
+        .Field("prevScreen", &MainScript::prevScreen)
+        .Field("screenToGoAfterMenuAnim", &MainScript::screenToGoAfterMenuAnim)
+        .Field("btnAnimTarget", &MainScript::btnAnimTarget)
+        .Field("whatToDoAfterMenuAnim", &MainScript::whatToDoAfterMenuAnim)
+        .Field("gameNameTargetPos", &MainScript::gameNameTargetPos)
+        .Static("bAnimateGui", &MainScript::bAnimateGui)
+        .Static("btnAnimValue", &MainScript::btnAnimValue)
+        .Static("gameNamePos", &MainScript::gameNamePos)
+        .Field("msgConfirmCallbacks", &MainScript::msgConfirmCallbacks)
+        .Field("bBallSelectionActive", &MainScript::bBallSelectionActive)
+        .Field("ballSelRotationTarget", &MainScript::ballSelRotationTarget)
+        .Field("showBallSelectHelp", &MainScript::showBallSelectHelp)
+        .Field("ballSelSwiped", &MainScript::ballSelSwiped)
+        .Field("lusCurXp", &MainScript::lusCurXp)
+        .Field("lusProgSpeed", &MainScript::lusProgSpeed)
+        .Field("levelLoadingDone", &MainScript::levelLoadingDone)
+        .Field("isGDPRApplicable", &MainScript::isGDPRApplicable)
+        .Field("alreadyAskedToRate", &MainScript::alreadyAskedToRate)
+        .Field("consoleTapCount", &MainScript::consoleTapCount)
+        .Field("consoleOutputStr", &MainScript::consoleOutputStr)
+        // Methods that scheduled calls name.
+        .Method("EnableBallsInvoke", &MainScript::EnableBallsInvoke)
+        .Method("TTTimerInvoke", &MainScript::TTTimerInvoke)
+        .Method("StopBasketFireInvoke", &MainScript::StopBasketFireInvoke)
+        .Method("HidePracticePerfectDunkInvoke", &MainScript::HidePracticePerfectDunkInvoke)
+        .Method("ShowGameOverBtnsInvoke", &MainScript::ShowGameOverBtnsInvoke)
+        .Method("LevelProgressGameOverInvoke", &MainScript::LevelProgressGameOverInvoke)
+        .Method("LevelUpXPInvoke", &MainScript::LevelUpXPInvoke)
+        .Method("ResumeGameFunction", &MainScript::ResumeGameFunction)
+        .Method("CallbackQuit", &MainScript::CallbackQuit)
+        .Method("LevelLoadingFinishedContinue", &MainScript::LevelLoadingFinishedContinue);
+}
+
+}  // namespace game
