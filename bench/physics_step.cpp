@@ -145,7 +145,8 @@ void BM_EngineStep(benchmark::State& state) {
     for (auto& go : s->AllObjects()) {
         if (auto* c = go->GetComponent<Counter>()) hits += c->hits;
     }
-    state.counters["callbacks_per_throw"] = static_cast<double>(hits) * kFlightSteps / static_cast<double>(step);
+    state.counters["callbacks_per_throw"] =
+        static_cast<double>(hits) * kFlightSteps / static_cast<double>(step);
     scene.reset();
 }
 BENCHMARK(BM_EngineStep)->UseManualTime()->Unit(benchmark::kMicrosecond);

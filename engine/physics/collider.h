@@ -25,7 +25,10 @@ public:
     Collider() = default;
     /// Copies the settings; the copy has no body until it is enabled.
     Collider(const Collider& other)
-        : Component(other), isTrigger(other.isTrigger), center(other.center), bounciness(other.bounciness),
+        : Component(other),
+          isTrigger(other.isTrigger),
+          center(other.center),
+          bounciness(other.bounciness),
           friction(other.friction) {}
     ~Collider() override;
 

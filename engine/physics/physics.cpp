@@ -34,8 +34,8 @@ bool ValidLayer(int layer, const char* what) {
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
                       RaycastHit& hit) {
-    return SceneManager::ActiveScene()->GetSystem<PhysicsWorld>()->Raycast(origin, direction, maxDistance, layerMask,
-                                                                           hit);
+    return SceneManager::ActiveScene()->GetSystem<PhysicsWorld>()->Raycast(origin, direction, maxDistance,
+                                                                           layerMask, hit);
 }
 
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask) {
@@ -43,7 +43,8 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int la
 }
 
 void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
-    if (!ValidLayer(layerA, "Physics.IgnoreLayerCollision") || !ValidLayer(layerB, "Physics.IgnoreLayerCollision"))
+    if (!ValidLayer(layerA, "Physics.IgnoreLayerCollision") ||
+        !ValidLayer(layerB, "Physics.IgnoreLayerCollision"))
         return;
     LayerMatrix& m = Matrix();
     const unsigned before = m.rows[static_cast<size_t>(layerA)];
@@ -77,10 +78,16 @@ unsigned Physics::LayerCollisionMask(int layer) {
     return layer >= 0 && layer < 32 ? Matrix().rows[static_cast<size_t>(layer)] : ~0u;
 }
 
-unsigned Physics::LayerMatrixVersion() { return Matrix().version; }
+unsigned Physics::LayerMatrixVersion() {
+    return Matrix().version;
+}
 
-Vector3 Physics::gravity() { return SceneManager::ActiveScene()->settings.gravity; }
+Vector3 Physics::gravity() {
+    return SceneManager::ActiveScene()->settings.gravity;
+}
 
-void Physics::SetGravity(const Vector3& value) { SceneManager::ActiveScene()->settings.gravity = value; }
+void Physics::SetGravity(const Vector3& value) {
+    SceneManager::ActiveScene()->settings.gravity = value;
+}
 
 }  // namespace engine

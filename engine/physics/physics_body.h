@@ -21,14 +21,23 @@ class Rigidbody;
 /// Tag in btCollisionObject::getUserIndex() saying the user pointer is a Collider*.
 inline constexpr int kColliderUserIndex = 0x5357;
 
-inline btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
-inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
-inline Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
+inline btVector3 ToBt(const Vector3& v) {
+    return {v.x, v.y, v.z};
+}
+inline Vector3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(const Quaternion& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quaternion FromBt(const btQuaternion& q) {
+    return Quaternion(q.w(), q.x(), q.y(), q.z());
+}
 
 /// The Collider a Bullet object belongs to, or null for a foreign object.
 inline Collider* ColliderOf(const btCollisionObject* o) {
-    return o && o->getUserIndex() == kColliderUserIndex ? static_cast<Collider*>(o->getUserPointer()) : nullptr;
+    return o && o->getUserIndex() == kColliderUserIndex ? static_cast<Collider*>(o->getUserPointer())
+                                                        : nullptr;
 }
 
 struct PhysicsBody {

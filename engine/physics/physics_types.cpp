@@ -34,7 +34,9 @@ void RegisterPhysicsTypes() {
         .Field("radius", &CapsuleCollider::radius)
         .Field("height", &CapsuleCollider::height)
         .Field("direction", &CapsuleCollider::direction);
-    RegisterType<MeshCollider>().Field("vertices", &MeshCollider::vertices).Field("triangles", &MeshCollider::triangles);
+    RegisterType<MeshCollider>()
+        .Field("vertices", &MeshCollider::vertices)
+        .Field("triangles", &MeshCollider::triangles);
     RegisterType<TorusCollider>()
         .Field("majorRadius", &TorusCollider::majorRadius)
         .Field("minorRadius", &TorusCollider::minorRadius)

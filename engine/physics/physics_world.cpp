@@ -79,7 +79,9 @@ btScalar DampingFor(float drag, float dt) {
     return static_cast<btScalar>(std::clamp(d, 0.0, 1.0));
 }
 
-bool IsKinematicMode(Mode m) { return m == Mode::Moved || m == Mode::Kinematic || m == Mode::Follower; }
+bool IsKinematicMode(Mode m) {
+    return m == Mode::Moved || m == Mode::Kinematic || m == Mode::Follower;
+}
 
 /// The smallest rotation taking +y to `dir` (unit).
 btQuaternion RotationFromUp(const btVector3& dir) {
@@ -117,7 +119,7 @@ struct PhysicsWorld::Impl {
         Vector3 normal;  ///< from b towards a
         bool trigger;
     };
-    std::vector<Begin> begins;          // reused between steps
+    std::vector<Begin> begins;         // reused between steps
     std::vector<PairKey> nowTouching;  // reused between steps
 
     Impl() {
@@ -156,7 +158,8 @@ struct PhysicsWorld::Impl {
         b.shapeDesc = d;
         constexpr float kMin = 1e-4f;
         switch (d.kind) {
-            case ColliderShape::Kind::None: return false;
+            case ColliderShape::Kind::None:
+                return false;
             case ColliderShape::Kind::Sphere:
                 b.shapes.push_back(std::make_unique<btSphereShape>(std::max(d.radius, kMin)));
                 return true;
@@ -196,8 +199,8 @@ struct PhysicsWorld::Impl {
                     const btVector3 p1(major * std::cos(a1), 0, major * std::sin(a1));
                     auto capsule = std::make_unique<btCapsuleShape>(minor, chord);
                     capsule->setUserPointer(b.collider);
-                    compound->addChildShape(btTransform(RotationFromUp((p1 - p0).normalized()), (p0 + p1) * 0.5f),
-                                            capsule.get());
+                    compound->addChildShape(
+                        btTransform(RotationFromUp((p1 - p0).normalized()), (p0 + p1) * 0.5f), capsule.get());
                     parts.push_back(std::move(capsule));
                 }
                 b.shapes.push_back(std::move(compound));
@@ -214,8 +217,8 @@ struct PhysicsWorld::Impl {
                     const int count = static_cast<int>(v.size());
                     if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= count || i1 >= count || i2 >= count) {
                         Log::Error("MeshCollider on " + b.collider->transform()->GetPath() + ": triangle " +
-                                   std::to_string(i / 3) + " has an index outside the " + std::to_string(count) +
-                                   " vertices; the triangle is left out");
+                                   std::to_string(i / 3) + " has an index outside the " +
+                                   std::to_string(count) + " vertices; the triangle is left out");
                         continue;
                     }
                     mesh->addTriangle(ToBt(v[static_cast<size_t>(i0)] * d.meshScale),
@@ -232,7 +235,8 @@ struct PhysicsWorld::Impl {
     }
 
     /// The mode a collider's body should have now, and its driving Rigidbody.
-    static Mode WantedMode(const Collider* c, const ColliderShape& d, Rigidbody*& driver, const PhysicsBody* current) {
+    static Mode WantedMode(const Collider* c, const ColliderShape& d, Rigidbody*& driver,
+                           const PhysicsBody* current) {
         driver = nullptr;
         Rigidbody* rb = c->attachedRigidbody();
         if (!rb) return current && current->mode == Mode::Moved ? Mode::Moved : Mode::Static;
@@ -338,7 +342,8 @@ struct PhysicsWorld::Impl {
         b.appliedMass = -1;
         b.appliedDrag = b.appliedAngularDrag = b.appliedDt = -1;
         b.appliedFreeze = false;
-        b.appliedContinuous = b.rigidbody && b.rigidbody->collisionDetectionMode == CollisionDetectionMode::Continuous;
+        b.appliedContinuous =
+            b.rigidbody && b.rigidbody->collisionDetectionMode == CollisionDetectionMode::Continuous;
         body->setAngularFactor(1);
         body->setDamping(0, 0);
         int flags = body->getCollisionFlags() &
@@ -377,7 +382,8 @@ struct PhysicsWorld::Impl {
         b->collider = c;
         if (!BuildShape(*b, d)) {
             if (d.kind == ColliderShape::Kind::None && c->GetTypeInfo() == TypeSlot<Collider>()) {
-                Log::Warning("Collider on " + c->transform()->GetPath() + " has no shape; use a SphereCollider, "
+                Log::Warning("Collider on " + c->transform()->GetPath() +
+                             " has no shape; use a SphereCollider, "
                              "BoxCollider, CapsuleCollider, MeshCollider or TorusCollider");
             } else if (d.kind == ColliderShape::Kind::Mesh) {
                 Log::Warning("MeshCollider on " + c->transform()->GetPath() +
@@ -428,11 +434,12 @@ struct PhysicsWorld::Impl {
         b.rigidbody = driver;
         if (driver) driver->body = &b;
         b.mode = mode;
-        // A body keeps its velocity across a kinematic switch; a newly driven one starts from the stored value.
+        // A body keeps its velocity across a kinematic switch; a newly driven one starts from the stored
+        // value.
         const Vector3 startV = wasDriven ? v : (driver ? driver->storedVelocity : Vector3(0));
         const Vector3 startW = wasDriven ? w : (driver ? driver->storedAngularVelocity : Vector3(0));
-        b.body->setWorldTransform(Placement(b.collider, b.collider->transform()->position(),
-                                            b.collider->transform()->rotation()));
+        b.body->setWorldTransform(
+            Placement(b.collider, b.collider->transform()->position(), b.collider->transform()->rotation()));
         b.syncedPosition = b.collider->transform()->position();
         b.syncedRotation = b.collider->transform()->rotation();
         ConfigureMode(b, startV, startW);
@@ -462,9 +469,9 @@ struct PhysicsWorld::Impl {
             if (wanted != b.mode || driver != b.rigidbody) ChangeMode(b, wanted, driver);
             if (c->isTrigger != b.isTrigger) {
                 b.isTrigger = c->isTrigger;
-                b.body->setCollisionFlags(c->isTrigger
-                                              ? b.body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE
-                                              : b.body->getCollisionFlags() & ~btCollisionObject::CF_NO_CONTACT_RESPONSE);
+                b.body->setCollisionFlags(
+                    c->isTrigger ? b.body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE
+                                 : b.body->getCollisionFlags() & ~btCollisionObject::CF_NO_CONTACT_RESPONSE);
             }
             if (refilter || c->gameObject->layer != b.layer) {
                 RemoveFromWorld(b);
@@ -650,8 +657,10 @@ struct PhysicsWorld::Impl {
             const Vector3 va = VelocityOf(*e.a->body), vb = VelocityOf(*e.b->body);
             Collision forA{e.b->gameObject, e.b, vb - va, e.point, e.normal};
             Collision forB{e.a->gameObject, e.a, va - vb, e.point, -e.normal};
-            Deliver(e.a, e.b, kHookOnCollisionEnter, "OnCollisionEnter", [&](Component* c) { c->OnCollisionEnter(forA); });
-            Deliver(e.b, e.a, kHookOnCollisionEnter, "OnCollisionEnter", [&](Component* c) { c->OnCollisionEnter(forB); });
+            Deliver(e.a, e.b, kHookOnCollisionEnter, "OnCollisionEnter",
+                    [&](Component* c) { c->OnCollisionEnter(forA); });
+            Deliver(e.b, e.a, kHookOnCollisionEnter, "OnCollisionEnter",
+                    [&](Component* c) { c->OnCollisionEnter(forB); });
         }
     }
 };
@@ -730,8 +739,12 @@ void PhysicsWorld::RefreshObject(GameObject* object) {
     }
 }
 
-int PhysicsWorld::bodyCount() const { return static_cast<int>(impl->bodies.size()); }
+int PhysicsWorld::bodyCount() const {
+    return static_cast<int>(impl->bodies.size());
+}
 
-long long PhysicsWorld::stepCount() const { return impl->steps; }
+long long PhysicsWorld::stepCount() const {
+    return impl->steps;
+}
 
 }  // namespace engine

@@ -5,8 +5,12 @@
 
 namespace engine {
 
-GameObject* RaycastHit::gameObject() const { return collider ? collider->gameObject : nullptr; }
+GameObject* RaycastHit::gameObject() const {
+    return collider ? collider->gameObject : nullptr;
+}
 
-Transform* RaycastHit::transform() const { return collider ? collider->transform() : nullptr; }
+Transform* RaycastHit::transform() const {
+    return collider ? collider->transform() : nullptr;
+}
 
 }  // namespace engine

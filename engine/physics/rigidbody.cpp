@@ -23,7 +23,8 @@ void Teleport(PhysicsBody* b) {
     b->syncedPosition = t->position();
     b->syncedRotation = t->rotation();
     Vector3 offset(0);
-    if (b->collider->center != Vector3(0)) offset = b->syncedRotation * (b->collider->center * t->lossyScale());
+    if (b->collider->center != Vector3(0))
+        offset = b->syncedRotation * (b->collider->center * t->lossyScale());
     const btTransform tr(ToBt(b->syncedRotation), ToBt(b->syncedPosition + offset));
     body->setWorldTransform(tr);
     body->setInterpolationWorldTransform(tr);
@@ -39,7 +40,8 @@ Rigidbody::~Rigidbody() {
 }
 
 void Rigidbody::OnEnable() {
-    if (gameObject && gameObject->scene) gameObject->scene->GetSystem<PhysicsWorld>()->RefreshObject(gameObject);
+    if (gameObject && gameObject->scene)
+        gameObject->scene->GetSystem<PhysicsWorld>()->RefreshObject(gameObject);
 }
 
 void Rigidbody::OnDisable() {
@@ -50,14 +52,18 @@ void Rigidbody::OnDisable() {
     storedAngularVelocity = Vector3(0);
 }
 
-Vector3 Rigidbody::position() const { return transform()->position(); }
+Vector3 Rigidbody::position() const {
+    return transform()->position();
+}
 
 void Rigidbody::SetPosition(Vector3 worldPosition) {
     transform()->SetPosition(worldPosition);
     Teleport(body);
 }
 
-Quaternion Rigidbody::rotation() const { return transform()->rotation(); }
+Quaternion Rigidbody::rotation() const {
+    return transform()->rotation();
+}
 
 void Rigidbody::SetRotation(Quaternion worldRotation) {
     transform()->SetRotation(worldRotation);
@@ -90,16 +96,26 @@ void Rigidbody::SetAngularVelocity(Vector3 value) {
     }
 }
 
-float Rigidbody::speed() const { return glm::length(velocity()); }
+float Rigidbody::speed() const {
+    return glm::length(velocity());
+}
 
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
     btRigidBody* b = DynamicBody(body);
     if (!b) return;  // kinematic or out of the world: forces do nothing
     switch (mode) {
-        case ForceMode::Force: body->pendingForce += force; break;
-        case ForceMode::Acceleration: body->pendingAcceleration += force; break;
-        case ForceMode::Impulse: body->pendingImpulse += force; break;
-        case ForceMode::VelocityChange: b->setLinearVelocity(b->getLinearVelocity() + ToBt(force)); break;
+        case ForceMode::Force:
+            body->pendingForce += force;
+            break;
+        case ForceMode::Acceleration:
+            body->pendingAcceleration += force;
+            break;
+        case ForceMode::Impulse:
+            body->pendingImpulse += force;
+            break;
+        case ForceMode::VelocityChange:
+            b->setLinearVelocity(b->getLinearVelocity() + ToBt(force));
+            break;
     }
     b->activate(true);
 }

@@ -41,9 +41,15 @@ public:
     Rigidbody() = default;
     /// Copies the settings and the current velocity; the copy has no body until enabled.
     Rigidbody(const Rigidbody& other)
-        : Component(other), mass(other.mass), useGravity(other.useGravity), isKinematic(other.isKinematic),
-          drag(other.drag), angularDrag(other.angularDrag), freezeRotation(other.freezeRotation),
-          collisionDetectionMode(other.collisionDetectionMode), storedVelocity(other.velocity()),
+        : Component(other),
+          mass(other.mass),
+          useGravity(other.useGravity),
+          isKinematic(other.isKinematic),
+          drag(other.drag),
+          angularDrag(other.angularDrag),
+          freezeRotation(other.freezeRotation),
+          collisionDetectionMode(other.collisionDetectionMode),
+          storedVelocity(other.velocity()),
           storedAngularVelocity(other.angularVelocity()) {}
     ~Rigidbody() override;
 

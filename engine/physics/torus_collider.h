@@ -14,7 +14,10 @@ class TorusCollider : public Collider {
 public:
     TorusCollider() = default;
     TorusCollider(const TorusCollider& other)
-        : Collider(other), majorRadius(other.majorRadius), minorRadius(other.minorRadius), segments(other.segments) {}
+        : Collider(other),
+          majorRadius(other.majorRadius),
+          minorRadius(other.minorRadius),
+          segments(other.segments) {}
 
     /// Distance from the ring's centre to the centre of its tube.
     float majorRadius = 0.5f;

@@ -134,13 +134,15 @@ TEST_F(PhysicsTest, CodeMovedCollidersPushARestingBall) {
         const float restX = ball->transform()->position().x;
         engine::GameObject* parent = engine::GameObject::Create("Basket", nullptr, scene);
         parent->transform()->SetPosition({-1.5f, 0, 0});
-        engine::GameObject* pusher = kind == Pusher::ChildOfMovedParent
-                                         ? Box("Pusher", {-1.5f, 0.6f, 0}, {1, 1, 1}, false, parent->transform())
-                                         : Box("Pusher", {-1.5f, 0.6f, 0}, {1, 1, 1});
+        engine::GameObject* pusher =
+            kind == Pusher::ChildOfMovedParent
+                ? Box("Pusher", {-1.5f, 0.6f, 0}, {1, 1, 1}, false, parent->transform())
+                : Box("Pusher", {-1.5f, 0.6f, 0}, {1, 1, 1});
         if (kind == Pusher::KinematicBody) {
             pusher->AddComponent<engine::Rigidbody>()->isKinematic = true;
         }
-        engine::Transform* moved = kind == Pusher::ChildOfMovedParent ? parent->transform() : pusher->transform();
+        engine::Transform* moved =
+            kind == Pusher::ChildOfMovedParent ? parent->transform() : pusher->transform();
         for (int i = 0; i < 60; ++i) {
             moved->SetPosition(moved->position() + Vector3(2 * kStep, 0, 0));
             Steps(1);

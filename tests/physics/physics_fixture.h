@@ -40,7 +40,8 @@ public:
     std::vector<engine::GameObject*> deactivateOnContact;
 
     void OnCollisionEnter(const engine::Collision& c) override {
-        collisions.push_back({c.gameObject, c, gameObject->scene->GetSystem<engine::PhysicsWorld>()->stepCount()});
+        collisions.push_back(
+            {c.gameObject, c, gameObject->scene->GetSystem<engine::PhysicsWorld>()->stepCount()});
         for (engine::GameObject* g : deactivateOnContact) g->SetActive(false);
         deactivateOnContact.clear();
     }
@@ -77,8 +78,8 @@ protected:
         for (int i = 0; i < n; ++i) scene->Frame(kStep);
     }
 
-    engine::GameObject* Box(const std::string& name, engine::Vector3 pos, engine::Vector3 size, bool trigger = false,
-                            engine::Transform* parent = nullptr) {
+    engine::GameObject* Box(const std::string& name, engine::Vector3 pos, engine::Vector3 size,
+                            bool trigger = false, engine::Transform* parent = nullptr) {
         auto* go = engine::GameObject::Create(name, parent, scene);
         go->transform()->SetPosition(pos);
         auto* box = go->AddComponent<engine::BoxCollider>();
@@ -94,7 +95,8 @@ protected:
         go->GetComponent<engine::BoxCollider>()->bounciness = bounciness;
         return go;
     }
-    engine::GameObject* Ball(const std::string& name, engine::Vector3 pos, float radius = 0.5f, float bounciness = 0) {
+    engine::GameObject* Ball(const std::string& name, engine::Vector3 pos, float radius = 0.5f,
+                             float bounciness = 0) {
         auto* go = engine::GameObject::Create(name, nullptr, scene);
         go->transform()->SetPosition(pos);
         auto* sphere = go->AddComponent<engine::SphereCollider>();

@@ -96,7 +96,8 @@ TEST_F(PhysicsTest, ComponentsAreDeclaredInSceneFiles) {
                             "isKinematic": false, "velocity": [1, 0, 0], "collisionDetectionMode": "Continuous" } ] }
       ] })";
     std::vector<std::string> errors;
-    auto built = engine::SceneLoader::Build(engine::Json::parse(text, nullptr, true, true), "physics.json", &errors);
+    auto built =
+        engine::SceneLoader::Build(engine::Json::parse(text, nullptr, true, true), "physics.json", &errors);
     ASSERT_TRUE(built);
     EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front());
     engine::SceneManager::SetActiveScene(std::move(built));
