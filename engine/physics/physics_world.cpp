@@ -67,7 +67,8 @@ public:
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         const Collider* c = ColliderOf(o);
         if (!c || !c->body || c->isTrigger || !o->hasContactResponse()) return false;
-        return (layerMask >> c->body->layer) & 1u;
+        const int layer = c->gameObject->layer;  // the current layer, even before the next step
+        return layer >= 0 && layer < 32 && ((layerMask >> layer) & 1u);
     }
     unsigned layerMask;
 };

@@ -10,14 +10,28 @@ namespace {
 using engine::Vector3;
 
 TEST_F(PhysicsTest, BallDroppedOnBoxComesToRestOnIt) {
-    Floor();
-    auto* ball = Ball("Ball", {0, 3, 0});
-    auto* rec = ball->AddComponent<Recorder>();
-    Steps(200);
-    EXPECT_NEAR(ball->transform()->position().y, 0.5f, 0.02f);
-    EXPECT_LT(Rb(ball)->speed(), 0.05f);
-    // Lying still on the floor is one contact, not one per step.
-    EXPECT_EQ(rec->collisions.size(), 1u);
+    for (float bounciness : {0.0f, 0.6f}) {
+        SCOPED_TRACE(bounciness);
+        SetUp();
+        Floor(bounciness);
+        auto* ball = Ball("Ball", {0.3f, 3, 0}, 0.5f, bounciness);
+        auto* rec = ball->AddComponent<Recorder>();
+        Steps(400);
+        EXPECT_NEAR(ball->transform()->position().y, 0.5f, 0.02f);
+        EXPECT_NEAR(ball->transform()->position().x, 0.3f, 1e-3f);
+        EXPECT_LT(Rb(ball)->speed(), 0.05f);
+        if (bounciness == 0) {
+            // Lying still on the floor is one contact, not one per step.
+            EXPECT_EQ(rec->collisions.size(), 1u);
+        } else {
+            // Each bounce is a new contact; the bounces die out.
+            EXPECT_GT(rec->collisions.size(), 2u);
+            const size_t bounces = rec->collisions.size();
+            Steps(100);
+            EXPECT_EQ(rec->collisions.size(), bounces);
+        }
+        TearDown();
+    }
 }
 
 TEST_F(PhysicsTest, HigherBouncinessReboundsHigher) {
