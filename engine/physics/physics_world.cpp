@@ -453,7 +453,7 @@ struct PhysicsWorld::Impl {
         if (!waiting.empty()) RetryWaiting();
         const bool refilter = layerVersion != Physics::LayerMatrixVersion();
         layerVersion = Physics::LayerMatrixVersion();
-        // Modes first: a primary that became kinematic may free a follower's role.
+        // Shapes, modes, flags and layers first; placements after, once every body has its final mode.
         for (size_t i = 0; i < bodies.size(); ++i) {
             PhysicsBody& b = *bodies[i];
             Collider* c = b.collider;
