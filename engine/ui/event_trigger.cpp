@@ -1,6 +1,7 @@
 // EventTrigger: per-type callback lists, each callback in the error boundary.
 #include "engine/ui/event_trigger.h"
 
+#include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 
 namespace engine {
@@ -16,13 +17,27 @@ void EventTrigger::AddListener(EventTriggerType type, Callback fn) {
 }
 
 void EventTrigger::Fire(EventTriggerType type, const PointerEventData& data) {
-    // Over a copy: a callback may add callbacks.
-    std::vector<Callback> run;
-    for (const Entry& e : triggers) {
-        if (e.eventID == type) run.insert(run.end(), e.callbacks.begin(), e.callbacks.end());
+    // The event system hands an event to the first trigger on an object; that
+    // one runs the entries of every enabled trigger there, each through its own
+    // component, so triggers added one after another all hear their events.
+    std::vector<EventTrigger*> owners;
+    if (gameObject) {
+        for (const auto& c : gameObject->GetAllComponents()) {
+            auto* t = dynamic_cast<EventTrigger*>(c.get());
+            if (t && t->isActiveAndEnabled()) owners.push_back(t);
+        }
     }
-    for (const Callback& fn : run) {
-        if (fn) Scene::SafeCall(this, EnumNames<EventTriggerType>::names[static_cast<size_t>(type)], [&] { fn(data); });
+    if (owners.empty() || owners.front() != this) owners = {this};
+    // Over a copy: a callback may add callbacks.
+    std::vector<std::pair<EventTrigger*, Callback>> run;
+    for (EventTrigger* t : owners) {
+        for (const Entry& e : t->triggers) {
+            if (e.eventID != type) continue;
+            for (const Callback& fn : e.callbacks) run.emplace_back(t, fn);
+        }
+    }
+    for (const auto& [t, fn] : run) {
+        if (fn) Scene::SafeCall(t, EnumNames<EventTriggerType>::names[static_cast<size_t>(type)], [&] { fn(data); });
     }
 }
 

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/core/scene_loader.h"
+#include "engine/core/type_builder.h"
 #include "engine/render/texture.h"
 #include "engine/ui/font.h"
 #include "engine/ui/raw_image.h"
@@ -139,6 +141,25 @@ TEST_F(GraphicTest, PreserveAspectFitsTheTextureAndRawImageUsesUvRect) {
     for (const auto& v : mesh.vertices) uvLo = glm::min(uvLo, v.uv), uvHi = glm::max(uvHi, v.uv);
     EXPECT_TRUE(Near2(uvLo, {0.25f, 0.5f}));
     EXPECT_TRUE(Near2(uvHi, {0.75f, 0.75f}));
+}
+
+TEST_F(GraphicTest, SceneFilesSetImageFieldsByName) {
+    const char* json = R"({"objects": [{"name": "Canvas", "rect": {}, "components": [{"type": "Canvas"}], "children": [
+        {"name": "Dial", "rect": {"sizeDelta": [50, 50]},
+         "components": [{"type": "Image", "imageType": "Filled", "fillMethod": "Radial360", "fillAmount": 2, "color": "#ff000080"}]},
+        {"name": "Label", "rect": {}, "components": [{"type": "Text", "text": "Hi", "alignment": "LowerRight", "fontStyle": "Bold"}]}]}]})";
+    std::vector<std::string> errors;
+    auto built = SceneLoader::Build(Json::parse(json), "images.json", &errors);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    auto* dial = static_cast<UiImage*>(built->FindByPath("Canvas/Dial")->GetComponentByTypeName("Image"));
+    ASSERT_NE(dial, nullptr);
+    EXPECT_EQ(dial->type, ImageType::Filled);
+    EXPECT_EQ(dial->fillMethod, FillMethod::Radial360);
+    EXPECT_FLOAT_EQ(dial->fillAmount(), 1) << "clamped on load too";
+    EXPECT_NEAR(dial->color.a, 128 / 255.0f, 1e-3);
+    auto* label = built->FindByPath("Canvas/Label")->GetComponent<Text>();
+    EXPECT_EQ(label->alignment, TextAnchor::LowerRight);
+    EXPECT_EQ(TypeOf<Text>()->FindField("alignment")->get(label), Json("LowerRight"));
 }
 
 class TextTest : public GraphicTest {
