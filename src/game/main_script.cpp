@@ -20,10 +20,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
-#if __has_include("src/ui/components/keyboard_script.h")
 #include "src/ui/components/keyboard_script.h"
-#define SWISHLINE_HAS_KEYBOARD 1
-#endif
 
 namespace game {
 
@@ -72,10 +69,8 @@ void MainScript::Start() {
     screenMul = screenWidth / screenRefWidth;
     SetupUIFunctions();
     ComponentAt<engine::Text>("Canvas/AllParent/About/BG/TextGroup/Version")->SetText(std::string("v") + APP_VERSION);
-#ifdef SWISHLINE_HAS_KEYBOARD
     keyboardScrptComp = ComponentAt<KeyboardScript>("Canvas/AllParent/Keyboard");
     keyboardScrptComp->Init();
-#endif
     LongScreenTest();
     ConsoleInit();
     FindSceneObjectsAndComponents();
