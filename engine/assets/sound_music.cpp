@@ -202,7 +202,7 @@ struct Kit {
 };
 
 std::vector<float> MakeDrum(Layer which, float rate, Prng& rng, float tune) {
-    const float lengths[] = {0.42f, 0.3f, 0.35f, 0.07f, 0.35f, 1.6f};
+    const float lengths[] = {0.42f, 0.3f, 0.35f, 0.07f, 0.35f, 1.3f};
     std::vector<float> s(static_cast<size_t>(lengths[which] * rate), 0.0f);
     const int n = static_cast<int>(s.size());
     Svf f;
@@ -210,37 +210,45 @@ std::vector<float> MakeDrum(Layer which, float rate, Prng& rng, float tune) {
     switch (which) {
     case Kick: {
         // A sine dropping from ~160 Hz to the kit's pitch, a touch of drive and a soft click.
-        float env = 1.0f;
-        const float k = std::exp(-1.0f / (0.11f * rate));
+        Decay env(1.0f, 0.11f, rate), sweep(2.4f, 0.03f, rate);
         OnePole click;
         click.Set(3000.0f, rate);
+        const int clickEnd = static_cast<int>(0.004f * rate);
+        const float attack = 1.0f / (0.001f * rate);
         for (int i = 0; i < n; ++i) {
-            const float t = static_cast<float>(i) / rate;
-            const float hz = tune * (1.0f + 2.4f * std::exp(-t / 0.03f));
-            const float a = std::min(1.0f, static_cast<float>(i) / (0.001f * rate));
-            const float c = i < static_cast<int>(0.004f * rate) ? click.Process(rng.Bipolar()) * 0.5f : 0.0f;
-            s[i] = Saturate(1.6f * env * a * o.Sine(hz / rate)) * 0.9f + c;
-            env *= k;
+            const float hz = tune * (1.0f + sweep.Next());
+            const float a = std::min(1.0f, static_cast<float>(i) * attack);
+            const float c = i < clickEnd ? click.Process(rng.Bipolar()) * 0.5f : 0.0f;
+            s[i] = Saturate(1.6f * env.Next() * a * o.Sine(hz / rate)) * 0.9f + c;
         }
         break;
     }
-    case Snare:
-    case Clap: {
-        f.Set(which == Snare ? 3200.0f : 1300.0f, which == Snare ? 0.6f : 1.4f, rate);
+    case Snare: {
+        f.Set(3200.0f, 0.6f, rate);
+        Decay body(0.65f, 0.05f, rate), bend(0.4f, 0.01f, rate), rattle(0.9f, 0.075f, rate), crack(0.25f, 0.02f, rate);
+        const float attack = 1.0f / (0.0007f * rate);
         for (int i = 0; i < n; ++i) {
-            const float t = static_cast<float>(i) / rate;
             f.Process(rng.Bipolar());
-            float v;
-            if (which == Snare) {
-                const float body = std::exp(-t / 0.05f) * o.Sine(tune * 3.6f * (1.0f + 0.4f * std::exp(-t / 0.01f)) / rate);
-                v = 0.65f * body + 0.9f * std::exp(-t / 0.075f) * f.band + 0.25f * std::exp(-t / 0.02f) * f.high;
-            } else {
-                // Three quick claps, then the room.
-                const float tc = std::fmod(t, 0.011f);
-                const float burst = t < 0.033f ? std::exp(-tc / 0.003f) : 0.0f;
-                v = (burst + 0.8f * (t >= 0.022f ? std::exp(-(t - 0.022f) / 0.07f) : 0.0f)) * f.band * 1.4f;
-            }
-            s[i] = v * std::min(1.0f, static_cast<float>(i) / (0.0007f * rate));
+            const float tone = body.Next() * o.Sine(tune * 3.6f * (1.0f + bend.Next()) / rate);
+            s[i] = (tone + rattle.Next() * f.band + crack.Next() * f.high) * std::min(1.0f, static_cast<float>(i) * attack);
+        }
+        break;
+    }
+    case Clap: {
+        // Three quick claps 11 ms apart, then the room.
+        f.Set(1300.0f, 1.4f, rate);
+        const int gap = static_cast<int>(0.011f * rate);
+        const int roomStart = 2 * gap;
+        const float burstK = std::exp(-1.0f / (0.003f * rate));
+        Decay room(0.8f, 0.07f, rate);
+        float burst = 0.0f;
+        const float attack = 1.0f / (0.0007f * rate);
+        for (int i = 0; i < n; ++i) {
+            f.Process(rng.Bipolar());
+            if (i < 3 * gap && i % gap == 0) burst = 1.0f;
+            const float r = i >= roomStart ? room.Next() : 0.0f;
+            s[i] = (burst + r) * f.band * 1.4f * std::min(1.0f, static_cast<float>(i) * attack);
+            burst = i < 3 * gap ? burst * burstK : 0.0f;
         }
         break;
     }
@@ -252,9 +260,10 @@ std::vector<float> MakeDrum(Layer which, float rate, Prng& rng, float tune) {
         std::array<Oscillator, 6> m{};
         for (auto& x : m) x.phase = rng.Unit();
         f.Set(which == Crash ? 4200.0f : 6500.0f, 0.7f, rate);
-        const float decay = which == Hat ? 0.018f : which == OpenHat ? 0.11f : 0.4f;
+        Decay env(1.0f, which == Hat ? 0.018f : which == OpenHat ? 0.11f : 0.4f, rate);
+        Decay splash(which == Crash ? 0.4f : 0.0f, 0.05f, rate);  // the crash's bright first hit
+        const float attack = 1.0f / (0.0005f * rate);
         for (int i = 0; i < n; ++i) {
-            const float t = static_cast<float>(i) / rate;
             float metal = 0.0f;
             for (int k = 0; k < 6; ++k) {
                 // Plain squares: their aliasing only adds to the noise a cymbal is made of.
@@ -263,8 +272,8 @@ std::vector<float> MakeDrum(Layer which, float rate, Prng& rng, float tune) {
                 x.Step(std::min(0.45f, 320.0f * ratios[k] / rate));
             }
             f.Process(0.25f * metal + 1.2f * rng.Bipolar());
-            const float env = which == Crash ? (0.4f * std::exp(-t / 0.05f) + 0.6f) * std::exp(-t / decay) : std::exp(-t / decay);
-            s[i] = env * f.high * std::min(1.0f, static_cast<float>(i) / (0.0005f * rate));
+            const float e = which == Crash ? (splash.Next() + 0.6f) * env.Next() : env.Next();
+            s[i] = e * f.high * std::min(1.0f, static_cast<float>(i) * attack);
         }
         break;
     }
@@ -553,12 +562,14 @@ private:
             if (it == noteCache.end()) {
                 std::vector<float> s(static_cast<size_t>(held + rel));
                 const float hz = NoteHz(e.pitch);
-                const float att = attack * rate;
-                for (int n = 0; n < held + rel; ++n) {
-                    float env = n < att ? static_cast<float>(n) / att : 1.0f;
-                    if (n >= held) env *= 1.0f - static_cast<float>(n - held) / static_cast<float>(rel);
-                    s[static_cast<size_t>(n)] = env * sample(n, hz);
-                }
+                // Linear attack ramp, then full level while held, then a linear release.
+                const int att = std::max(1, std::min(held, static_cast<int>(attack * rate)));
+                const float up = 1.0f / static_cast<float>(att), down = 1.0f / static_cast<float>(std::max(rel, 1));
+                int n = 0;
+                for (; n < att; ++n) s[static_cast<size_t>(n)] = static_cast<float>(n) * up * sample(n, hz);
+                for (; n < held; ++n) s[static_cast<size_t>(n)] = sample(n, hz);
+                const float level = held > att ? 1.0f : static_cast<float>(att) * up;
+                for (; n < held + rel; ++n) s[static_cast<size_t>(n)] = level * (1.0f - static_cast<float>(n - held) * down) * sample(n, hz);
                 it = noteCache.emplace(key, std::move(s)).first;
             }
             const std::vector<float>& s = it->second;
@@ -586,8 +597,8 @@ private:
             for (const Event& e : events) {
                 Oscillator saw, sub;
                 Svf f;
-                note(e, 0.004f, 0.04f, [&](int n, float hz) {
-                    if (n % 16 == 0) {
+                note(e, 0.004f, 0.04f, [&](int n, float hz) SYNTH_INLINE {
+                    if (n % 32 == 0) {
                         const float t = static_cast<float>(n) / rate;
                         f.Set(kit.bass.cutoff * (0.45f + 1.4f * std::exp(-t / 0.07f)), 1.3f, rate);
                     }
@@ -604,7 +615,7 @@ private:
                 lp1.Set(kit.pad.cutoff, rate);
                 lp2.Set(kit.pad.cutoff, rate);
                 float wobble = 1.0f;
-                note(e, 0.12f, 0.35f, [&](int n, float hz) {
+                note(e, 0.12f, 0.35f, [&](int n, float hz) SYNTH_INLINE {
                     if (n % 32 == 0) wobble = 1.0f + 0.0025f * SineCycle(0.7f * static_cast<float>(n) / rate + e.pitch * 0.1f);
                     const float x = a.Saw(hz * 1.004f * wobble / rate) + b.Saw(hz * 0.996f / rate);
                     return 0.5f * lp2.Process(lp1.Process(x));
@@ -618,8 +629,8 @@ private:
                 const float k = std::exp(-1.0f / (0.16f * rate));
                 float decay = 1.0f;
                 const bool pulse = kit.arp.shape == Wave::Pulse;
-                note(e, 0.002f, 0.06f, [&](int n, float hz) {
-                    if (n % 16 == 0) {
+                note(e, 0.002f, 0.06f, [&](int n, float hz) SYNTH_INLINE {
+                    if (n % 32 == 0) {
                         const float t = static_cast<float>(n) / rate;
                         f.Set(kit.arp.cutoff * (0.3f + 1.2f * std::exp(-t / 0.05f)), 1.0f, rate);
                     }
@@ -639,7 +650,7 @@ private:
                 const float k = std::exp(-1.0f / (0.12f * rate));
                 float accent = 0.2f;  // a little extra on the attack, fading
                 float dt = 0.0f;
-                note(e, 0.006f, 0.07f, [&](int n, float hz) {
+                note(e, 0.006f, 0.07f, [&](int n, float hz) SYNTH_INLINE {
                     if (n % 16 == 0) {
                         // Delayed vibrato, updated every 16 samples (0.7 ms): smooth enough, far cheaper.
                         const float t = static_cast<float>(n) / rate;

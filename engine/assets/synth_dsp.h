@@ -13,6 +13,9 @@
 #include <numbers>
 #include <vector>
 
+/// Forces a per-sample callback into its caller's loop (GCC and Clang).
+#define SYNTH_INLINE __attribute__((always_inline))
+
 namespace engine::synth {
 
 constexpr float TwoPi = 2.0f * std::numbers::pi_v<float>;
@@ -48,7 +51,7 @@ inline uint64_t HashText(const char* text, uint64_t h = 1469598103934665603ULL) 
 }
 
 /// sin(2π·phase) for phase in cycles, from a 2048-entry table with linear interpolation.
-inline float SineCycle(float phase) {
+SYNTH_INLINE inline float SineCycle(float phase) {
     static const std::array<float, 2049> table = [] {
         std::array<float, 2049> t{};
         for (size_t i = 0; i < t.size(); ++i) t[i] = static_cast<float>(std::sin(2.0 * std::numbers::pi * i / 2048.0));
@@ -62,7 +65,7 @@ inline float SineCycle(float phase) {
 }
 
 /// Residual that removes most aliasing from a step in a naive waveform (polyBLEP).
-inline float PolyBlep(float t, float dt) {
+SYNTH_INLINE inline float PolyBlep(float t, float dt) {
     if (t < dt) {
         t /= dt;
         return t + t - t * t - 1.0f;
@@ -77,30 +80,30 @@ inline float PolyBlep(float t, float dt) {
 /// Phase-accumulating oscillator: saw and pulse with polyBLEP edges, sine, triangle.
 struct Oscillator {
     float phase = 0.0f;  ///< cycles, [0, 1)
-    float Saw(float dt) {
+    SYNTH_INLINE float Saw(float dt) {
         float v = 2.0f * phase - 1.0f - PolyBlep(phase, dt);
         Step(dt);
         return v;
     }
     /// Pulse with duty cycle `width` (0.5 = square).
-    float Pulse(float dt, float width) {
+    SYNTH_INLINE float Pulse(float dt, float width) {
         float t2 = phase + (1.0f - width);
-        t2 -= std::floor(t2);
+        if (t2 >= 1.0f) t2 -= 1.0f;
         float v = (phase < width ? 1.0f : -1.0f) + PolyBlep(phase, dt) - PolyBlep(t2, dt);
         Step(dt);
         return v;
     }
-    float Sine(float dt) {
+    SYNTH_INLINE float Sine(float dt) {
         float v = SineCycle(phase);
         Step(dt);
         return v;
     }
-    float Triangle(float dt) {
+    SYNTH_INLINE float Triangle(float dt) {
         float v = phase < 0.5f ? 4.0f * phase - 1.0f : 3.0f - 4.0f * phase;
         Step(dt);
         return v;
     }
-    void Step(float dt) {
+    SYNTH_INLINE void Step(float dt) {
         phase += dt;
         if (phase >= 1.0f) phase -= std::floor(phase);
     }
@@ -120,7 +123,7 @@ struct Svf {
         a2 = g * a1;
         a3 = g * a2;
     }
-    void Process(float x) {
+    SYNTH_INLINE void Process(float x) {
         const float v3 = x - ic2;
         const float v1 = a1 * ic1 + a2 * v3;
         const float v2 = ic2 + a2 * ic1 + a3 * v3;
@@ -137,7 +140,18 @@ struct OnePole {
     float y = 0.0f;
     float a = 1.0f;
     void Set(float cutoff, float sampleRate) { a = 1.0f - std::exp(-TwoPi * cutoff / sampleRate); }
-    float Process(float x) { return y += a * (x - y); }
+    SYNTH_INLINE float Process(float x) { return y += a * (x - y); }
+};
+
+/// Exponential decay from `start` with time constant `seconds`: Next() returns the value, then decays.
+struct Decay {
+    float value, k;
+    Decay(float start, float seconds, float sampleRate) : value(start), k(std::exp(-1.0f / (seconds * sampleRate))) {}
+    float Next() {
+        const float v = value;
+        value *= k;
+        return v;
+    }
 };
 
 /// Frequency of a MIDI note number (69 = A4 = 440 Hz).
