@@ -3,6 +3,8 @@
 // atan2 and signed-distance shapes. Everything here uses only IEEE-exact
 // operations (+ − × ÷, sqrt, floor) so a recipe paints the same bytes on every
 // machine and standard library; no libm transcendental is called per pixel.
+// Fused multiply-add contraction would break that, so engine_assets is built
+// with -ffp-contract=off (CMakeLists.txt); clang also honours the pragma below.
 // Depends on: the C++ standard library only.
 #pragma once
 
