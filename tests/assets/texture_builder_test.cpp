@@ -51,6 +51,7 @@ TEST_F(ShippedTextures, EveryRecipeBuildsWithItsNameAndSize) {
     // Expected names and sizes come straight from the recipe files.
     std::map<std::string, std::pair<int, int>> expected;
     for (const auto& entry : std::filesystem::directory_iterator(kRecipes)) {
+        if (entry.path().extension() != ".json") continue;
         std::ifstream in(entry.path());
         const nlohmann::json doc = nlohmann::json::parse(in, nullptr, true, true);
         for (const auto& r : doc["textures"]) expected[r["name"]] = {r["width"], r["height"]};
