@@ -99,7 +99,7 @@ void Ring(Context& c, SoundRecipe& r) {
     const float bright = r.Number("brightness", 1.0f, 0.2f, 2.0f);
     const float ratios[] = {1.0f, 2.83f, 5.42f, 8.88f, 12.9f};
     const float amps[] = {1.0f, 0.75f, 0.5f, 0.32f, 0.18f};
-    const float decays[] = {0.34f, 0.24f, 0.15f, 0.09f, 0.055f};
+    const float decays[] = {0.22f, 0.17f, 0.11f, 0.07f, 0.045f};
     const float base = 610.0f * pitch;
     for (int k = 0; k < 5; ++k) {
         const float hz = base * ratios[k] * c.rng.Range(0.985f, 1.015f);
@@ -290,7 +290,7 @@ std::shared_ptr<AudioClip> BuildEffect(SoundRecipe& r, const std::string& name, 
     else throw SoundRecipeError("unknown effect type '" + type + "'");
     r.CheckAllRead();
     // Every effect ends in silence, whatever its partials still ring.
-    const int fade = std::min(c.Frames() / 10, static_cast<int>(0.015f * c.rate));
+    const int fade = std::min(c.Frames() / 8, static_cast<int>(0.05f * c.rate));
     for (int i = 0; i < fade; ++i) c.out[static_cast<size_t>(c.Frames() - 1 - i)] *= static_cast<float>(i) / fade;
     NormalizePeak(c.out, peak);
     return std::make_shared<AudioClip>(name, std::move(c.out), 1, rate);
