@@ -1,0 +1,34 @@
+// BasketRingCollision: ring contacts of the balls, reported to the controller.
+// Depends on: engine/core, game/MainScript, game/PlayRules.
+#include "src/game/basket_ring_collision.h"
+
+#include "engine/core/content_error.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/type_builder.h"
+#include "src/game/main_script.h"
+#include "src/game/play_rules.h"
+
+namespace game {
+
+void BasketRingCollision::Start() {
+    engine::GameObject* controller = engine::Require(engine::GameObject::Find("MainScriptObj"), "MainScriptObj");
+    mainScriptComp = engine::Require(controller->GetComponent<MainScript>(), "MainScript on MainScriptObj");
+}
+
+void BasketRingCollision::OnCollisionEnter(const engine::Collision& collision) {
+    if (!mainScriptComp || !collision.gameObject || !collision.gameObject->CompareTag("ballTag")) return;
+    const int ball = PlayRules::BallIndexFromName(collision.gameObject->name);
+    if (ball < 0) {
+        engine::Log::Warning("basket ring: a \"ballTag\" object named \"" + collision.gameObject->name +
+                             "\" is not a ball index 0..4; contact ignored");
+        return;
+    }
+    mainScriptComp->BasketRingOnCollision(ball);
+}
+
+void BasketRingCollision::Reflect() {
+    engine::RegisterType<BasketRingCollision>().Field("mainScriptComp", &BasketRingCollision::mainScriptComp);
+}
+
+}  // namespace game

@@ -1,0 +1,114 @@
+// The scenario command "throw N [DX]": grabs ball N where the screen shows
+// it, drags it over a few frames to the lower middle of the screen, then
+// flicks straight up at full strength and lets go. DX shifts the release
+// sideways in pixels. The ball's screen point is taken when the finger goes
+// down, so the command works wherever the ball lies by then.
+// Depends on: engine/app (ScenarioRunner), engine/input, engine/render (Camera, Display).
+#include "src/game/throw_command.h"
+
+#include <charconv>
+#include <memory>
+
+#include "engine/app/scenario_runner.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/transform.h"
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/render/display.h"
+#include "src/game/main_script.h"
+#include "src/game/play_rules.h"
+
+namespace game {
+
+namespace {
+
+/// Frames the drag from the ball to the lower middle takes.
+constexpr int kDragFrames = 6;
+
+struct ThrowState {
+    int ball = 0;
+    float dx = 0;
+    float grabX = 0, grabY = 0;
+    bool grabbed = false;
+};
+
+void ScreenSize(float& w, float& h) {
+    const engine::Display* display = engine::Display::Current();
+    w = display ? static_cast<float>(display->Width()) : 540.0f;
+    h = display ? static_cast<float>(display->Height()) : 960.0f;
+}
+
+/// The screen point of ball `ball` seen by the main camera; false when the scene has none.
+bool BallOnScreen(int ball, float& x, float& y) {
+    engine::GameObject* controller = engine::GameObject::Find("MainScriptObj");
+    MainScript* main = controller ? controller->GetComponent<MainScript>() : nullptr;
+    if (!main || !main->cameraObjCamera || !main->ballsTransformArray[static_cast<size_t>(ball)]) return false;
+    const engine::Vector3 p =
+        main->cameraObjCamera->WorldToScreenPoint(main->ballsTransformArray[static_cast<size_t>(ball)]->position());
+    x = p.x, y = p.y;
+    return true;
+}
+
+bool ParseFloat(const std::string& s, float& out) {
+    const char* end = s.data() + s.size();
+    auto [ptr, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+void ThrowCommand::ReleasePoint(float dx, float& x, float& y) {
+    float w, h;
+    ScreenSize(w, h);
+    x = w * 0.5f + dx;
+    y = h * kReleaseHeight;
+}
+
+void ThrowCommand::DragEndPoint(float& x, float& y) {
+    float w, h;
+    ScreenSize(w, h);
+    x = w * 0.5f;
+    y = h * kDragEndHeight;
+}
+
+void ThrowCommand::Register() {
+    engine::ScenarioRunner::RegisterCommand(
+        "throw", [](const std::vector<std::string>& args, engine::ScenarioRunner& runner, std::string& error) {
+            auto state = std::make_shared<ThrowState>();
+            if (args.empty() || args.size() > 2 || (state->ball = PlayRules::BallIndexFromName(args[0])) < 0 ||
+                (args.size() == 2 && !ParseFloat(args[1], state->dx))) {
+                error = "throw N [DX]: N a ball 0..4, DX a sideways shift in pixels";
+                return false;
+            }
+            runner.QueueFrame([state] {
+                state->grabbed = BallOnScreen(state->ball, state->grabX, state->grabY);
+                if (!state->grabbed) {
+                    engine::Log::Error("throw " + std::to_string(state->ball) + ": no MainScript camera or ball in the scene");
+                    return;
+                }
+                engine::Input::InjectPointerDown(state->grabX, state->grabY);
+            });
+            for (int i = 1; i <= kDragFrames; ++i) {
+                runner.QueueFrame([state, i] {
+                    if (!state->grabbed) return;
+                    float ex, ey;
+                    DragEndPoint(ex, ey);
+                    const float t = static_cast<float>(i) / kDragFrames;
+                    engine::Input::InjectPointerMove(state->grabX + (ex - state->grabX) * t,
+                                                     state->grabY + (ey - state->grabY) * t);
+                });
+            }
+            runner.QueueFrame([state] {
+                if (!state->grabbed) return;
+                float rx, ry;
+                ReleasePoint(state->dx, rx, ry);
+                engine::Input::InjectPointerMove(rx, ry);
+                engine::Input::InjectPointerUp(rx, ry);
+            });
+            return true;
+        });
+}
+
+}  // namespace game
