@@ -145,9 +145,13 @@ void AudioMixer::Render(float* out, int frames) {
         Log::Error("audio: Render called while the device owns the clock");
         return;
     }
-    // Backlogged commands go out before the mix so nothing waits a whole frame.
-    FlushBacklog();
-    core->Render(out, frames);
+    // Backlogged commands go out block by block, as the queue empties, so none waits a whole frame.
+    for (int done = 0; done < frames;) {
+        FlushBacklog();
+        const int n = std::min(MixerCore::BlockFrames, frames - done);
+        core->Render(out + static_cast<size_t>(done) * 2, n);
+        done += n;
+    }
 }
 
 double AudioMixer::Time() const { return static_cast<double>(core->FramesRendered()) / core->OutputRate(); }

@@ -53,8 +53,10 @@ public:
     /// Voices currently playing.
     int PlayingCount();
 
-    /// Headless clock: mixes `seconds` of output (discarded) and ends the voices
-    /// that run out. Does nothing to the clock while a device is open.
+    /// Call once a frame. Headless: mixes `seconds` of output (discarded) and ends
+    /// the voices that run out. With a device the clock is the device's own; the
+    /// call then only hands over commands that found the queue full and collects
+    /// the voices that ended.
     void Advance(double seconds);
     /// Headless only: mixes the next `frames` stereo frames into `out` (2 * frames floats).
     void Render(float* out, int frames);

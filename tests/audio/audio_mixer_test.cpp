@@ -156,6 +156,19 @@ TEST(AudioMixer, BadClipsAndFullVoiceTableAreReported) {
     EXPECT_TRUE(mixer.IsPlaying(voices.front()));
 }
 
+TEST(AudioMixer, CommandsBeyondTheQueueWaitTheirTurnInOrder) {
+    // Far more commands in one frame than the hand-off queue holds: none is lost
+    // and the last one (a stop) still comes after the volume changes it follows.
+    AudioMixer mixer;
+    const VoiceId v = mixer.Play(Constant(0.5f, 1.0), 1.0f, true);
+    for (int i = 0; i < 3000; ++i) mixer.SetVolume(v, (i % 10) / 10.0f);
+    const VoiceId last = mixer.Play(Constant(0.1f, 1.0), 1.0f, true);
+    EXPECT_NEAR(RenderLeft(mixer, 0.02).back(), 0.5f * 0.9f + 0.1f, 1e-4f);
+    mixer.Stop(v);
+    EXPECT_NEAR(RenderLeft(mixer, 0.02).back(), 0.1f, 1e-4f);
+    EXPECT_TRUE(mixer.IsPlaying(last));
+}
+
 TEST(AudioMixer, DiskDriverReceivesTheMix) {
     char path[] = "/tmp/swishline_disk_audio_XXXXXX";
     const int fd = mkstemp(path);
