@@ -141,14 +141,19 @@ void Canvas::BuildDrawList(std::vector<UiDrawItem>& out) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         const uint64_t generation = Font::AtlasLayoutGeneration();
         out.clear();
-        CollectDraw(transform(), CanvasGroup::GroupAlpha(gameObject), Matrix4x4(1), out);
+        const Matrix4x4 parentWorld = transform()->parent() ? transform()->parent()->localToWorldMatrix() : Matrix4x4(1);
+        CollectDraw(transform(), CanvasGroup::GroupAlpha(gameObject), parentWorld, Matrix4x4(1), out);
         if (Font::AtlasLayoutGeneration() == generation) break;
     }
 }
 
-void Canvas::CollectDraw(Transform* t, float parentAlpha, const Matrix4x4& press, std::vector<UiDrawItem>& out) {
+void Canvas::CollectDraw(Transform* t, float parentAlpha, const Matrix4x4& parentWorld, const Matrix4x4& press,
+                         std::vector<UiDrawItem>& out) {
     GameObject* go = t->gameObject;
     if (!go->activeSelf()) return;
+    // World matrices are composed down the walk (the same product Transform forms from the root).
+    const Matrix4x4 world = parentWorld * glm::translate(Matrix4x4(1), t->localPosition) *
+                            glm::mat4_cast(t->localRotation) * glm::scale(Matrix4x4(1), t->localScale);
     float alpha = parentAlpha;
     bool stopsParents = false;
     float own = 1;
@@ -165,7 +170,7 @@ void Canvas::CollectDraw(Transform* t, float parentAlpha, const Matrix4x4& press
         const float k = s->VisualScale();
         if (k != 1) {
             // Shrink about the control's pivot, in screen pixels.
-            const Vector3 pivot = t->position();
+            const Vector3 pivot(world[3]);
             pressHere = pressHere * glm::translate(Matrix4x4(1), pivot) * glm::scale(Matrix4x4(1), Vector3(k, k, 1)) *
                         glm::translate(Matrix4x4(1), -pivot);
         }
@@ -183,7 +188,7 @@ void Canvas::CollectDraw(Transform* t, float parentAlpha, const Matrix4x4& press
         item.graphic = g;
         item.texture = g->mainTexture();
         item.alphaTexture = g->alphaTexture();
-        Matrix4x4 m = pressHere * t->localToWorldMatrix();
+        Matrix4x4 m = pressHere * world;
         if (item.alphaTexture && m[0][1] == 0 && m[1][0] == 0 && m[0][0] == scale && m[1][1] == scale) {
             // Unrotated, unscaled text: move it by under a pixel so its glyph boxes, laid
             // out on whole pixels from the rectangle's top-left, land on whole screen pixels.
@@ -205,7 +210,7 @@ void Canvas::CollectDraw(Transform* t, float parentAlpha, const Matrix4x4& press
     }
     for (Transform* c : t->children()) {
         // A nested canvas with its own group alpha still inherits ours.
-        CollectDraw(c, alpha, pressHere, out);
+        CollectDraw(c, alpha, world, pressHere, out);
     }
 }
 

@@ -96,7 +96,8 @@ private:
     bool overlayAdded = false;
     void Unregister();
 
-    void CollectDraw(Transform* t, float parentAlpha, const Matrix4x4& press, std::vector<UiDrawItem>& out);
+    void CollectDraw(Transform* t, float parentAlpha, const Matrix4x4& parentWorld, const Matrix4x4& press,
+                     std::vector<UiDrawItem>& out);
 };
 
 }  // namespace engine

@@ -90,11 +90,17 @@ float Font::LineHeight(int pixelSize) const {
 }
 
 float Font::Advance(uint32_t codepoint, uint32_t next, int pixelSize) const {
+    const uint64_t key = (static_cast<uint64_t>(codepoint & 0x1FFFFF) << 33) | (static_cast<uint64_t>(next & 0x1FFFFF) << 12) |
+                         static_cast<uint64_t>(pixelSize & 0xFFF);
+    if (auto it = advances.find(key); it != advances.end()) return it->second;
     const float s = stbtt_ScaleForMappingEmToPixels(&face->info, static_cast<float>(pixelSize));
     int adv = 0, lsb = 0;
     stbtt_GetCodepointHMetrics(&face->info, static_cast<int>(codepoint), &adv, &lsb);
     int kern = next ? stbtt_GetCodepointKernAdvance(&face->info, static_cast<int>(codepoint), static_cast<int>(next)) : 0;
-    return (adv + kern) * s;
+    const float a = (adv + kern) * s;
+    if (advances.size() > 200000) advances.clear();  // bounded: a long session of changing texts
+    advances.emplace(key, a);
+    return a;
 }
 
 void Font::ResetAtlas() {

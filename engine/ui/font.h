@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -74,6 +75,8 @@ private:
     Image atlasImage;
     uint64_t version = 0;
     std::map<std::pair<uint32_t, int>, Glyph> glyphs;
+    /// Advances by (code point, next code point, pixel size): texts are laid out every frame.
+    mutable std::unordered_map<uint64_t, float> advances;
     int shelfX = 0, shelfY = 0, shelfHeight = 0;
     std::shared_ptr<Texture> texture;
     uint64_t textureVersion = 0;
