@@ -231,13 +231,16 @@ Image Bulb(RecipeReader& r, int w, int h) {
     const float R = std::min(w, h) * 0.5f;
     canvas.Shade([&](V2 p) {
         const float t = Length(p - c) / R;
-        const float glass = Coverage((t - 0.30f) * R);
+        // Glass globe (a third of the sprite), white-hot filament core, warm halo
+        // that reaches zero exactly at the sprite's edge.
+        const float glass = Coverage((t - 0.36f) * R);
         const float fall = Clamp01(1 - t * t);
-        const float halo = fall * fall * 0.55f / (1 + (t / 0.25f) * (t / 0.25f));
-        const float hot = 1 - SmoothStep(0.0f, 0.22f, t);
+        const float halo = fall * fall * 0.75f / (1 + (t / 0.3f) * (t / 0.3f));
+        const float hot = 1 - SmoothStep(0.0f, 0.26f, t);
         Col col = Mix(warm, Col{1, 1, 0.97f, 1}, hot);
+        col = Mix(col, Scale(warm, 0.85f), SmoothStep(0.26f, 0.36f, t) * glass);  // deeper tint at the rim
         // A small specular glint on the glass.
-        col = Mix(col, Col{1, 1, 1, 1}, Coverage(SdCircle(p, c + V2{-R * 0.1f, -R * 0.12f}, R * 0.06f)) * 0.8f);
+        col = Mix(col, Col{1, 1, 1, 1}, Coverage(SdCircle(p, c + V2{-R * 0.13f, -R * 0.15f}, R * 0.07f)) * 0.85f);
         return WithAlpha(col, Clamp01(glass + halo));
     });
     return canvas.Take();

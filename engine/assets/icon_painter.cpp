@@ -33,8 +33,12 @@ float Ellipse(V2 p, V2 c, float rx, float ry, float angle) {
     const V2 q = p - c;
     const float cs = Cos(angle), sn = Sin(angle);
     const V2 r{q.x * cs + q.y * sn, -q.x * sn + q.y * cs};
+    // First-order distance (k − 1) / |∇k| of the implicit k = |(x/rx, y/ry)|:
+    // exact at the outline, so edges anti-alias evenly all the way round.
     const float k = Length({r.x / rx, r.y / ry});
-    return (k - 1) * std::min(rx, ry);
+    const float g = Length({r.x / (rx * rx), r.y / (ry * ry)});
+    if (k <= 0 || g <= 0) return -std::min(rx, ry);
+    return (k - 1) * k / g;
 }
 /// Box turned about its centre by the angle whose cosine and sine are cs, sn.
 float TurnedBox(V2 p, V2 c, V2 half, float radius, float cs, float sn) {
@@ -126,12 +130,13 @@ float Glyph(Id id, V2 p) {
         return Cut(square, f);
     }
     if (id == Id::Social2) {
-        float d = Ellipse(p, {58, 74}, 34, 22, -0.25f);
-        d = SmoothUnion(d, SdCircle(p, {90, 48}, 15), 10);
-        d = SmoothUnion(d, Ellipse(p, {50, 50}, 30, 11, -0.75f), 8);
-        d = SmoothUnion(d, Triangle(p, {34, 76}, {4, 58}, {10, 92}), 6);
-        d = Union(d, Triangle(p, {100, 40}, {120, 36}, {104, 54}));
-        return Cut(d, SdCircle(p, {93, 45}, 3.2f));
+        // A small songbird facing right: round body, raised swept wing, head, beak, forked tail.
+        float d = Ellipse(p, {60, 74}, 34, 24, -0.32f);
+        d = SmoothUnion(d, SdCircle(p, {88, 46}, 16), 9);
+        d = SmoothUnion(d, Ellipse(p, {46, 50}, 30, 12, -0.95f), 7);
+        d = SmoothUnion(d, Triangle(p, {36, 86}, {6, 80}, {16, 100}), 5);
+        d = Union(d, Triangle(p, {100, 38}, {120, 40}, {101, 50}));
+        return Cut(d, SdCircle(p, {91, 43}, 3.4f));
     }
     if (id == Id::Social3) {
         const float box = SdBox(p, c, {56, 40}, 18);
