@@ -17,14 +17,14 @@ std::string SoundRecipe::Where(const std::string& key) const { return prefix.emp
 
 bool SoundRecipe::Has(const std::string& key) const { return json.contains(key); }
 
-const nlohmann::json* SoundRecipe::find(const std::string& key) {
+const nlohmann::json* SoundRecipe::Find(const std::string& key) {
     read.insert(key);
     auto it = json.find(key);
     return it == json.end() ? nullptr : &*it;
 }
 
 float SoundRecipe::Number(const std::string& key, float fallback, float lo, float hi) {
-    const nlohmann::json* v = find(key);
+    const nlohmann::json* v = Find(key);
     if (v == nullptr) return fallback;
     if (!v->is_number()) throw SoundRecipeError("'" + Where(key) + "' must be a number");
     const double x = v->get<double>();
@@ -37,7 +37,7 @@ float SoundRecipe::Number(const std::string& key, float fallback, float lo, floa
 }
 
 int SoundRecipe::Integer(const std::string& key, int fallback, int lo, int hi) {
-    const nlohmann::json* v = find(key);
+    const nlohmann::json* v = Find(key);
     if (v == nullptr) return fallback;
     if (!v->is_number_integer()) throw SoundRecipeError("'" + Where(key) + "' must be an integer");
     const long long x = v->get<long long>();
@@ -49,7 +49,7 @@ int SoundRecipe::Integer(const std::string& key, int fallback, int lo, int hi) {
 }
 
 std::string SoundRecipe::Text(const std::string& key, const std::string& fallback) {
-    const nlohmann::json* v = find(key);
+    const nlohmann::json* v = Find(key);
     if (v == nullptr) return fallback;
     if (!v->is_string()) throw SoundRecipeError("'" + Where(key) + "' must be a string");
     return v->get<std::string>();
@@ -61,13 +61,13 @@ std::string SoundRecipe::RequiredText(const std::string& key) {
 }
 
 const nlohmann::json& SoundRecipe::Value(const std::string& key) {
-    const nlohmann::json* v = find(key);
+    const nlohmann::json* v = Find(key);
     if (v == nullptr) throw SoundRecipeError("missing '" + Where(key) + "'");
     return *v;
 }
 
 SoundRecipe SoundRecipe::Child(const std::string& key) {
-    const nlohmann::json* v = find(key);
+    const nlohmann::json* v = Find(key);
     return SoundRecipe(v ? *v : emptyObject, Where(key));
 }
 

@@ -24,6 +24,7 @@ public:
     /// `where` prefixes messages (e.g. "lead" for a nested object).
     explicit SoundRecipe(const nlohmann::json& recipe, std::string where = "");
 
+    /// True when the recipe holds `key` (reading it is still up to the caller).
     bool Has(const std::string& key) const;
     /// A number in [lo, hi], or `fallback` when the key is absent.
     float Number(const std::string& key, float fallback, float lo, float hi);
@@ -43,7 +44,7 @@ public:
     std::string Where(const std::string& key) const;
 
 private:
-    const nlohmann::json* find(const std::string& key);
+    const nlohmann::json* Find(const std::string& key);
 
     const nlohmann::json& json;
     std::string prefix;

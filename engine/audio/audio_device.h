@@ -24,6 +24,7 @@ public:
     bool Open(MixerCore& core, int preferredRate);
     /// Stops the callback (waits for a running one to return) and releases the device.
     void Close();
+    /// True between a successful Open and Close.
     bool IsOpen() const { return deviceId != 0; }
     /// Output rate in Hz; 0 while closed.
     int SampleRate() const { return sampleRate; }

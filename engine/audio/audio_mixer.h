@@ -23,6 +23,7 @@ public:
     /// Output rate used without a device; a device may choose another.
     static constexpr int DefaultRate = 48000;
 
+    /// A headless mixer at `headlessRate` Hz; OpenDevice switches to a device.
     explicit AudioMixer(int headlessRate = DefaultRate);
     ~AudioMixer();
     AudioMixer(const AudioMixer&) = delete;
@@ -35,6 +36,7 @@ public:
     bool OpenDevice();
     /// Back to headless: the clock then runs on Advance again.
     void CloseDevice();
+    /// True while an output device owns the clock.
     bool HasDevice() const { return device.IsOpen(); }
     /// Output rate in Hz (the device's when open).
     int SampleRate() const { return core->OutputRate(); }
@@ -43,6 +45,7 @@ public:
     VoiceId Play(std::shared_ptr<AudioClip> clip, float volume = 1.0f, bool loop = false);
     /// Stops a voice (a few-millisecond fade); unknown or ended ids are ignored.
     void Stop(VoiceId voice);
+    /// Stops every voice of this mixer.
     void StopAll();
     /// Sets a playing voice's volume (0..1); takes effect within one mix block.
     void SetVolume(VoiceId voice, float volume);

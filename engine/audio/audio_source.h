@@ -34,9 +34,11 @@ public:
 
     /// 0..1; applies at once to every voice of this source, playing or not.
     void SetVolume(float value);
+    /// The source's volume, 0..1.
     float GetVolume() const { return volume; }
     /// Silences the source without forgetting its volume.
     void SetMute(bool value);
+    /// True while muted.
     bool GetMute() const { return mute; }
 
     /// Restarts the main voice with `clip`; one-shots keep playing.
@@ -51,8 +53,11 @@ public:
     /// Plays through `m` instead of AudioMixer::Main() (tests, tools).
     void UseMixer(AudioMixer& m);
 
+    /// Plays the clip when playOnAwake is set.
     void OnEnable() override;
+    /// Stops the voices: a disabled or inactive source is silent.
     void OnDisable() override;
+    /// Stops the voices before the component goes.
     void OnDestroy() override;
 
 private:

@@ -24,8 +24,8 @@ using VoiceId = uint32_t;
 struct MixCommand {
     enum class Kind : uint8_t { Play, Stop, StopAll, SetVolume, SetMaster };
     Kind kind = Kind::Play;
-    bool loop = false;
-    VoiceId voice = 0;
+    bool loop = false;                ///< Play only
+    VoiceId voice = 0;                ///< the voice the command is about (not StopAll, SetMaster)
     const AudioClip* clip = nullptr;  ///< Play only; must outlive the voice
     float volume = 1.0f;              ///< Play, SetVolume, SetMaster
 };
@@ -33,14 +33,17 @@ struct MixCommand {
 /// Mixes up to MaxVoices voices into interleaved float stereo.
 class MixerCore {
 public:
+    /// Voices that can sound at once; more are refused (and reported).
     static constexpr int MaxVoices = 64;
     /// Frames mixed per inner block: volume ramps and stop fades last one block.
     static constexpr int BlockFrames = 256;
 
+    /// A mixer writing `outputRate` frames per second.
     explicit MixerCore(int outputRate);
 
     /// Changes the output rate; only while no thread is inside Render.
     void SetOutputRate(int rate);
+    /// Output frames per second.
     int OutputRate() const { return outputRate; }
 
     /// Main thread: queues a command; false when the queue is full.
@@ -79,7 +82,6 @@ private:
 
     int outputRate;
     std::array<Voice, MaxVoices> voices{};
-    std::array<float, BlockFrames * 2> block{};
     SpscQueue<MixCommand, 1024> commands;
     SpscQueue<VoiceId, 2048> ended;  ///< > command capacity + MaxVoices
     std::atomic<uint64_t> framesRendered{0};
