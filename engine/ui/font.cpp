@@ -20,10 +20,12 @@ namespace engine {
 struct Font::Face {
     stbtt_fontinfo info{};
     int ascent = 0, descent = 0, lineGap = 0;  ///< font units
+    stbrp_context packer{};
+    std::vector<stbrp_node> nodes;
 };
 
 namespace {
-constexpr int kPadding = 1;       // empty pixels around each glyph, so filtering never bleeds
+constexpr int kPadding = 1;       // empty pixels right of and below each glyph, so filtering never bleeds
 constexpr int kStartSize = 512;   // atlas side at first
 constexpr int kMaxSize = 4096;
 constexpr int kSolid = 4;       // side of the opaque block
@@ -112,9 +114,9 @@ void Font::ResetAtlas() {
     for (int y = 0; y < kSolid; ++y) {
         for (int x = 0; x < kSolid; ++x) atlasImage.pixels[(static_cast<size_t>(y) * atlasImage.width + x) * 4 + 3] = 255;
     }
-    shelfX = kSolid;
-    shelfY = 0;
-    shelfHeight = kSolid;
+    RestartPacker(0);
+    int x = 0, y = 0;
+    Place(kSolid, kSolid, x, y);  // the first rectangle goes to the corner: the opaque block
     ++version;
     ++LayoutGeneration();
 }
@@ -126,19 +128,27 @@ Vector2 Font::SolidUv() const {
     return {c / static_cast<float>(atlasImage.width), 1.0f - c / static_cast<float>(atlasImage.height)};
 }
 
-bool Font::Place(int w, int h, int& x, int& y) {
-    // Shelf packing: glyphs of a text come in similar heights, which shelves suit.
-    if (w + kPadding > atlasImage.width || h + kPadding > atlasImage.height) return false;
-    if (shelfX + w + kPadding > atlasImage.width) {
-        shelfY += shelfHeight;
-        shelfX = 0;
-        shelfHeight = 0;
+void Font::RestartPacker(int usedRows) {
+    face->nodes.assign(static_cast<size_t>(atlasImage.width), stbrp_node{});
+    stbrp_init_target(&face->packer, atlasImage.width, atlasImage.height, face->nodes.data(), atlasImage.width);
+    if (usedRows > 0) {
+        // The rows already filled become one taken rectangle across the whole width.
+        stbrp_rect taken{};
+        taken.w = atlasImage.width;
+        taken.h = usedRows;
+        stbrp_pack_rects(&face->packer, &taken, 1);
     }
-    if (shelfY + h + kPadding > atlasImage.height) return false;
-    x = shelfX + kPadding;
-    y = shelfY + kPadding;
-    shelfX += w + kPadding;
-    shelfHeight = std::max(shelfHeight, h + kPadding);
+}
+
+bool Font::Place(int w, int h, int& x, int& y) {
+    // Glyphs arrive one at a time and in many sizes: skyline packing keeps the gaps small.
+    stbrp_rect r{};
+    r.w = w + kPadding;
+    r.h = h + kPadding;
+    stbrp_pack_rects(&face->packer, &r, 1);
+    if (!r.was_packed) return false;
+    x = r.x;
+    y = r.y;
     return true;
 }
 
@@ -147,7 +157,9 @@ void Font::Grow() {
     Image bigger(atlasImage.width, atlasImage.height * 2);
     for (size_t i = 0; i < bigger.pixels.size(); i += 4) bigger.pixels[i] = bigger.pixels[i + 1] = bigger.pixels[i + 2] = 255;
     std::memcpy(bigger.pixels.data(), atlasImage.pixels.data(), atlasImage.pixels.size());
+    const int usedRows = atlasImage.height;
     atlasImage = std::move(bigger);
+    RestartPacker(usedRows);
     ++version;
     ++LayoutGeneration();
 }

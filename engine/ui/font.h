@@ -77,11 +77,13 @@ private:
     std::map<std::pair<uint32_t, int>, Glyph> glyphs;
     /// Advances by (code point, next code point, pixel size): texts are laid out every frame.
     mutable std::unordered_map<uint64_t, float> advances;
-    int shelfX = 0, shelfY = 0, shelfHeight = 0;
     std::shared_ptr<Texture> texture;
     uint64_t textureVersion = 0;
 
+    /// Finds room for a w × h bitmap (skyline packing, stb_rect_pack); false when full.
     bool Place(int w, int h, int& x, int& y);
+    /// Starts the packer over the atlas with its first `usedRows` rows taken.
+    void RestartPacker(int usedRows);
     /// An empty atlas of the starting size with the opaque block in its corner.
     void ResetAtlas();
     void Grow();

@@ -249,6 +249,42 @@ TEST_F(TextTest, GlyphQuadsSitInsideTheRectAsAligned) {
     EXPECT_NEAR(w1, w2, 2);
 }
 
+TEST_F(TextTest, GlyphsNeverOverlapAsTheAtlasGrows) {
+    auto f = Font::Get("DejaVuSans-Bold");
+    ASSERT_TRUE(f);
+    const int heightBefore = f->atlas().height;
+    struct Box {
+        int x, y, w, h;
+    };
+    std::vector<Box> boxes;
+    // Enough big glyphs in several sizes to outgrow the first atlas.
+    for (int px : {90, 130, 170}) {
+        for (uint32_t cp = 'A'; cp <= 'Z'; ++cp) {
+            const Glyph* g = f->GetGlyph(cp, px);
+            ASSERT_NE(g, nullptr);
+            boxes.push_back({g->atlasX, g->atlasY, g->x1 - g->x0, g->y1 - g->y0});
+        }
+    }
+    const Image& atlas = f->atlas();
+    EXPECT_GT(atlas.height, heightBefore);
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const Box& a = boxes[i];
+        EXPECT_TRUE(a.x >= 0 && a.y >= 0 && a.x + a.w <= atlas.width && a.y + a.h <= atlas.height);
+        EXPECT_FALSE(a.x < 4 && a.y < 4) << "glyph " << i << " on the opaque block";
+        for (size_t j = i + 1; j < boxes.size(); ++j) {
+            const Box& b = boxes[j];
+            const bool overlap = a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+            EXPECT_FALSE(overlap) << "glyphs " << i << " and " << j;
+        }
+    }
+    // Glyph coverage survived the growth: the middle of an 'O' ring is empty, its left side inked.
+    const Glyph* o = f->GetGlyph('O', 170);
+    const int midY = o->atlasY + (o->y1 - o->y0) / 2;
+    EXPECT_EQ(atlas.At(o->atlasX + (o->x1 - o->x0) / 2, midY).a, 0);
+    EXPECT_GT(atlas.At(o->atlasX + 8, midY).a, 200);
+    EXPECT_EQ(atlas.At(1, 1).a, 255);
+}
+
 TEST_F(TextTest, MissingFontIsLoggedOnceAndDrawsNothing) {
     LogCapture log;
     Text* t = MakeText("x", {100, 100});
