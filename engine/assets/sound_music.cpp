@@ -210,15 +210,15 @@ std::vector<float> MakeDrum(Layer which, float rate, Prng& rng, float tune) {
     switch (which) {
     case Kick: {
         // A sine dropping from ~160 Hz to the kit's pitch, a touch of drive and a soft click.
-        Decay env(1.0f, 0.11f, rate), sweep(2.4f, 0.03f, rate);
+        Decay env(1.0f, 0.11f, rate), sweep(2.4f, 0.03f, rate), beater(0.5f, 0.0012f, rate);
         OnePole click;
         click.Set(3000.0f, rate);
-        const int clickEnd = static_cast<int>(0.004f * rate);
+        const int clickEnd = static_cast<int>(0.01f * rate);  // the beater's tick has died away by then
         const float attack = 1.0f / (0.001f * rate);
         for (int i = 0; i < n; ++i) {
             const float hz = tune * (1.0f + sweep.Next());
             const float a = std::min(1.0f, static_cast<float>(i) * attack);
-            const float c = i < clickEnd ? click.Process(rng.Bipolar()) * 0.5f : 0.0f;
+            const float c = i < clickEnd ? click.Process(rng.Bipolar()) * beater.Next() * std::min(1.0f, 4.0f * a) : 0.0f;
             s[i] = Saturate(1.6f * env.Next() * a * o.Sine(hz / rate)) * 0.9f + c;
         }
         break;
