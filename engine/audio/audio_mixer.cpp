@@ -21,12 +21,20 @@ AudioMixer& AudioMixer::Main() {
 bool AudioMixer::OpenDevice() {
     if (device.IsOpen()) return true;
     Poll();
+    MarkRateChange();
     return device.Open(*core, headlessRate);
+}
+
+void AudioMixer::MarkRateChange() {
+    const uint64_t frames = core->FramesRendered();
+    secondsBefore += static_cast<double>(frames - framesAtRate) / core->OutputRate();
+    framesAtRate = frames;
 }
 
 void AudioMixer::CloseDevice() {
     if (!device.IsOpen()) return;
     device.Close();
+    MarkRateChange();
     core->SetOutputRate(headlessRate);
     Poll();
 }
@@ -154,6 +162,8 @@ void AudioMixer::Render(float* out, int frames) {
     }
 }
 
-double AudioMixer::Time() const { return static_cast<double>(core->FramesRendered()) / core->OutputRate(); }
+double AudioMixer::Time() const {
+    return secondsBefore + static_cast<double>(core->FramesRendered() - framesAtRate) / core->OutputRate();
+}
 
 }  // namespace engine

@@ -75,12 +75,16 @@ private:
     void Send(const MixCommand& command);
     void Poll();
     void FlushBacklog();
+    /// Banks the clock's seconds so far before the output rate changes.
+    void MarkRateChange();
 
     std::unique_ptr<MixerCore> core;  ///< on the heap: the audio thread holds its address
     AudioDevice device;
     std::unordered_map<VoiceId, Held> held;
     std::vector<MixCommand> backlog;  ///< commands that found the queue full, sent first next time
     std::vector<float> scratch;
+    double secondsBefore = 0.0;  ///< clock seconds mixed before the last rate change
+    uint64_t framesAtRate = 0;   ///< frames rendered when the current rate began
     double pendingFrames = 0.0;  ///< fraction of a frame carried between Advance calls
     VoiceId nextVoice = 1;
     uint32_t refusedSeen = 0;

@@ -188,6 +188,11 @@ TEST(AudioMixer, DiskDriverReceivesTheMix) {
         EXPECT_FALSE(mixer.IsPlaying(v));
         EXPECT_GE(mixer.Time(), 0.25);
         mixer.CloseDevice();
+        // Back on the headless clock, which carries on from the device's time.
+        const double deviceTime = mixer.Time();
+        EXPECT_GE(deviceTime, 0.25);
+        mixer.Advance(0.5);
+        EXPECT_NEAR(mixer.Time(), deviceTime + 0.5, 1e-3);
     }
     setenv("SDL_AUDIODRIVER", "dummy", 1);
 
