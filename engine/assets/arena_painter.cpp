@@ -150,8 +150,8 @@ Image Wall(RecipeReader& r, int w, int h) {
         const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
         // Panels: a soft vertical gradient each, dark seams between them.
         const float seamD = seamDist[x];
-        const int i0 = (x / 16) % lw, i1 = (i0 + 1) % lw, j0 = y / 16;
-        const float tx = Fade(static_cast<float>(x % 16) / 16), ty = Fade(static_cast<float>(y % 16) / 16);
+        const int i0 = std::min(x >> 4, lw - 1), i1 = i0 + 1 == lw ? 0 : i0 + 1, j0 = y >> 4;
+        const float tx = Fade(static_cast<float>(x & 15) * (1.0f / 16)), ty = Fade(static_cast<float>(y & 15) * (1.0f / 16));
         const float* l0 = &lattice[static_cast<size_t>(j0) * lw];
         const float* l1 = l0 + lw;
         const float mottle = Lerp(Lerp(l0[i0], l0[i1], tx), Lerp(l1[i0], l1[i1], tx), ty);

@@ -509,9 +509,10 @@ Image BallPainter::Paint(RecipeReader& r, int w, int h) {
         const float capLat = 0.30f;  // angular radius of the polar caps
         ForEachPixel(canvas, [&](const Px& p) {
             const float fs = p.lon / sector;
-            const int i = static_cast<int>(fs) % static_cast<int>(gores.size());
-            const float fr = fs - std::floor(fs);
-            const int j = (fr < 0.5f ? i - 1 + static_cast<int>(gores.size()) : i + 1) % static_cast<int>(gores.size());
+            const int n = static_cast<int>(gores.size());
+            const int i = std::min(static_cast<int>(fs), n - 1);  // lon < 2π, so fs < n
+            const float fr = fs - static_cast<float>(i);
+            const int j = fr < 0.5f ? (i == 0 ? n - 1 : i - 1) : (i + 1 == n ? 0 : i + 1);
             const float edge = std::min(fr, 1 - fr) * sector * p.cosLat;
             Col c = Mix(gores[j], gores[i], Clamp01(0.5f + edge * invAa));
             const float fromPole = kPi * 0.5f - std::fabs(kPi * 0.5f - kPi * (static_cast<float>(p.y) + 0.5f) / static_cast<float>(h));
@@ -585,7 +586,8 @@ Rgba8 BallPainter::SampleSphere(const Image& map, float dx, float dy, float dz) 
                                 static_cast<float>(map.height - 1));
     const int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(fy);
     const float tx = fx - static_cast<float>(x0), ty = fy - static_cast<float>(y0);
-    const int xa = (x0 + map.width) % map.width, xb = (x0 + 1 + map.width) % map.width;
+    const int xa = x0 < 0 ? x0 + map.width : (x0 >= map.width ? x0 - map.width : x0);
+    const int xb = xa + 1 == map.width ? 0 : xa + 1;
     const int ya = y0, yb = std::min(y0 + 1, map.height - 1);
     const Rgba8 a = map.At(xa, ya), b = map.At(xb, ya), c = map.At(xa, yb), d = map.At(xb, yb);
     auto mix = [&](uint8_t pa, uint8_t pb, uint8_t pc, uint8_t pd) {

@@ -220,8 +220,8 @@ Image Logo(RecipeReader& r, int w, int h) {
         const float lambert = std::max(0.0f, Dot(n, lightDir));
         const float shade = 0.35f + 0.75f * lambert;
         const float h1 = std::max(0.0f, Dot(n, hv)), h2 = h1 * h1, h4 = h2 * h2, h8 = h4 * h4;
-        const float spec = h8 * h8 * h8 * 0.35f;  // (n·h)^24
-        Col c{t.r / 255.0f * shade + spec, t.g / 255.0f * shade + spec, t.b / 255.0f * shade + spec, 1};
+        const float specular = h8 * h8 * h8 * 0.35f;  // (n·h)^24
+        Col c{t.r / 255.0f * shade + specular, t.g / 255.0f * shade + specular, t.b / 255.0f * shade + specular, 1};
         c = Mix(c, outline, Coverage(-(dPix + 0.5f)));  // blends into the outline at the rim
         return c;
     });
