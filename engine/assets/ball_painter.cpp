@@ -509,10 +509,10 @@ Image BallPainter::Paint(RecipeReader& r, int w, int h) {
         const float capLat = 0.30f;  // angular radius of the polar caps
         ForEachPixel(canvas, [&](const Px& p) {
             const float fs = p.lon / sector;
-            const int n = static_cast<int>(gores.size());
-            const int i = std::min(static_cast<int>(fs), n - 1);  // lon < 2π, so fs < n
+            const int count = static_cast<int>(gores.size());
+            const int i = std::min(static_cast<int>(fs), count - 1);  // lon < 2π, so fs < count
             const float fr = fs - static_cast<float>(i);
-            const int j = fr < 0.5f ? (i == 0 ? n - 1 : i - 1) : (i + 1 == n ? 0 : i + 1);
+            const int j = fr < 0.5f ? (i == 0 ? count - 1 : i - 1) : (i + 1 == count ? 0 : i + 1);
             const float edge = std::min(fr, 1 - fr) * sector * p.cosLat;
             Col c = Mix(gores[j], gores[i], Clamp01(0.5f + edge * invAa));
             const float fromPole = kPi * 0.5f - std::fabs(kPi * 0.5f - kPi * (static_cast<float>(p.y) + 0.5f) / static_cast<float>(h));
