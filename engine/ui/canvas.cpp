@@ -8,6 +8,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/render/camera.h"
 #include "engine/render/display.h"
 #include "engine/render/render_system.h"
 #include "engine/render/ui_batch.h"
@@ -30,7 +31,7 @@ Vector2& DefaultScreen() {
 Canvas::Canvas(const Canvas& other)
     : Component(other), renderMode(other.renderMode), sortingOrder(other.sortingOrder),
       referenceResolution(other.referenceResolution), matchWidthOrHeight(other.matchWidthOrHeight),
-      worldCamera(other.worldCamera) {}
+      worldCamera(other.worldCamera), planeDistance(other.planeDistance) {}
 
 void Canvas::SetDefaultScreenSize(int width, int height) {
     DefaultScreen() = Vector2(static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1)));
@@ -50,6 +51,8 @@ bool Canvas::isRootCanvas() const {
     return true;
 }
 
+Camera* Canvas::LayoutCamera() const { return renderMode == RenderMode::ScreenSpaceCamera ? worldCamera : nullptr; }
+
 void Canvas::UpdateLayout(int screenWidth, int screenHeight) {
     auto* rt = dynamic_cast<RectTransform*>(transform());
     if (!rt) return;
@@ -59,30 +62,69 @@ void Canvas::UpdateLayout(int screenWidth, int screenHeight) {
         return;
     }
     screen = Vector2(static_cast<float>(std::max(screenWidth, 1)), static_cast<float>(std::max(screenHeight, 1)));
-    const float byWidth = screen.x / std::max(referenceResolution.x, 1.0f);
-    const float byHeight = screen.y / std::max(referenceResolution.y, 1.0f);
+    Camera* cam = LayoutCamera();
+    // The canvas covers the screen, or its camera's viewport.
+    region = cam ? cam->pixelRect() : Vector4(0, 0, screen.x, screen.y);
+    region.z = std::max(region.z, 1.0f);
+    region.w = std::max(region.w, 1.0f);
+    const float byWidth = region.z / std::max(referenceResolution.x, 1.0f);
+    const float byHeight = region.w / std::max(referenceResolution.y, 1.0f);
     // Blend in log space, so 0.5 sits halfway between the two scales in ratio.
     const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     scale = m == 0 ? byWidth : m == 1 ? byHeight : std::exp2(std::lerp(std::log2(byWidth), std::log2(byHeight), m));
-    canvasSize = screen / scale;
-    // World space is screen pixels: the canvas centre at the screen centre, one unit = `scale` pixels.
+    canvasSize = Vector2(region.z, region.w) / scale;
+    const Vector2 centre(region.x + region.z * 0.5f, region.y + region.w * 0.5f);
     // Set only what changed: every change lays the whole tree out again.
-    if (rt->localRotation != IdentityRotation()) rt->localRotation = IdentityRotation();
-    if (rt->localScale != Vector3(scale, scale, 1)) rt->localScale = Vector3(scale, scale, 1);
     if (rt->anchorMin() != Vector2(0)) rt->SetAnchorMin({0, 0});
     if (rt->anchorMax() != Vector2(0)) rt->SetAnchorMax({0, 0});
     if (rt->pivot() != Vector2(0.5f)) rt->SetPivot({0.5f, 0.5f});
     if (rt->sizeDelta() != canvasSize) rt->SetSizeDelta(canvasSize);
+    // canvas space → screen pixels: the canvas centre at the region's centre, one unit = `scale` pixels.
+    const Matrix4x4 toPixels = glm::translate(Matrix4x4(1), Vector3(centre, 0)) * glm::scale(Matrix4x4(1), Vector3(scale, scale, 1));
+    if (cam) {
+        // In front of the camera, facing it, at planeDistance, sized to fill its view there:
+        // 3D objects placed in the UI (particles) sit where the UI shows them.
+        const float d = std::clamp(planeDistance, cam->nearClipPlane * 1.01f, cam->farClipPlane * 0.99f);
+        const float viewHeight = cam->orthographic ? 2 * cam->orthographicSize
+                                                   : 2 * d * std::tan(cam->fieldOfView * 0.5f * 3.14159265f / 180);
+        const float k = viewHeight / canvasSize.y;
+        const Transform* ct = cam->transform();
+        const Vector3 pos = ct->position() + ct->rotation() * Vector3(0, 0, d);
+        if (rt->rotation() != ct->rotation()) rt->SetRotation(ct->rotation());
+        const Vector3 parentScale = rt->parent() ? rt->parent()->lossyScale() : Vector3(1);
+        const Vector3 ls(k / parentScale.x, k / parentScale.y, k / parentScale.z);
+        if (rt->localScale != ls) rt->localScale = ls;
+        if (rt->position() != pos) rt->SetPosition(pos);
+        rt->Relayout();
+        worldToScreen = toPixels * glm::inverse(rt->localToWorldMatrix());
+        return;
+    }
+    // Overlays: world space is screen pixels.
+    worldToScreen = Matrix4x4(1);
+    if (rt->localRotation != IdentityRotation()) rt->localRotation = IdentityRotation();
+    if (rt->localScale != Vector3(scale, scale, 1)) rt->localScale = Vector3(scale, scale, 1);
     if (transform()->parent()) {
         // Under a plain transform: place the centre in world pixels regardless of the parent.
-        if (Vector2(rt->position()) != screen * 0.5f) rt->SetPosition(Vector3(screen * 0.5f, 0));
+        if (Vector2(rt->position()) != centre) rt->SetPosition(Vector3(centre, 0));
         rt->Relayout();
-    } else if (rt->anchoredPosition() != screen * 0.5f) {
-        rt->SetAnchoredPosition(screen * 0.5f);
+    } else if (rt->anchoredPosition() != centre) {
+        rt->SetAnchoredPosition(centre);
     }
 }
 
-Vector2 Canvas::ScreenToCanvas(const Vector2& screenPoint) const { return (screenPoint - screen * 0.5f) / scale; }
+Vector3 Canvas::WorldToScreen(const Vector3& worldPoint) const { return Vector3(worldToScreen * Vector4(worldPoint, 1)); }
+
+std::array<Vector3, 4> Canvas::GetScreenCorners(const RectTransform* rect) const {
+    auto corners = rect->GetWorldCorners();
+    for (auto& c : corners) c = WorldToScreen(c);
+    return corners;
+}
+
+Vector2 Canvas::ScreenToCanvas(const Vector2& screenPoint) const {
+    return (screenPoint - Vector2(region.x + region.z * 0.5f, region.y + region.w * 0.5f)) / scale;
+}
+
+void Canvas::RemapReferences(const ReferenceMap& map) { map.Remap(worldCamera); }
 
 void Canvas::OnEnable() {
     if (!gameObject || !gameObject->scene) return;
@@ -141,7 +183,8 @@ void Canvas::BuildDrawList(std::vector<UiDrawItem>& out) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         const uint64_t generation = Font::AtlasLayoutGeneration();
         out.clear();
-        const Matrix4x4 parentWorld = transform()->parent() ? transform()->parent()->localToWorldMatrix() : Matrix4x4(1);
+        const Matrix4x4 parentWorld =
+            worldToScreen * (transform()->parent() ? transform()->parent()->localToWorldMatrix() : Matrix4x4(1));
         CollectDraw(transform(), CanvasGroup::GroupAlpha(gameObject), parentWorld, Matrix4x4(1), out);
         if (Font::AtlasLayoutGeneration() == generation) break;
     }
@@ -225,7 +268,7 @@ Graphic* Canvas::Raycast(const Vector2& screenPoint) const {
         if (!rt) continue;
         if (!CanvasGroup::GroupsAllowRaycast(g->gameObject)) continue;
         Vector2 local;
-        if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, screenPoint, nullptr, local)) continue;
+        if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, screenPoint, LayoutCamera(), local)) continue;
         if (g->HitLocal(local)) return g;
     }
     return nullptr;

@@ -1,13 +1,17 @@
 // Canvas: the root of a tree of UI elements, drawn over the cameras' image.
 // A canvas scales a 720 × 1280 reference to the screen matching its width:
 // scaleFactor = screenWidth / 720 and the canvas is screen / scaleFactor
-// units big, so a taller screen gets a taller canvas. The canvas places its
-// own RectTransform so that world space is screen pixels (origin bottom-left):
-// an element's world matrix maps its rectangle straight onto the screen.
-// Its graphics draw in hierarchy order, children over parents.
+// units big, so a taller screen gets a taller canvas. An overlay canvas
+// places its own RectTransform so that world space is screen pixels (origin
+// bottom-left); a ScreenSpaceCamera canvas stands in front of its camera at
+// planeDistance, filling the camera's viewport, so 3D objects parented into
+// it (particles) are where the UI shows them. Either way the canvas draws
+// flat over the cameras' picture, graphics in hierarchy order, children over
+// parents, and GetScreenCorners gives an element's place in pixels.
 // Depends on: rect_transform.h, graphic.h, ui_mesh.h, engine/core.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -57,7 +61,7 @@ public:
     float scaleFactor() const { return scale; }
     /// The canvas size in canvas units, as of the last layout.
     Vector2 size() const { return canvasSize; }
-    /// The screen size the canvas was last laid out for, in pixels.
+    /// The screen size the canvas was last laid out for, in pixels (the whole screen, not the camera viewport).
     Vector2 screenSize() const { return screen; }
 
     /// Lays the canvas out for a screen of this many pixels (root canvases only).
@@ -67,8 +71,16 @@ public:
     Vector2 ScreenToCanvas(const Vector2& screenPoint) const;
     /// True when no canvas is above this one.
     bool isRootCanvas() const;
-    /// The camera a ScreenSpaceCamera canvas belongs to (null for overlays).
+    /// The camera a ScreenSpaceCamera canvas stands in front of (without one it is an overlay).
     Camera* worldCamera = nullptr;
+    /// ScreenSpaceCamera: distance of the canvas plane along the camera's forward axis (kept inside its clip range).
+    float planeDistance = 100;
+    /// The camera the layout follows: worldCamera in ScreenSpaceCamera mode, else null.
+    Camera* LayoutCamera() const;
+    /// A world point of this canvas's elements in screen pixels.
+    Vector3 WorldToScreen(const Vector3& worldPoint) const;
+    /// An element's corners in screen pixels (bottom-left, top-left, top-right, bottom-right).
+    std::array<Vector3, 4> GetScreenCorners(const RectTransform* rect) const;
 
     /// The triangles of every visible graphic, in drawing order (children over parents).
     void BuildDrawList(std::vector<UiDrawItem>& out);
@@ -83,6 +95,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    void RemapReferences(const ReferenceMap& map) override;
 
     int SortOrder() const override { return sortingOrder; }
     /// Lays out for the frame's size and draws every visible graphic through UiBatch.
@@ -92,6 +105,8 @@ private:
     float scale = 1;
     Vector2 canvasSize{720, 1280};
     Vector2 screen{720, 1280};
+    Vector4 region{0, 0, 720, 1280};  ///< pixels covered: x, y, width, height
+    Matrix4x4 worldToScreen{1};       ///< identity for overlays
     UiMesh scratch;
     bool overlayAdded = false;
     void Unregister();

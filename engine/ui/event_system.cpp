@@ -91,6 +91,7 @@ void EventSystem::Press(const Vector2& position) {
     data = PointerEventData();
     data.position = data.pressPosition = position;
     data.pointerEnter = data.pointerCurrentRaycast = data.rawPointerPress = hitObject;
+    data.pressEventCamera = hit && hit->canvas() ? hit->canvas()->LayoutCamera() : nullptr;
     pressing = true;
 
     // Selection follows the press: the selectable under the pointer, or none.

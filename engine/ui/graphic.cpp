@@ -9,10 +9,12 @@ namespace engine {
 RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
 
 Canvas* Graphic::canvas() const {
+    // The root canvas: it lays out, scales and draws the whole tree, nested canvases included.
+    Canvas* found = nullptr;
     for (Transform* t = transform(); t; t = t->parent()) {
-        if (auto* c = t->gameObject->GetComponent<Canvas>()) return c;
+        if (auto* c = t->gameObject->GetComponent<Canvas>()) found = c;
     }
-    return nullptr;
+    return found;
 }
 
 void Graphic::PopulateMesh(UiMesh& mesh, const GraphicContext&) {

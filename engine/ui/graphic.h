@@ -39,7 +39,7 @@ public:
 
     /// The rectangle (null when the object has a plain Transform).
     RectTransform* rectTransform() const;
-    /// The nearest canvas at or above this object.
+    /// The root canvas this graphic draws in (the topmost canvas above it).
     Canvas* canvas() const;
 
     /// Fills `mesh` (cleared first) with this graphic's triangles, coloured by color × tint.

@@ -3,12 +3,26 @@
 
 #include <cmath>
 
+#include "engine/render/camera.h"
+
 namespace engine {
 
 bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform* rect, const Vector2& screenPoint,
-                                                              const Camera*, Vector2& localPoint) {
+                                                              const Camera* camera, Vector2& localPoint) {
     if (!rect) return false;
     const Matrix4x4 m = rect->localToWorldMatrix();
+    if (camera) {
+        // The camera's ray through the pixel, met with the rectangle's plane.
+        const Ray ray = camera->ScreenPointToRay(Vector3(screenPoint, 0));
+        const Vector3 normal = glm::cross(Vector3(m[0]), Vector3(m[1]));
+        const float denom = glm::dot(ray.direction, normal);
+        if (std::abs(denom) < 1e-12f) return false;
+        const float t = glm::dot(Vector3(m[3]) - ray.origin, normal) / denom;
+        if (t < 0) return false;
+        const Vector4 local = glm::inverse(m) * Vector4(ray.GetPoint(t), 1);
+        localPoint = Vector2(local.x, local.y);
+        return true;
+    }
     // The rectangle's plane in world space: origin and the two in-plane axes.
     const Vector3 origin(m[3]);
     const Vector3 ax(m[0]), ay(m[1]);

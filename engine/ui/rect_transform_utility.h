@@ -1,7 +1,7 @@
 // RectTransformUtility: conversions between screen points and UI rectangles.
-// Screen-space canvases place their elements in screen pixels, so a screen
-// point is a ray straight along +z through the canvas; the camera argument
-// is accepted for screen-space-camera canvases, whose layout is the same.
+// Overlay canvases place their elements in screen pixels, so without a
+// camera a screen point is a line straight along +z through the canvas;
+// with a camera (a ScreenSpaceCamera canvas's) it is the camera's ray.
 // Depends on: rect_transform.h.
 #pragma once
 

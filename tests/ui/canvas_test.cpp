@@ -1,6 +1,8 @@
 // Canvas: the width-matched scaler at three phone sizes, screen ↔ canvas
 // points, the draw list (hierarchy order, canvas-group alpha, inactive and
 // disabled parts left out) and the shadow copies.
+#include "engine/render/camera.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "engine/ui/shadow.h"
@@ -109,6 +111,41 @@ TEST_F(CanvasTest, ShadowAndOutlineDrawCopiesUnderTheGraphic) {
     shadow->outline = true;
     canvas->BuildDrawList(items);
     EXPECT_EQ(items[0].vertices.size(), 30u);
+}
+
+TEST_F(CanvasTest, CameraCanvasStandsInFrontOfItsCameraAndStillTakesTaps) {
+    // A camera without a display target sees 540 × 960 pixels.
+    GameObject* camObject = GameObject::Create("UICamera", nullptr, scene);
+    camObject->transform()->SetPosition({1, 2, 3});
+    camObject->transform()->SetLocalEulerAngles({0, 30, 0});
+    auto* cam = camObject->AddComponent<Camera>();
+    Canvas* canvas = MakeCanvas();
+    canvas->renderMode = RenderMode::ScreenSpaceCamera;
+    canvas->worldCamera = cam;
+    canvas->planeDistance = 10;
+    RectTransform* corner = MakeRect("Corner", canvas->transform(), {1, 1}, {1, 1}, {1, 1}, {0, 0}, {100, 100});
+    auto* button = corner->gameObject->AddComponent<UiImage>()->gameObject->AddComponent<Button>();
+    int clicks = 0;
+    button->onClick.AddListener([&] { ++clicks; });
+    canvas->UpdateLayout(540, 960);
+
+    EXPECT_FLOAT_EQ(canvas->scaleFactor(), 0.75f);
+    // The canvas centre is 10 units ahead of the camera; its top-right corner projects to the screen's.
+    const Vector3 centre = canvas->transform()->position();
+    EXPECT_NEAR(glm::dot(centre - camObject->transform()->position(), camObject->transform()->forward()), 10, 1e-3);
+    const Vector3 topRight = corner->GetWorldCorners()[2];
+    const Vector3 onScreen = cam->WorldToScreenPoint(topRight);
+    EXPECT_TRUE(Near2(Vector2(onScreen), {540, 960}, 0.05f));
+    EXPECT_NEAR(onScreen.z, 10, 1e-3);
+    EXPECT_TRUE(Near2(Vector2(canvas->GetScreenCorners(corner)[0]), {540 - 75, 960 - 75}, 0.05f));
+
+    Vector2 local;
+    ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(corner, {540 - 15, 960 - 30}, cam, local));
+    EXPECT_TRUE(Near2(local, {-20, -40}, 0.05f));
+    Tap(540 - 30, 960 - 30);
+    EXPECT_EQ(clicks, 1);
+    Tap(540 - 100, 960 - 30);
+    EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace
