@@ -85,13 +85,15 @@ Image Floor(RecipeReader& r, int w, int h) {
             const float laneMix = (fy > laneTop && fy < laneBottom) ? laneAlpha : 0.0f;
             const float lineCov =
                 Coverage(std::min(std::fabs(fy - laneTop), std::fabs(fy - laneBottom)) - lineWidth * 0.5f) * 0.93f;
+            uint32_t speckle = Hash3(0, y, 0, seed + 9);
             for (int x = 0; x < w; ++x) {
                 const int piece = x < row.joint[0] ? 0 : (x < row.joint[1] ? 1 : 0);  // wraps: first and last are one plank
                 // Grain: bands across the plank, bent by the warp curve; then
                 // speckle, then the dark gaps at the plank joints — one factor.
                 const float g1 = table(grain1[piece], fy + warp[x]);
                 const float g2 = table(grain2, fy + warp[x] * 0.5f);
-                float shade = (0.86f + 0.16f * g1 + 0.06f * g2) * (0.97f + 0.06f * Unit(Hash3(x, y, 0, seed + 9)));
+                speckle = speckle * 1664525U + 1013904223U;  // a running LCG: one random per pixel, cheaply
+                float shade = (0.86f + 0.16f * g1 + 0.06f * g2) * (0.97f + 0.06f * Unit(speckle));
                 const int jx = std::min(std::abs(x - row.joint[0]), std::abs(x - row.joint[1]));
                 const float gapDist = std::min(gap, static_cast<float>(jx) + 0.5f);
                 if (gapDist < 2.5f) shade *= 0.55f + 0.45f * SmoothStep(0.5f, 2.5f, gapDist);
