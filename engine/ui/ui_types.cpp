@@ -29,7 +29,8 @@ void RegisterUiTypes() {
         .Property("sizeDelta", &RectTransform::sizeDelta, &RectTransform::SetSizeDelta)
         .Property("offsetMin", &RectTransform::offsetMin, &RectTransform::SetOffsetMin)
         .Property("offsetMax", &RectTransform::offsetMax, &RectTransform::SetOffsetMax)
-        .Property("localEulerAngles", &RectTransform::localEulerAnglesValue, &RectTransform::SetLocalEulerAnglesValue);
+        .Property("localEulerAngles", &RectTransform::localEulerAnglesValue,
+                  &RectTransform::SetLocalEulerAnglesValue);
 
     RegisterType<Canvas>()
         .Field("renderMode", &Canvas::renderMode)
@@ -62,7 +63,8 @@ void RegisterUiTypes() {
         .Field("type", &UiImage::type)
         // Scene files spell it imageType: a component's "type" key is its class name.
         .Field("imageType", &UiImage::type)
-        // A component entry's own "type" key names its class, so scene files set the image type as "imageType".
+        // A component entry's own "type" key names its class, so scene files set the image type as
+        // "imageType".
         .Field("imageType", &UiImage::type)
         .Field("border", &UiImage::border)
         .Field("pixelsPerUnitMultiplier", &UiImage::pixelsPerUnitMultiplier)
@@ -90,7 +92,9 @@ void RegisterUiTypes() {
 
     RegisterType<Button>();
 
-    RegisterType<Toggle>().Property("isOn", &Toggle::isOn, &Toggle::SetIsOn).Field("graphic", &Toggle::graphic);
+    RegisterType<Toggle>()
+        .Property("isOn", &Toggle::isOn, &Toggle::SetIsOn)
+        .Field("graphic", &Toggle::graphic);
 
     RegisterType<Slider>()
         .Field("fillRect", &Slider::fillRect)
