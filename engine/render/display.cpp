@@ -243,6 +243,10 @@ void Display::Present() {
     GlApi::CheckError("Display::Present");
 }
 
+void Display::Finish() {
+    if (HasGraphics()) glFinish();
+}
+
 Image Display::ReadPixels() {
     if (!HasGraphics()) return Image();
     Resolve();

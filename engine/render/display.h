@@ -63,6 +63,8 @@ public:
     void BeginFrame();
     /// Shows the finished frame (window: resolve, blit, swap; offscreen: resolve).
     void Present();
+    /// Waits until the GPU has finished every command so far (benchmarks).
+    void Finish();
     /// The current frame as RGBA, top row first; empty with the null back end.
     Image ReadPixels();
     /// The GL framebuffer cameras without a target draw into (0 without GL).

@@ -27,7 +27,8 @@ public:
     Light(const Light& other) = default;
     ~Light() override;
 
-    LightType type = LightType::Directional;
+    /// Named lightType because "type" names the component class in scene files.
+    LightType lightType = LightType::Directional;
     Color color{1, 0.96f, 0.9f, 1};
     float intensity = 1;
     /// Point lights: distance where the light reaches zero.

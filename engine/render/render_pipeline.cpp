@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <tuple>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -38,10 +39,27 @@ out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+#if VERTEX_LIGHTS > 0
+// Lights past the pixel-light count: diffuse only, per vertex (cheap).
+uniform vec4 uVertexLightPos[VERTEX_LIGHTS];   // xyz, range
+uniform vec3 uVertexLightColor[VERTEX_LIGHTS];
+out vec3 vVertexLight;
+#endif
 void main() {
     vec4 w = uModel * vec4(aPosition, 1.0);
     vWorldPos = w.xyz;
     vNormal = mat3(uNormalMatrix) * aNormal;
+#if VERTEX_LIGHTS > 0
+    vec3 wn = normalize(vNormal);
+    vVertexLight = vec3(0.0);
+    for (int i = 0; i < VERTEX_LIGHTS; ++i) {
+        vec3 d = uVertexLightPos[i].xyz - w.xyz;
+        float dist = max(length(d), 1e-4);
+        float r = uVertexLightPos[i].w;
+        float fall = clamp(1.0 - (dist * dist) / (r * r), 0.0, 1.0);
+        vVertexLight += uVertexLightColor[i] * (fall * fall * max(dot(wn, d / dist), 0.0));
+    }
+#endif
     vUv = aUv * uMainTexST.xy + uMainTexST.zw;
     vColor = aColor;
     gl_Position = uViewProj * w;
@@ -53,7 +71,7 @@ uniform vec4 uColor;
 uniform sampler2D uMainTex;
 uniform vec3 uCameraPos;
 uniform vec4 uFogColor;
-uniform vec2 uFogRange;   // start, end; end <= start: no fog
+uniform vec2 uFogRange;   // start, end (FOG only)
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUv;
@@ -63,18 +81,21 @@ out vec4 fragColor;
 uniform vec3 uAmbient;
 uniform vec3 uDirDir;     // towards the light
 uniform vec3 uDirColor;
-uniform int uPointCount;
-uniform vec4 uPointPos[4];   // xyz, range
-uniform vec3 uPointColor[4];
-uniform float uGloss;
-uniform float uSpecular;
+#if POINT_LIGHTS > 0
+uniform vec4 uPointPos[POINT_LIGHTS];   // xyz, range
+uniform vec3 uPointColor[POINT_LIGHTS];
+#endif
+uniform float uExponent;   // Blinn-Phong exponent from _Glossiness
+uniform float uSpecScale;  // _Specular × the exponent's normalisation
 uniform vec3 uEmission;
-vec3 Shade(vec3 albedo, vec3 n, vec3 v, vec3 l, vec3 light, float exponent) {
+#if VERTEX_LIGHTS > 0
+in vec3 vVertexLight;
+#endif
+vec3 Shade(vec3 albedo, vec3 n, vec3 v, vec3 l, vec3 light) {
     float ndl = max(dot(n, l), 0.0);
     vec3 h = normalize(l + v);
-    // Normalised Blinn-Phong: tighter highlights are brighter, not just smaller.
-    float spec = pow(max(dot(n, h), 0.0), exponent) * (exponent + 8.0) / 25.1327;
-    return light * (albedo * ndl + uSpecular * spec * ndl);
+    float spec = pow(max(dot(n, h), 0.0), uExponent) * uSpecScale;
+    return light * ((albedo + spec) * ndl);
 }
 #endif
 #ifdef REFLECT
@@ -83,23 +104,30 @@ uniform float uReflectionStrength;
 uniform vec4 uViewport;
 #endif
 void main() {
+#ifdef TEXTURED
     vec4 base = uColor * vColor * texture(uMainTex, vUv);
+#else
+    vec4 base = uColor * vColor;
+#endif
     vec3 rgb = base.rgb;
 #ifdef LIT
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 v = normalize(uCameraPos - vWorldPos);
-    float exponent = exp2(uGloss * 10.0 + 1.0);
     vec3 lit = uAmbient * base.rgb;
-    lit += Shade(base.rgb, n, v, uDirDir, uDirColor, exponent);
-    for (int i = 0; i < 4; ++i) {
-        if (i >= uPointCount) break;
+#if VERTEX_LIGHTS > 0
+    lit += vVertexLight * base.rgb;
+#endif
+    lit += Shade(base.rgb, n, v, uDirDir, uDirColor);
+#if POINT_LIGHTS > 0
+    for (int i = 0; i < POINT_LIGHTS; ++i) {
         vec3 d = uPointPos[i].xyz - vWorldPos;
         float dist = max(length(d), 1e-4);
         float r = uPointPos[i].w;
         float fall = clamp(1.0 - (dist * dist) / (r * r), 0.0, 1.0);
-        lit += Shade(base.rgb, n, v, d / dist, uPointColor[i] * fall * fall, exponent);
+        lit += Shade(base.rgb, n, v, d / dist, uPointColor[i] * (fall * fall));
     }
+#endif
     rgb = lit + uEmission;
 #endif
 #ifdef REFLECT
@@ -108,14 +136,16 @@ void main() {
     float fresnel = uReflectionStrength * (0.65 + 0.35 * pow(1.0 - max(dot(n, v), 0.0), 4.0));
     rgb = rgb * (1.0 - 0.5 * fresnel) + refl * fresnel;
 #endif
-    if (uFogRange.y > uFogRange.x) {
-        float t = clamp((length(uCameraPos - vWorldPos) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+#ifdef FOG
+    {
+        float t = clamp((length(uCameraPos - vWorldPos) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
 #ifdef ADDITIVE
         rgb *= 1.0 - t;
 #else
         rgb = mix(rgb, uFogColor.rgb, t);
 #endif
     }
+#endif
     fragColor = vec4(rgb, base.a);
 }
 )";
@@ -154,9 +184,9 @@ void main() {
 )";
 
 struct ProgramCache {
-    std::map<const Shader*, std::unique_ptr<GlProgram>> surfaces;
+    std::map<std::tuple<const Shader*, int, int, bool, bool>, std::unique_ptr<GlProgram>> surfaces;
     std::map<std::string, std::unique_ptr<GlProgram>> post;
-    std::map<const void*, bool> failed;
+    std::map<std::tuple<const Shader*, int, int, bool, bool>, bool> failed;
     unsigned generation = 0;
     void Sync() {
         if (generation != GlApi::Generation()) {
@@ -191,24 +221,33 @@ void SetFrontFace(bool flipped) { glFrontFace((Renderer::GetInvertCulling() != f
 
 }  // namespace
 
-GlProgram* RenderPipeline::ProgramFor(const Shader* shader) {
+GlProgram* RenderPipeline::ProgramFor(const Shader* shader, int pointLights, int vertexLights, bool textured) {
     if (!GlApi::Live() || !shader) return nullptr;
     ProgramCache& cache = Cache();
     cache.Sync();
-    auto it = cache.surfaces.find(shader);
+    // Each light count, texturing and fog is its own program: a software
+    // rasteriser runs both sides of every branch, so unused work is compiled out.
+    pointLights = shader->lit ? std::clamp(pointLights, 0, static_cast<int>(QualitySettings::kMaxPointLights)) : 0;
+    vertexLights = shader->lit ? std::clamp(vertexLights, 0, static_cast<int>(QualitySettings::kMaxPointLights)) : 0;
+    const bool fog = RenderSettings::fog;
+    const auto key = std::make_tuple(shader, pointLights, vertexLights, textured, fog);
+    auto it = cache.surfaces.find(key);
     if (it != cache.surfaces.end()) return it->second.get();
-    if (cache.failed.count(shader)) return nullptr;
-    std::string defines;
+    if (cache.failed.count(key)) return nullptr;
+    std::string defines = "#define POINT_LIGHTS " + std::to_string(pointLights) + "\n#define VERTEX_LIGHTS " +
+                          std::to_string(vertexLights) + "\n";
+    if (textured) defines += "#define TEXTURED\n";
+    if (fog) defines += "#define FOG\n";
     if (shader->lit) defines += "#define LIT\n";
     if (shader->reflective) defines += "#define REFLECT\n";
     if (shader->blend == BlendMode::Additive) defines += "#define ADDITIVE\n";
     auto p = std::make_unique<GlProgram>();
     if (!p->Build(shader->name, defines, kSurfaceVertex, kSurfaceFragment)) {
-        cache.failed[shader] = true;
+        cache.failed[key] = true;
         return nullptr;
     }
     GlProgram* raw = p.get();
-    cache.surfaces.emplace(shader, std::move(p));
+    cache.surfaces.emplace(key, std::move(p));
     return raw;
 }
 
@@ -244,7 +283,38 @@ void RenderPipeline::DrawFullScreen() {
 
 void RenderPipeline::BindMaterial(DrawContext& ctx, Material& material, const Vector3& where) {
     const Shader* shader = material.shader();
-    GlProgram* program = ProgramFor(shader);
+    // The point lights that reach this object, strongest at its place first.
+    struct Pick {
+        Light* light;
+        float weight;
+    };
+    Pick picks[QualitySettings::kMaxPointLights];
+    int count = 0;
+    // The strongest pixelLightCount lights shade per pixel, the next ones per vertex.
+    const int allowed = QualitySettings::kMaxPointLights;
+    if (shader->lit) {
+        for (Light* l : ctx.pointLights) {
+            const float dist = glm::length(l->transform()->position() - where);
+            const float reach = l->range + 2.0f;  // objects have size: let lights near the edge in
+            if (dist > reach) continue;
+            const Pick pick{l, Brightness(l->color) * l->intensity * (1.0f - dist / reach)};
+            // Insertion into the short sorted list.
+            int at = count < allowed ? count++ : allowed;
+            if (at == allowed) {
+                if (pick.weight <= picks[allowed - 1].weight) continue;
+                at = allowed - 1;
+            }
+            while (at > 0 && picks[at - 1].weight < pick.weight) {
+                picks[at] = picks[at - 1];
+                --at;
+            }
+            picks[at] = pick;
+        }
+    }
+    auto mainTex = material.mainTexture();
+    const int perPixel = std::min(count, std::clamp(QualitySettings::pixelLightCount, 0, allowed));
+    const int perVertex = count - perPixel;
+    GlProgram* program = ProgramFor(shader, perPixel, perVertex, mainTex != nullptr);
     ctx.program = program;
     ctx.material = &material;
     ctx.shader = shader;
@@ -280,15 +350,14 @@ void RenderPipeline::BindMaterial(DrawContext& ctx, Material& material, const Ve
     if (RenderSettings::fog) {
         program->Set("uFogColor", RenderSettings::fogColor);
         program->Set("uFogRange", Vector2(RenderSettings::fogStartDistance, RenderSettings::fogEndDistance));
-    } else {
-        program->Set("uFogRange", Vector2(0, 0));
     }
-    glActiveTexture(GL_TEXTURE0);
-    auto mainTex = material.mainTexture();
-    GLuint handle = mainTex ? mainTex->NativeHandle() : 0;
-    if (!handle) handle = Texture::White()->NativeHandle();
-    glBindTexture(GL_TEXTURE_2D, handle);
-    program->Set("uMainTex", 0);
+    if (mainTex) {
+        glActiveTexture(GL_TEXTURE0);
+        GLuint handle = mainTex->NativeHandle();
+        if (!handle) handle = Texture::White()->NativeHandle();
+        glBindTexture(GL_TEXTURE_2D, handle);
+        program->Set("uMainTex", 0);
+    }
 
     if (shader->lit) {
         const Color amb = RenderSettings::ambientLight;
@@ -301,33 +370,27 @@ void RenderPipeline::BindMaterial(DrawContext& ctx, Material& material, const Ve
             program->Set("uDirDir", Vector3(0, 1, 0));
             program->Set("uDirColor", Vector3(0));
         }
-        // The point lights that reach this object, strongest at its place first.
-        struct Pick {
-            Light* light;
-            float weight;
-        };
-        std::vector<Pick> picks;
-        for (Light* l : ctx.pointLights) {
-            const float dist = glm::length(l->transform()->position() - where);
-            const float reach = l->range + 2.0f;  // objects have size: let lights near the edge in
-            if (dist > reach) continue;
-            picks.push_back({l, Brightness(l->color) * l->intensity * (1.0f - dist / reach)});
+        if (count > 0) {
+            Vector4 pos[QualitySettings::kMaxPointLights] = {};
+            Vector3 col[QualitySettings::kMaxPointLights] = {};
+            for (int i = 0; i < count; ++i) {
+                const Light* l = picks[i].light;
+                pos[i] = Vector4(l->transform()->position(), std::max(l->range, 1e-3f));
+                col[i] = Vector3(l->color.r, l->color.g, l->color.b) * l->intensity;
+            }
+            if (perPixel > 0) {
+                glUniform4fv(program->Location("uPointPos"), perPixel, &pos[0].x);
+                glUniform3fv(program->Location("uPointColor"), perPixel, &col[0].x);
+            }
+            if (perVertex > 0) {
+                glUniform4fv(program->Location("uVertexLightPos"), perVertex, &pos[perPixel].x);
+                glUniform3fv(program->Location("uVertexLightColor"), perVertex, &col[perPixel].x);
+            }
         }
-        std::sort(picks.begin(), picks.end(), [](const Pick& a, const Pick& b) { return a.weight > b.weight; });
-        const int count = std::min<int>({static_cast<int>(picks.size()), std::max(QualitySettings::pixelLightCount, 0),
-                                         QualitySettings::kMaxPointLights});
-        Vector4 pos[QualitySettings::kMaxPointLights] = {};
-        Vector3 col[QualitySettings::kMaxPointLights] = {};
-        for (int i = 0; i < count; ++i) {
-            const Light* l = picks[static_cast<size_t>(i)].light;
-            pos[i] = Vector4(l->transform()->position(), std::max(l->range, 1e-3f));
-            col[i] = Vector3(l->color.r, l->color.g, l->color.b) * l->intensity;
-        }
-        program->Set("uPointCount", count);
-        glUniform4fv(program->Location("uPointPos"), QualitySettings::kMaxPointLights, &pos[0].x);
-        glUniform3fv(program->Location("uPointColor"), QualitySettings::kMaxPointLights, &col[0].x);
-        program->Set("uGloss", material.GetFloat("_Glossiness"));
-        program->Set("uSpecular", material.GetFloat("_Specular"));
+        // Normalised Blinn-Phong: tighter highlights are brighter, not just smaller.
+        const float exponent = std::exp2(std::clamp(material.GetFloat("_Glossiness"), 0.0f, 1.0f) * 10.0f + 1.0f);
+        program->Set("uExponent", exponent);
+        program->Set("uSpecScale", material.GetFloat("_Specular") * (exponent + 8.0f) / 25.1327f);
         const Color e = material.GetColor("_EmissionColor");
         program->Set("uEmission", Vector3(e.r, e.g, e.b));
     }
@@ -451,7 +514,7 @@ void RenderPipeline::RenderCamera(Camera& camera) {
     float strongest = -1;
     for (Light* l : RenderRegistry::List<Light>()) {
         if (!l->isActiveAndEnabled() || (scene && l->gameObject->scene != scene)) continue;
-        if (l->type == LightType::Point) {
+        if (l->lightType == LightType::Point) {
             ctx.pointLights.push_back(l);
         } else if (Brightness(l->color) * l->intensity > strongest) {
             strongest = Brightness(l->color) * l->intensity;

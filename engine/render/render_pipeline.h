@@ -38,8 +38,8 @@ class RenderPipeline {
 public:
     /// Draws `camera` into its target (render texture, or the display's frame).
     static void RenderCamera(Camera& camera);
-    /// The compiled program of a shader (null without GL or when it fails to build).
-    static GlProgram* ProgramFor(const Shader* shader);
+    /// The compiled program of a shader variant (null without GL or when it fails to build).
+    static GlProgram* ProgramFor(const Shader* shader, int pixelLights, int vertexLights, bool textured);
     /// Program of the full-screen passes: "Blit" or "Blur".
     static GlProgram* PostProgram(const char* which);
     /// Draws a full-screen triangle with the bound program.

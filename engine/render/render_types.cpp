@@ -8,12 +8,15 @@
 #include "engine/render/mesh_factory.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/render_environment.h"
 #include "engine/render/trail_renderer.h"
 
 namespace engine {
 
 void RegisterRenderTypes() {
     RegisterBuiltinMeshes();
+    if (!AssetRegistry::Find<Texture>("white")) AssetRegistry::Add(Texture::White());
+    if (!AssetRegistry::Find<Texture>("particleSoft")) AssetRegistry::Add(ParticleSystem::SoftTexture());
     RegisterType<Camera>()
         .Field("fieldOfView", &Camera::fieldOfView)
         .Field("nearClipPlane", &Camera::nearClipPlane)
@@ -27,7 +30,7 @@ void RegisterRenderTypes() {
         .Field("rect", &Camera::rect)
         .Field("targetTexture", &Camera::targetTexture);
     RegisterType<Light>()
-        .Field("type", &Light::type)
+        .Field("lightType", &Light::lightType)
         .Field("color", &Light::color)
         .Field("intensity", &Light::intensity)
         .Field("range", &Light::range);
@@ -69,6 +72,12 @@ void RegisterRenderTypes() {
         .Field("minVertexDistance", &TrailRenderer::minVertexDistance)
         .Field("colorGradient", &TrailRenderer::colorGradient)
         .Field("emitting", &TrailRenderer::emitting);
+    RegisterType<RenderEnvironment>()
+        .Field("ambientLight", &RenderEnvironment::ambientLight)
+        .Field("fog", &RenderEnvironment::fog)
+        .Field("fogColor", &RenderEnvironment::fogColor)
+        .Field("fogStartDistance", &RenderEnvironment::fogStartDistance)
+        .Field("fogEndDistance", &RenderEnvironment::fogEndDistance);
     RegisterType<BlurEffect>()
         .Field("strength", &BlurEffect::strength)
         .Field("iterations", &BlurEffect::iterations)

@@ -1,6 +1,7 @@
 // Registration of the render module's components (Camera, Light,
-// MeshRenderer, ParticleSystem, TrailRenderer, BlurEffect) with their
-// published fields, and the built-in mesh assets.
+// MeshRenderer, ParticleSystem, TrailRenderer, BlurEffect, RenderEnvironment)
+// with their published fields, and the built-in assets: the meshes and the
+// "white" and "particleSoft" textures.
 // Depends on: engine/core (type_builder.h).
 #pragma once
 

@@ -1,0 +1,18 @@
+// ShowcaseBlurToggle: the timer.
+#include "engine/app/showcase_blur_toggle.h"
+
+#include <cmath>
+
+#include "engine/core/time.h"
+
+namespace engine {
+
+void ShowcaseBlurToggle::Update() {
+    if (!target) return;
+    clock += Time::deltaTime;
+    const float period = std::max(sharpSeconds + blurredSeconds, 1e-3f);
+    const bool blurred = std::fmod(clock, period) >= sharpSeconds;
+    if (target->GetEnabled() != blurred) target->SetEnabled(blurred);
+}
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+// Showcase type registration.
+#include "engine/app/showcase_types.h"
+
+#include "engine/app/showcase_blur_toggle.h"
+#include "engine/app/showcase_mirror.h"
+#include "engine/app/showcase_motion.h"
+#include "engine/core/type_builder.h"
+
+namespace engine {
+
+void RegisterShowcaseTypes() {
+    RegisterType<ShowcaseMirror>()
+        .Field("mirrorCamera", &ShowcaseMirror::mirrorCamera)
+        .Field("resolutionScale", &ShowcaseMirror::resolutionScale)
+        .Field("clipPlaneOffset", &ShowcaseMirror::clipPlaneOffset)
+        .Field("reflectLayers", &ShowcaseMirror::reflectLayers);
+    RegisterType<ShowcaseMotion>()
+        .Field("orbitRadius", &ShowcaseMotion::orbitRadius)
+        .Field("orbitSpeed", &ShowcaseMotion::orbitSpeed)
+        .Field("centre", &ShowcaseMotion::centre)
+        .Field("bob", &ShowcaseMotion::bob)
+        .Field("spin", &ShowcaseMotion::spin);
+    RegisterType<ShowcaseBlurToggle>()
+        .Field("target", &ShowcaseBlurToggle::target)
+        .Field("sharpSeconds", &ShowcaseBlurToggle::sharpSeconds)
+        .Field("blurredSeconds", &ShowcaseBlurToggle::blurredSeconds);
+}
+
+}  // namespace engine
