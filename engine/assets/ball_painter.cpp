@@ -201,8 +201,10 @@ Image BallPainter::Paint(RecipeReader& r, int w, int h) {
 
     if (style == "classic" || style == "stripes" || style == "metal") {
         const Col base = r.Color("base", style == "metal" ? Col{0.80f, 0.82f, 0.85f, 1} : Col{0.88f, 0.42f, 0.11f, 1});
-        const Col accent = r.Color("accent", style == "metal" ? Col{0.50f, 0.53f, 0.57f, 1} : Col{0.85f, 0.12f, 0.16f, 1});
-        const Col accent2 = r.Color("accent2", {0.12f, 0.22f, 0.58f, 1});
+        // The plain ball has no accent colours: reading them would let a stray key pass unnoticed.
+        const bool plain = style == "classic";
+        const Col accent = plain ? Col{} : r.Color("accent", style == "metal" ? Col{0.50f, 0.53f, 0.57f, 1} : Col{0.85f, 0.12f, 0.16f, 1});
+        const Col accent2 = style != "stripes" ? Col{} : r.Color("accent2", {0.12f, 0.22f, 0.58f, 1});
         const CoarseField tone(w, h, 4, [&](V3 d) { return Fbm3(d * 3.0f, 3, seed + 7); });
         const bool stripes = style == "stripes", metal = style == "metal";
         // Brushed streaks about 40 px long, a whole number of them around the ball so it wraps.
