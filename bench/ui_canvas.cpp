@@ -42,7 +42,8 @@ Canvas* BuildMenu() {
     GameObject* root = GameObject::Create("Canvas", nullptr, nullptr, std::make_unique<RectTransform>());
     Canvas* canvas = root->AddComponent<Canvas>();
     for (int screen = 0; screen < 12; ++screen) {
-        RectTransform* panel = Rect("Screen" + std::to_string(screen), root->transform(), {0, 0}, {700, 1200});
+        RectTransform* panel =
+            Rect("Screen" + std::to_string(screen), root->transform(), {0, 0}, {700, 1200});
         panel->gameObject->AddComponent<UiImage>()->color = Color(0.1f, 0.1f, 0.2f, 0.9f);
         RectTransform* group = Rect("Group", panel, {0, 0}, {600, 1000});
         for (int i = 0; i < 10; ++i) {

@@ -29,12 +29,17 @@ Vector2& DefaultScreen() {
 }  // namespace
 
 Canvas::Canvas(const Canvas& other)
-    : Component(other), renderMode(other.renderMode), sortingOrder(other.sortingOrder),
-      referenceResolution(other.referenceResolution), matchWidthOrHeight(other.matchWidthOrHeight),
-      worldCamera(other.worldCamera), planeDistance(other.planeDistance) {}
+    : Component(other),
+      renderMode(other.renderMode),
+      sortingOrder(other.sortingOrder),
+      referenceResolution(other.referenceResolution),
+      matchWidthOrHeight(other.matchWidthOrHeight),
+      worldCamera(other.worldCamera),
+      planeDistance(other.planeDistance) {}
 
 void Canvas::SetDefaultScreenSize(int width, int height) {
-    DefaultScreen() = Vector2(static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1)));
+    DefaultScreen() =
+        Vector2(static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1)));
 }
 
 Vector2 Canvas::CurrentScreenSize() {
@@ -51,7 +56,9 @@ bool Canvas::isRootCanvas() const {
     return true;
 }
 
-Camera* Canvas::LayoutCamera() const { return renderMode == RenderMode::ScreenSpaceCamera ? worldCamera : nullptr; }
+Camera* Canvas::LayoutCamera() const {
+    return renderMode == RenderMode::ScreenSpaceCamera ? worldCamera : nullptr;
+}
 
 void Canvas::UpdateLayout(int screenWidth, int screenHeight) {
     auto* rt = dynamic_cast<RectTransform*>(transform());
@@ -61,7 +68,8 @@ void Canvas::UpdateLayout(int screenWidth, int screenHeight) {
         rt->Relayout();
         return;
     }
-    screen = Vector2(static_cast<float>(std::max(screenWidth, 1)), static_cast<float>(std::max(screenHeight, 1)));
+    screen =
+        Vector2(static_cast<float>(std::max(screenWidth, 1)), static_cast<float>(std::max(screenHeight, 1)));
     Camera* cam = LayoutCamera();
     // The canvas covers the screen, or its camera's viewport.
     region = cam ? cam->pixelRect() : Vector4(0, 0, screen.x, screen.y);
@@ -71,7 +79,9 @@ void Canvas::UpdateLayout(int screenWidth, int screenHeight) {
     const float byHeight = region.w / std::max(referenceResolution.y, 1.0f);
     // Blend in log space, so 0.5 sits halfway between the two scales in ratio.
     const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
-    scale = m == 0 ? byWidth : m == 1 ? byHeight : std::exp2(std::lerp(std::log2(byWidth), std::log2(byHeight), m));
+    scale = m == 0   ? byWidth
+            : m == 1 ? byHeight
+                     : std::exp2(std::lerp(std::log2(byWidth), std::log2(byHeight), m));
     canvasSize = Vector2(region.z, region.w) / scale;
     const Vector2 centre(region.x + region.z * 0.5f, region.y + region.w * 0.5f);
     // Set only what changed: every change lays the whole tree out again.
@@ -80,13 +90,15 @@ void Canvas::UpdateLayout(int screenWidth, int screenHeight) {
     if (rt->pivot() != Vector2(0.5f)) rt->SetPivot({0.5f, 0.5f});
     if (rt->sizeDelta() != canvasSize) rt->SetSizeDelta(canvasSize);
     // canvas space → screen pixels: the canvas centre at the region's centre, one unit = `scale` pixels.
-    const Matrix4x4 toPixels = glm::translate(Matrix4x4(1), Vector3(centre, 0)) * glm::scale(Matrix4x4(1), Vector3(scale, scale, 1));
+    const Matrix4x4 toPixels =
+        glm::translate(Matrix4x4(1), Vector3(centre, 0)) * glm::scale(Matrix4x4(1), Vector3(scale, scale, 1));
     if (cam) {
         // In front of the camera, facing it, at planeDistance, sized to fill its view there:
         // 3D objects placed in the UI (particles) sit where the UI shows them.
         const float d = std::clamp(planeDistance, cam->nearClipPlane * 1.01f, cam->farClipPlane * 0.99f);
-        const float viewHeight = cam->orthographic ? 2 * cam->orthographicSize
-                                                   : 2 * d * std::tan(cam->fieldOfView * 0.5f * 3.14159265f / 180);
+        const float viewHeight = cam->orthographic
+                                     ? 2 * cam->orthographicSize
+                                     : 2 * d * std::tan(cam->fieldOfView * 0.5f * 3.14159265f / 180);
         const float k = viewHeight / canvasSize.y;
         const Transform* ct = cam->transform();
         const Vector3 pos = ct->position() + ct->rotation() * Vector3(0, 0, d);
@@ -112,7 +124,9 @@ void Canvas::UpdateLayout(int screenWidth, int screenHeight) {
     }
 }
 
-Vector3 Canvas::WorldToScreen(const Vector3& worldPoint) const { return Vector3(worldToScreen * Vector4(worldPoint, 1)); }
+Vector3 Canvas::WorldToScreen(const Vector3& worldPoint) const {
+    return Vector3(worldToScreen * Vector4(worldPoint, 1));
+}
 
 std::array<Vector3, 4> Canvas::GetScreenCorners(const RectTransform* rect) const {
     auto corners = rect->GetWorldCorners();
@@ -124,7 +138,9 @@ Vector2 Canvas::ScreenToCanvas(const Vector2& screenPoint) const {
     return (screenPoint - Vector2(region.x + region.z * 0.5f, region.y + region.w * 0.5f)) / scale;
 }
 
-void Canvas::RemapReferences(const ReferenceMap& map) { map.Remap(worldCamera); }
+void Canvas::RemapReferences(const ReferenceMap& map) {
+    map.Remap(worldCamera);
+}
 
 void Canvas::OnEnable() {
     if (!gameObject || !gameObject->scene) return;
@@ -147,9 +163,13 @@ void Canvas::Unregister() {
     }
 }
 
-void Canvas::OnDisable() { Unregister(); }
+void Canvas::OnDisable() {
+    Unregister();
+}
 
-void Canvas::OnDestroy() { Unregister(); }
+void Canvas::OnDestroy() {
+    Unregister();
+}
 
 void Canvas::DrawOverlay(int screenWidth, int screenHeight) {
     UpdateLayout(screenWidth, screenHeight);
@@ -184,14 +204,15 @@ void Canvas::BuildDrawList(std::vector<UiDrawItem>& out) {
         const uint64_t generation = Font::AtlasLayoutGeneration();
         out.clear();
         const Matrix4x4 parentWorld =
-            worldToScreen * (transform()->parent() ? transform()->parent()->localToWorldMatrix() : Matrix4x4(1));
+            worldToScreen *
+            (transform()->parent() ? transform()->parent()->localToWorldMatrix() : Matrix4x4(1));
         CollectDraw(transform(), CanvasGroup::GroupAlpha(gameObject), parentWorld, Matrix4x4(1), out);
         if (Font::AtlasLayoutGeneration() == generation) break;
     }
 }
 
-void Canvas::CollectDraw(Transform* t, float parentAlpha, const Matrix4x4& parentWorld, const Matrix4x4& press,
-                         std::vector<UiDrawItem>& out) {
+void Canvas::CollectDraw(Transform* t, float parentAlpha, const Matrix4x4& parentWorld,
+                         const Matrix4x4& press, std::vector<UiDrawItem>& out) {
     GameObject* go = t->gameObject;
     if (!go->activeSelf()) return;
     // World matrices are composed down the walk (the same product Transform forms from the root).
@@ -214,8 +235,8 @@ void Canvas::CollectDraw(Transform* t, float parentAlpha, const Matrix4x4& paren
         if (k != 1) {
             // Shrink about the control's pivot, in screen pixels.
             const Vector3 pivot(world[3]);
-            pressHere = pressHere * glm::translate(Matrix4x4(1), pivot) * glm::scale(Matrix4x4(1), Vector3(k, k, 1)) *
-                        glm::translate(Matrix4x4(1), -pivot);
+            pressHere = pressHere * glm::translate(Matrix4x4(1), pivot) *
+                        glm::scale(Matrix4x4(1), Vector3(k, k, 1)) * glm::translate(Matrix4x4(1), -pivot);
         }
     }
 
@@ -268,7 +289,8 @@ Graphic* Canvas::Raycast(const Vector2& screenPoint) const {
         if (!rt) continue;
         if (!CanvasGroup::GroupsAllowRaycast(g->gameObject)) continue;
         Vector2 local;
-        if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, screenPoint, LayoutCamera(), local)) continue;
+        if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, screenPoint, LayoutCamera(), local))
+            continue;
         if (g->HitLocal(local)) return g;
     }
     return nullptr;

@@ -32,7 +32,8 @@ class Camera;
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 template <>
 struct EnumNames<RenderMode> {
-    static constexpr std::array<const char*, 3> names{"ScreenSpaceOverlay", "ScreenSpaceCamera", "WorldSpace"};
+    static constexpr std::array<const char*, 3> names{"ScreenSpaceOverlay", "ScreenSpaceCamera",
+                                                      "WorldSpace"};
 };
 
 /// One graphic's triangles in screen pixels, ready for the UI batch.
@@ -61,7 +62,8 @@ public:
     float scaleFactor() const { return scale; }
     /// The canvas size in canvas units, as of the last layout.
     Vector2 size() const { return canvasSize; }
-    /// The screen size the canvas was last laid out for, in pixels (the whole screen, not the camera viewport).
+    /// The screen size the canvas was last laid out for, in pixels (the whole screen, not the camera
+    /// viewport).
     Vector2 screenSize() const { return screen; }
 
     /// Lays the canvas out for a screen of this many pixels (root canvases only).
@@ -73,7 +75,8 @@ public:
     bool isRootCanvas() const;
     /// The camera a ScreenSpaceCamera canvas stands in front of (without one it is an overlay).
     Camera* worldCamera = nullptr;
-    /// ScreenSpaceCamera: distance of the canvas plane along the camera's forward axis (kept inside its clip range).
+    /// ScreenSpaceCamera: distance of the canvas plane along the camera's forward axis (kept inside its clip
+    /// range).
     float planeDistance = 100;
     /// The camera the layout follows: worldCamera in ScreenSpaceCamera mode, else null.
     Camera* LayoutCamera() const;

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-void CanvasGroup::SetAlpha(float a) { alphaValue = std::clamp(a, 0.0f, 1.0f); }
+void CanvasGroup::SetAlpha(float a) {
+    alphaValue = std::clamp(a, 0.0f, 1.0f);
+}
 
 namespace {
 /// Walks the enabled groups from `object` up, stopping after one that ignores its parents.

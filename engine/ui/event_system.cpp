@@ -21,11 +21,14 @@ void EventSystem::AddCanvas(Canvas* c) {
     if (std::find(canvasList.begin(), canvasList.end(), c) == canvasList.end()) canvasList.push_back(c);
 }
 
-void EventSystem::RemoveCanvas(Canvas* c) { canvasList.erase(std::remove(canvasList.begin(), canvasList.end(), c), canvasList.end()); }
+void EventSystem::RemoveCanvas(Canvas* c) {
+    canvasList.erase(std::remove(canvasList.begin(), canvasList.end(), c), canvasList.end());
+}
 
 std::vector<Canvas*> EventSystem::CanvasesTopFirst() const {
     std::vector<Canvas*> out(canvasList.rbegin(), canvasList.rend());
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder > b->sortingOrder; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder > b->sortingOrder; });
     return out;
 }
 
@@ -44,15 +47,19 @@ Graphic* EventSystem::RaycastAll(const Vector2& screenPoint) const {
     return nullptr;
 }
 
-bool EventSystem::IsPointerOverUI() const { return RaycastAll(Input::touchPosition()) != nullptr; }
+bool EventSystem::IsPointerOverUI() const {
+    return RaycastAll(Input::touchPosition()) != nullptr;
+}
 
 void EventSystem::DropStaleTargets() {
-    GameObject** slots[] = {&selected, &pressTarget, &dragTarget, &upTarget, &data.pointerPress, &data.rawPointerPress,
-                            &data.pointerEnter, &data.pointerCurrentRaycast};
+    GameObject** slots[] = {
+        &selected,          &pressTarget,          &dragTarget,        &upTarget,
+        &data.pointerPress, &data.rawPointerPress, &data.pointerEnter, &data.pointerCurrentRaycast};
     for (GameObject** slot : slots) {
         if (!*slot) continue;
         const auto& all = scene.AllObjects();
-        const bool alive = std::any_of(all.begin(), all.end(), [&](const auto& o) { return o.get() == *slot; });
+        const bool alive =
+            std::any_of(all.begin(), all.end(), [&](const auto& o) { return o.get() == *slot; });
         if (!alive || (*slot)->IsPendingDestroy()) *slot = nullptr;
     }
 }
@@ -146,7 +153,8 @@ void EventSystem::Release(const Vector2& position) {
     IPointerClickHandler* click = FindHandler<IPointerClickHandler>(hitObject, &clickOwner);
     if (click && pressTarget && clickOwner == pressTarget) {
         data.clickCount = 1;
-        Scene::SafeCall(dynamic_cast<Component*>(click), "OnPointerClick", [&] { click->OnPointerClick(data); });
+        Scene::SafeCall(dynamic_cast<Component*>(click), "OnPointerClick",
+                        [&] { click->OnPointerClick(data); });
     }
     pressTarget = dragTarget = upTarget = nullptr;
     data.pointerPress = nullptr;

@@ -62,7 +62,7 @@ private:
     GameObject* selected = nullptr;
     GameObject* pressTarget = nullptr;  ///< the object whose handler took the down
     GameObject* dragTarget = nullptr;
-    GameObject* upTarget = nullptr;     ///< where OnPointerUp goes (the down handler's object)
+    GameObject* upTarget = nullptr;  ///< where OnPointerUp goes (the down handler's object)
     bool pressing = false;
     Vector2 lastPosition{0};
 

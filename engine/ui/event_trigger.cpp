@@ -37,7 +37,9 @@ void EventTrigger::Fire(EventTriggerType type, const PointerEventData& data) {
         }
     }
     for (const auto& [t, fn] : run) {
-        if (fn) Scene::SafeCall(t, EnumNames<EventTriggerType>::names[static_cast<size_t>(type)], [&] { fn(data); });
+        if (fn)
+            Scene::SafeCall(t, EnumNames<EventTriggerType>::names[static_cast<size_t>(type)],
+                            [&] { fn(data); });
     }
 }
 

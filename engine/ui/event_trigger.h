@@ -17,7 +17,8 @@ namespace engine {
 enum class EventTriggerType { PointerDown, PointerUp, PointerClick, Drag, Select, Deselect };
 template <>
 struct EnumNames<EventTriggerType> {
-    static constexpr std::array<const char*, 6> names{"PointerDown", "PointerUp", "PointerClick", "Drag", "Select", "Deselect"};
+    static constexpr std::array<const char*, 6> names{"PointerDown", "PointerUp", "PointerClick",
+                                                      "Drag",        "Select",    "Deselect"};
 };
 
 class EventTrigger : public Component,

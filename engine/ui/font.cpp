@@ -25,10 +25,10 @@ struct Font::Face {
 };
 
 namespace {
-constexpr int kPadding = 1;       // empty pixels right of and below each glyph, so filtering never bleeds
-constexpr int kStartSize = 512;   // atlas side at first
+constexpr int kPadding = 1;      // empty pixels right of and below each glyph, so filtering never bleeds
+constexpr int kStartSize = 512;  // atlas side at first
 constexpr int kMaxSize = 4096;
-constexpr int kSolid = 4;       // side of the opaque block
+constexpr int kSolid = 4;  // side of the opaque block
 
 std::string& Folder() {
     static std::string f = "/usr/share/fonts/truetype/dejavu";
@@ -53,7 +53,9 @@ void Font::SetFontsFolder(const std::string& folder) {
     Folder() = folder;
 }
 
-const std::string& Font::FontsFolder() { return Folder(); }
+const std::string& Font::FontsFolder() {
+    return Folder();
+}
 
 std::shared_ptr<Font> Font::Get(const std::string& name) {
     auto& cache = Cache();
@@ -68,7 +70,8 @@ std::shared_ptr<Font> Font::Get(const std::string& name) {
     font->face = std::make_unique<Face>();
     const int offset = font->fileData.empty() ? -1 : stbtt_GetFontOffsetForIndex(font->fileData.data(), 0);
     if (offset < 0 || !stbtt_InitFont(&font->face->info, font->fileData.data(), offset)) {
-        Log::Error("font \"" + name + "\": cannot read " + path + " (install fonts-dejavu-core or set fontsFolder)");
+        Log::Error("font \"" + name + "\": cannot read " + path +
+                   " (install fonts-dejavu-core or set fontsFolder)");
         cache[name] = nullptr;  // logged once; texts with this font draw nothing
         return nullptr;
     }
@@ -92,13 +95,16 @@ float Font::LineHeight(int pixelSize) const {
 }
 
 float Font::Advance(uint32_t codepoint, uint32_t next, int pixelSize) const {
-    const uint64_t key = (static_cast<uint64_t>(codepoint & 0x1FFFFF) << 33) | (static_cast<uint64_t>(next & 0x1FFFFF) << 12) |
+    const uint64_t key = (static_cast<uint64_t>(codepoint & 0x1FFFFF) << 33) |
+                         (static_cast<uint64_t>(next & 0x1FFFFF) << 12) |
                          static_cast<uint64_t>(pixelSize & 0xFFF);
     if (auto it = advances.find(key); it != advances.end()) return it->second;
     const float s = stbtt_ScaleForMappingEmToPixels(&face->info, static_cast<float>(pixelSize));
     int adv = 0, lsb = 0;
     stbtt_GetCodepointHMetrics(&face->info, static_cast<int>(codepoint), &adv, &lsb);
-    int kern = next ? stbtt_GetCodepointKernAdvance(&face->info, static_cast<int>(codepoint), static_cast<int>(next)) : 0;
+    int kern =
+        next ? stbtt_GetCodepointKernAdvance(&face->info, static_cast<int>(codepoint), static_cast<int>(next))
+             : 0;
     const float a = (adv + kern) * s;
     if (advances.size() > 200000) advances.clear();  // bounded: a long session of changing texts
     advances.emplace(key, a);
@@ -112,7 +118,8 @@ void Font::ResetAtlas() {
     }
     // A 4 × 4 opaque block at the top-left for solid quads (carets); filtering stays inside it.
     for (int y = 0; y < kSolid; ++y) {
-        for (int x = 0; x < kSolid; ++x) atlasImage.pixels[(static_cast<size_t>(y) * atlasImage.width + x) * 4 + 3] = 255;
+        for (int x = 0; x < kSolid; ++x)
+            atlasImage.pixels[(static_cast<size_t>(y) * atlasImage.width + x) * 4 + 3] = 255;
     }
     RestartPacker(0);
     int x = 0, y = 0;
@@ -121,7 +128,9 @@ void Font::ResetAtlas() {
     ++LayoutGeneration();
 }
 
-uint64_t Font::AtlasLayoutGeneration() { return LayoutGeneration(); }
+uint64_t Font::AtlasLayoutGeneration() {
+    return LayoutGeneration();
+}
 
 Vector2 Font::SolidUv() const {
     const float c = kSolid * 0.5f;
@@ -130,7 +139,8 @@ Vector2 Font::SolidUv() const {
 
 void Font::RestartPacker(int usedRows) {
     face->nodes.assign(static_cast<size_t>(atlasImage.width), stbrp_node{});
-    stbrp_init_target(&face->packer, atlasImage.width, atlasImage.height, face->nodes.data(), atlasImage.width);
+    stbrp_init_target(&face->packer, atlasImage.width, atlasImage.height, face->nodes.data(),
+                      atlasImage.width);
     if (usedRows > 0) {
         // The rows already filled become one taken rectangle across the whole width.
         stbrp_rect taken{};
@@ -155,7 +165,8 @@ bool Font::Place(int w, int h, int& x, int& y) {
 void Font::Grow() {
     // Double the height, keeping the rows already packed where they are.
     Image bigger(atlasImage.width, atlasImage.height * 2);
-    for (size_t i = 0; i < bigger.pixels.size(); i += 4) bigger.pixels[i] = bigger.pixels[i + 1] = bigger.pixels[i + 2] = 255;
+    for (size_t i = 0; i < bigger.pixels.size(); i += 4)
+        bigger.pixels[i] = bigger.pixels[i + 1] = bigger.pixels[i + 2] = 255;
     std::memcpy(bigger.pixels.data(), atlasImage.pixels.data(), atlasImage.pixels.size());
     const int usedRows = atlasImage.height;
     atlasImage = std::move(bigger);
@@ -204,7 +215,8 @@ const Glyph* Font::GetGlyph(uint32_t codepoint, int pixelSize) {
 std::shared_ptr<Texture> Font::AtlasTexture() {
     if (!texture) {
         // Text at its exact pixel size maps atlas texels one to one: no mipmaps.
-        texture = Texture::FromImage(atlasImage, "font:" + faceName, FilterMode::Bilinear, TextureWrapMode::Clamp, false);
+        texture = Texture::FromImage(atlasImage, "font:" + faceName, FilterMode::Bilinear,
+                                     TextureWrapMode::Clamp, false);
         textureVersion = version;
     } else if (textureVersion != version) {
         texture->SetPixels(atlasImage);

@@ -6,7 +6,9 @@
 
 namespace engine {
 
-RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Graphic::rectTransform() const {
+    return dynamic_cast<RectTransform*>(transform());
+}
 
 Canvas* Graphic::canvas() const {
     // The root canvas: it lays out, scales and draws the whole tree, nested canvases included.

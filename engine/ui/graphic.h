@@ -26,7 +26,8 @@ class Graphic : public Component {
     ENGINE_COMPONENT(Graphic, Component)
 public:
     Graphic() = default;
-    Graphic(const Graphic& other) : Component(other), color(other.color), raycastTarget(other.raycastTarget) {}
+    Graphic(const Graphic& other)
+        : Component(other), color(other.color), raycastTarget(other.raycastTarget) {}
 
     /// Base colour (straight alpha), multiplied into every vertex.
     Color color = Color::White();

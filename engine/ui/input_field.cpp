@@ -16,10 +16,18 @@ InputField::InputField() {
 }
 
 InputField::InputField(const InputField& other)
-    : Selectable(other), textComponent(other.textComponent), placeholder(other.placeholder),
-      characterLimit(other.characterLimit), readOnly(other.readOnly), showSystemKeyboard(other.showSystemKeyboard),
-      caretColor(other.caretColor), caretWidth(other.caretWidth), caretBlinkRate(other.caretBlinkRate),
-      onValueChanged(other.onValueChanged), onEndEdit(other.onEndEdit), value(other.value) {
+    : Selectable(other),
+      textComponent(other.textComponent),
+      placeholder(other.placeholder),
+      characterLimit(other.characterLimit),
+      readOnly(other.readOnly),
+      showSystemKeyboard(other.showSystemKeyboard),
+      caretColor(other.caretColor),
+      caretWidth(other.caretWidth),
+      caretBlinkRate(other.caretBlinkRate),
+      onValueChanged(other.onValueChanged),
+      onEndEdit(other.onEndEdit),
+      value(other.value) {
     onValueChanged.SetOwner(this);
     onEndEdit.SetOwner(this);
 }
@@ -63,13 +71,21 @@ void InputField::End(EndEditReason reason) {
     onEndEdit.Invoke(value);
 }
 
-void InputField::DeactivateInputField() { End(EndEditReason::FocusLost); }
+void InputField::DeactivateInputField() {
+    End(EndEditReason::FocusLost);
+}
 
-void InputField::OnSelect(const PointerEventData&) { ActivateInputField(); }
+void InputField::OnSelect(const PointerEventData&) {
+    ActivateInputField();
+}
 
-void InputField::OnDeselect(const PointerEventData&) { End(EndEditReason::FocusLost); }
+void InputField::OnDeselect(const PointerEventData&) {
+    End(EndEditReason::FocusLost);
+}
 
-void InputField::OnEnable() { ShowValue(); }
+void InputField::OnEnable() {
+    ShowValue();
+}
 
 void InputField::OnDisable() {
     Selectable::OnDisable();

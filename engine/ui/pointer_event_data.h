@@ -11,18 +11,19 @@ class Camera;
 
 /// The pointer as the event system routes it (screen pixels, origin bottom-left).
 struct PointerEventData {
-    Vector2 position{0};        ///< where the pointer is now
-    Vector2 pressPosition{0};   ///< where it went down
-    Vector2 delta{0};           ///< movement since the last frame
-    GameObject* pointerEnter = nullptr;        ///< the raycast target under the pointer
-    GameObject* pointerPress = nullptr;        ///< the object handling the press
-    GameObject* rawPointerPress = nullptr;     ///< the raycast target that was pressed
-    GameObject* pointerCurrentRaycast = nullptr;  ///< the raycast target under the pointer (same as pointerEnter)
-    Camera* pressEventCamera = nullptr;        ///< the camera of the pressed element's canvas (null for overlays)
-    bool dragging = false;      ///< the pointer moved while held
+    Vector2 position{0};                    ///< where the pointer is now
+    Vector2 pressPosition{0};               ///< where it went down
+    Vector2 delta{0};                       ///< movement since the last frame
+    GameObject* pointerEnter = nullptr;     ///< the raycast target under the pointer
+    GameObject* pointerPress = nullptr;     ///< the object handling the press
+    GameObject* rawPointerPress = nullptr;  ///< the raycast target that was pressed
+    GameObject* pointerCurrentRaycast =
+        nullptr;                         ///< the raycast target under the pointer (same as pointerEnter)
+    Camera* pressEventCamera = nullptr;  ///< the camera of the pressed element's canvas (null for overlays)
+    bool dragging = false;               ///< the pointer moved while held
     int clickCount = 0;
     float clickTime = 0;
-    bool used = false;          ///< a handler may mark the event as dealt with
+    bool used = false;  ///< a handler may mark the event as dealt with
 };
 
 }  // namespace engine

@@ -8,7 +8,8 @@ void RawImage::PopulateMesh(UiMesh& mesh, const GraphicContext&) {
     const RectTransform* rt = rectTransform();
     if (!rt) return;
     const Rect r = rt->rect();
-    mesh.AddQuad(r.min(), r.max(), {uvRect.x, uvRect.y}, {uvRect.x + uvRect.z, uvRect.y + uvRect.w}, VertexColor());
+    mesh.AddQuad(r.min(), r.max(), {uvRect.x, uvRect.y}, {uvRect.x + uvRect.z, uvRect.y + uvRect.w},
+                 VertexColor());
 }
 
 }  // namespace engine

@@ -4,9 +4,13 @@
 namespace engine {
 
 RectTransform::RectTransform(const RectTransform& other)
-    : Transform(other), anchorMinValue(other.anchorMinValue), anchorMaxValue(other.anchorMaxValue),
-      pivotValue(other.pivotValue), anchoredPositionValue(other.anchoredPositionValue),
-      sizeDeltaValue(other.sizeDeltaValue), writtenLocal(other.writtenLocal) {}
+    : Transform(other),
+      anchorMinValue(other.anchorMinValue),
+      anchorMaxValue(other.anchorMaxValue),
+      pivotValue(other.pivotValue),
+      anchoredPositionValue(other.anchoredPositionValue),
+      sizeDeltaValue(other.sizeDeltaValue),
+      writtenLocal(other.writtenLocal) {}
 
 void RectTransform::AdoptLocalEdits() const {
     const Vector2 local(localPosition.x, localPosition.y);
@@ -110,9 +114,13 @@ void RectTransform::SetAnchoredPosition3D(Vector3 v) {
     SetAnchoredPosition({v.x, v.y});
 }
 
-Vector2 RectTransform::offsetMin() const { return anchoredPosition() - sizeDeltaValue * pivotValue; }
+Vector2 RectTransform::offsetMin() const {
+    return anchoredPosition() - sizeDeltaValue * pivotValue;
+}
 
-Vector2 RectTransform::offsetMax() const { return anchoredPosition() + sizeDeltaValue * (Vector2(1) - pivotValue); }
+Vector2 RectTransform::offsetMax() const {
+    return anchoredPosition() + sizeDeltaValue * (Vector2(1) - pivotValue);
+}
 
 void RectTransform::SetOffsetMin(Vector2 v) {
     AdoptLocalEdits();

@@ -27,7 +27,9 @@ struct Rect {
     float xMax() const { return x + width; }
     float yMax() const { return y + height; }
     /// Inclusive of the edges.
-    bool Contains(const Vector2& p) const { return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height; }
+    bool Contains(const Vector2& p) const {
+        return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height;
+    }
     bool operator==(const Rect&) const = default;
 };
 

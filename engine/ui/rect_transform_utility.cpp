@@ -7,7 +7,8 @@
 
 namespace engine {
 
-bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform* rect, const Vector2& screenPoint,
+bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform* rect,
+                                                              const Vector2& screenPoint,
                                                               const Camera* camera, Vector2& localPoint) {
     if (!rect) return false;
     const Matrix4x4 m = rect->localToWorldMatrix();
@@ -40,7 +41,8 @@ bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransfor
 bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform* rect, const Vector2& screenPoint,
                                                         const Camera* camera) {
     Vector2 local;
-    return ScreenPointToLocalPointInRectangle(rect, screenPoint, camera, local) && rect->rect().Contains(local);
+    return ScreenPointToLocalPointInRectangle(rect, screenPoint, camera, local) &&
+           rect->rect().Contains(local);
 }
 
 }  // namespace engine

@@ -17,8 +17,8 @@ public:
     /// The point of `rect`'s plane under `screenPoint` (pixels, origin
     /// bottom-left), in the rectangle's local space (relative to its pivot).
     /// False when the rectangle is edge-on to the screen.
-    static bool ScreenPointToLocalPointInRectangle(const RectTransform* rect, const Vector2& screenPoint, const Camera* camera,
-                                                   Vector2& localPoint);
+    static bool ScreenPointToLocalPointInRectangle(const RectTransform* rect, const Vector2& screenPoint,
+                                                   const Camera* camera, Vector2& localPoint);
     /// True when `screenPoint` falls inside `rect`.
     static bool RectangleContainsScreenPoint(const RectTransform* rect, const Vector2& screenPoint,
                                              const Camera* camera = nullptr);

@@ -7,8 +7,12 @@
 namespace engine {
 
 Selectable::Selectable(const Selectable& other)
-    : Component(other), interactable(other.interactable), targetGraphic(other.targetGraphic),
-      normalColor(other.normalColor), pressedColor(other.pressedColor), disabledColor(other.disabledColor),
+    : Component(other),
+      interactable(other.interactable),
+      targetGraphic(other.targetGraphic),
+      normalColor(other.normalColor),
+      pressedColor(other.pressedColor),
+      disabledColor(other.disabledColor),
       pressScale(other.pressScale) {}
 
 bool Selectable::IsInteractable() const {
@@ -48,6 +52,8 @@ void Selectable::OnDisable() {
     ApplyTint();
 }
 
-void Selectable::RemapReferences(const ReferenceMap& map) { map.Remap(targetGraphic); }
+void Selectable::RemapReferences(const ReferenceMap& map) {
+    map.Remap(targetGraphic);
+}
 
 }  // namespace engine

@@ -8,8 +8,10 @@ namespace engine {
 void Shadow::ModifyMesh(UiMesh& mesh) const {
     std::vector<Vector2> offsets;
     if (outline) {
-        offsets = {{effectDistance.x, effectDistance.y}, {-effectDistance.x, effectDistance.y},
-                   {effectDistance.x, -effectDistance.y}, {-effectDistance.x, -effectDistance.y}};
+        offsets = {{effectDistance.x, effectDistance.y},
+                   {-effectDistance.x, effectDistance.y},
+                   {effectDistance.x, -effectDistance.y},
+                   {-effectDistance.x, -effectDistance.y}};
     } else {
         offsets = {effectDistance};
     }

@@ -9,9 +9,15 @@
 namespace engine {
 
 Slider::Slider(const Slider& other)
-    : Selectable(other), fillRect(other.fillRect), handleRect(other.handleRect), direction(other.direction),
-      minValue(other.minValue), maxValue(other.maxValue), wholeNumbers(other.wholeNumbers),
-      onValueChanged(other.onValueChanged), rawValue(other.rawValue) {
+    : Selectable(other),
+      fillRect(other.fillRect),
+      handleRect(other.handleRect),
+      direction(other.direction),
+      minValue(other.minValue),
+      maxValue(other.maxValue),
+      wholeNumbers(other.wholeNumbers),
+      onValueChanged(other.onValueChanged),
+      rawValue(other.rawValue) {
     onValueChanged.SetOwner(this);
 }
 
@@ -22,7 +28,9 @@ float Slider::Clamped(float v) const {
     return wholeNumbers ? std::round(v) : v;
 }
 
-float Slider::value() const { return Clamped(rawValue); }
+float Slider::value() const {
+    return Clamped(rawValue);
+}
 
 void Slider::Set(float v, bool notify) {
     // The raw value is kept, so a value loaded before its range still lands right.
@@ -32,20 +40,28 @@ void Slider::Set(float v, bool notify) {
     if (notify && value() != old) onValueChanged.Invoke(value());
 }
 
-void Slider::SetValue(float v) { Set(v, true); }
-void Slider::SetValueWithoutNotify(float v) { Set(v, false); }
+void Slider::SetValue(float v) {
+    Set(v, true);
+}
+void Slider::SetValueWithoutNotify(float v) {
+    Set(v, false);
+}
 
 float Slider::normalizedValue() const {
     if (maxValue == minValue) return 0;
     return std::clamp((value() - minValue) / (maxValue - minValue), 0.0f, 1.0f);
 }
 
-void Slider::SetNormalizedValue(float t) { SetValue(minValue + (maxValue - minValue) * std::clamp(t, 0.0f, 1.0f)); }
+void Slider::SetNormalizedValue(float t) {
+    SetValue(minValue + (maxValue - minValue) * std::clamp(t, 0.0f, 1.0f));
+}
 
 void Slider::UpdateVisuals() {
     const float t = normalizedValue();
-    const bool vertical = direction == SliderDirection::BottomToTop || direction == SliderDirection::TopToBottom;
-    const bool reversed = direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
+    const bool vertical =
+        direction == SliderDirection::BottomToTop || direction == SliderDirection::TopToBottom;
+    const bool reversed =
+        direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
     const int axis = vertical ? 1 : 0;
     if (fillRect) {
         Vector2 lo(0), hi(1);
@@ -68,14 +84,19 @@ void Slider::UpdateVisuals() {
 void Slider::FollowPointer(const PointerEventData& data) {
     const RectTransform* area = nullptr;
     if (handleRect && handleRect->parent()) area = dynamic_cast<const RectTransform*>(handleRect->parent());
-    if (!area && fillRect && fillRect->parent()) area = dynamic_cast<const RectTransform*>(fillRect->parent());
+    if (!area && fillRect && fillRect->parent())
+        area = dynamic_cast<const RectTransform*>(fillRect->parent());
     if (!area) area = dynamic_cast<const RectTransform*>(transform());
     if (!area) return;
     Vector2 local;
-    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(area, data.position, data.pressEventCamera, local)) return;
+    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(area, data.position, data.pressEventCamera,
+                                                                  local))
+        return;
     const Rect r = area->rect();
-    const bool vertical = direction == SliderDirection::BottomToTop || direction == SliderDirection::TopToBottom;
-    const bool reversed = direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
+    const bool vertical =
+        direction == SliderDirection::BottomToTop || direction == SliderDirection::TopToBottom;
+    const bool reversed =
+        direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
     const float span = vertical ? r.height : r.width;
     if (span <= 0) return;
     float t = vertical ? (local.y - r.yMin()) / span : (local.x - r.xMin()) / span;
@@ -92,7 +113,9 @@ void Slider::OnDrag(const PointerEventData& data) {
     if (IsInteractable()) FollowPointer(data);
 }
 
-void Slider::OnEnable() { UpdateVisuals(); }
+void Slider::OnEnable() {
+    UpdateVisuals();
+}
 
 void Slider::RemapReferences(const ReferenceMap& map) {
     Selectable::RemapReferences(map);

@@ -18,7 +18,8 @@ namespace engine {
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 template <>
 struct EnumNames<SliderDirection> {
-    static constexpr std::array<const char*, 4> names{"LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"};
+    static constexpr std::array<const char*, 4> names{"LeftToRight", "RightToLeft", "BottomToTop",
+                                                      "TopToBottom"};
 };
 
 class Slider : public Selectable, public IDragHandler {

@@ -22,10 +22,17 @@ float Width(const Font& f, const std::vector<uint32_t>& cps, size_t begin, size_
 std::shared_ptr<Font> Text::face() const {
     const char* suffix = "";
     switch (fontStyle) {
-        case FontStyle::Normal: break;
-        case FontStyle::Bold: suffix = "-Bold"; break;
-        case FontStyle::Italic: suffix = "-Oblique"; break;
-        case FontStyle::BoldAndItalic: suffix = "-BoldOblique"; break;
+        case FontStyle::Normal:
+            break;
+        case FontStyle::Bold:
+            suffix = "-Bold";
+            break;
+        case FontStyle::Italic:
+            suffix = "-Oblique";
+            break;
+        case FontStyle::BoldAndItalic:
+            suffix = "-BoldOblique";
+            break;
     }
     if (*suffix && font.find('-') == std::string::npos) {
         if (auto styled = Font::Get(font + suffix)) return styled;
@@ -33,7 +40,8 @@ std::shared_ptr<Font> Text::face() const {
     return Font::Get(font);
 }
 
-std::vector<Text::Line> Text::BreakLines(const Font& f, const std::vector<uint32_t>& cps, int px, float maxWidth) {
+std::vector<Text::Line> Text::BreakLines(const Font& f, const std::vector<uint32_t>& cps, int px,
+                                         float maxWidth) {
     std::vector<Line> lines;
     size_t begin = 0;
     size_t lastSpace = std::string::npos;
@@ -68,7 +76,9 @@ float Text::CurrentScale() const {
     return c && c->scaleFactor() > 0 ? c->scaleFactor() : 1.0f;
 }
 
-int Text::PixelSize(float scale) const { return std::max(1, static_cast<int>(std::lround(fontSize * scale))); }
+int Text::PixelSize(float scale) const {
+    return std::max(1, static_cast<int>(std::lround(fontSize * scale)));
+}
 
 float Text::preferredWidth() const {
     auto f = face();
@@ -84,7 +94,8 @@ int Text::LineCount() const {
     if (!f) return 0;
     const float scale = CurrentScale();
     const RectTransform* rt = rectTransform();
-    const float maxWidth = horizontalOverflow == HorizontalWrapMode::Wrap && rt ? rt->rect().width * scale : 0;
+    const float maxWidth =
+        horizontalOverflow == HorizontalWrapMode::Wrap && rt ? rt->rect().width * scale : 0;
     return static_cast<int>(BreakLines(*f, DecodeUtf8(text), PixelSize(scale), maxWidth).size());
 }
 
@@ -113,7 +124,8 @@ void Text::PopulateMesh(UiMesh& mesh, const GraphicContext& ctx) {
     // Lay out in screen pixels (so glyph boxes land on whole pixels), then back to canvas units.
     const float rectW = r.width * scale, rectH = r.height * scale;
     const std::vector<uint32_t> cps = DecodeUtf8(text);
-    std::vector<Line> lines = BreakLines(*f, cps, px, horizontalOverflow == HorizontalWrapMode::Wrap ? rectW : 0);
+    std::vector<Line> lines =
+        BreakLines(*f, cps, px, horizontalOverflow == HorizontalWrapMode::Wrap ? rectW : 0);
     const float lineHeight = f->LineHeight(px);
     const float step = lineHeight * lineSpacing;
     if (verticalOverflow == VerticalWrapMode::Truncate && lines.size() > 1) {
@@ -125,7 +137,7 @@ void Text::PopulateMesh(UiMesh& mesh, const GraphicContext& ctx) {
     const float blockH = lineHeight + (lines.size() - 1) * step;
     const int a = static_cast<int>(alignment);
     const int column = a % 3, row = a / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
-    float top = 0;  // block top, pixels from the rectangle's top edge downwards
+    float top = 0;                          // block top, pixels from the rectangle's top edge downwards
     if (row == 1) top = (rectH - blockH) * 0.5f;
     if (row == 2) top = rectH - blockH;
     const float ascent = f->Ascent(px);

@@ -18,12 +18,22 @@
 namespace engine {
 
 /// Where a text block sits in its rectangle.
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 template <>
 struct EnumNames<TextAnchor> {
-    static constexpr std::array<const char*, 9> names{"UpperLeft",   "UpperCenter",  "UpperRight",
-                                                      "MiddleLeft",  "MiddleCenter", "MiddleRight",
-                                                      "LowerLeft",   "LowerCenter",  "LowerRight"};
+    static constexpr std::array<const char*, 9> names{"UpperLeft",  "UpperCenter",  "UpperRight",
+                                                      "MiddleLeft", "MiddleCenter", "MiddleRight",
+                                                      "LowerLeft",  "LowerCenter",  "LowerRight"};
 };
 enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
 template <>
@@ -85,7 +95,8 @@ public:
         float width = 0;
     };
     /// Breaks `codepoints` into lines no wider than `maxWidth` pixels (≤ 0: no limit) at `pixelSize`.
-    static std::vector<Line> BreakLines(const Font& f, const std::vector<uint32_t>& codepoints, int pixelSize, float maxWidth);
+    static std::vector<Line> BreakLines(const Font& f, const std::vector<uint32_t>& codepoints, int pixelSize,
+                                        float maxWidth);
 
 private:
     bool caretShown = false;

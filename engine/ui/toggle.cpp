@@ -34,7 +34,9 @@ void Toggle::OnPointerClick(const PointerEventData&) {
     SetIsOn(!on);
 }
 
-void Toggle::OnEnable() { UpdateGraphic(); }
+void Toggle::OnEnable() {
+    UpdateGraphic();
+}
 
 void Toggle::RemapReferences(const ReferenceMap& map) {
     Selectable::RemapReferences(map);

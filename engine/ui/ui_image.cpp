@@ -8,12 +8,15 @@
 
 namespace engine {
 
-void UiImage::SetFillAmount(float v) { fill = std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); }
+void UiImage::SetFillAmount(float v) {
+    fill = std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
+}
 
 Rect UiImage::DrawRect() const {
     const RectTransform* rt = rectTransform();
     Rect r = rt ? rt->rect() : Rect{};
-    if (preserveAspect && sprite && sprite->width() > 0 && sprite->height() > 0 && r.width > 0 && r.height > 0) {
+    if (preserveAspect && sprite && sprite->width() > 0 && sprite->height() > 0 && r.width > 0 &&
+        r.height > 0) {
         const float texAspect = static_cast<float>(sprite->width()) / static_cast<float>(sprite->height());
         const Vector2 pivot = rt->pivot();
         if (r.width / r.height > texAspect) {
@@ -105,7 +108,8 @@ void UiImage::Radial(UiMesh& mesh, const Rect& r) const {
         total = pi;
         a0 = inward - dir * pi / 2;
     } else {
-        const Vector2 corners[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};  // bottom-left, top-left, top-right, bottom-right
+        const Vector2 corners[4] = {
+            {0, 0}, {0, 1}, {1, 1}, {1, 0}};  // bottom-left, top-left, top-right, bottom-right
         centre = corners[o];
         const float inward = std::atan2(0.5f - centre.y, 0.5f - centre.x);
         total = pi / 2;

@@ -24,7 +24,8 @@ struct EnumNames<ImageType> {
 enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 template <>
 struct EnumNames<FillMethod> {
-    static constexpr std::array<const char*, 5> names{"Horizontal", "Vertical", "Radial90", "Radial180", "Radial360"};
+    static constexpr std::array<const char*, 5> names{"Horizontal", "Vertical", "Radial90", "Radial180",
+                                                      "Radial360"};
 };
 
 class UiImage : public Graphic {

@@ -19,10 +19,12 @@ TEST_F(CanvasTest, ScalerMatchesWidthAndTallerScreensGetTallerCanvases) {
         float scale;
         Vector2 size;
     };
-    const Case cases[] = {{540, 960, 0.75f, {720, 1280}}, {720, 1280, 1, {720, 1280}}, {1080, 2160, 1.5f, {720, 1440}}};
+    const Case cases[] = {
+        {540, 960, 0.75f, {720, 1280}}, {720, 1280, 1, {720, 1280}}, {1080, 2160, 1.5f, {720, 1440}}};
     Canvas* canvas = MakeCanvas();
     // A 100 × 100 box hanging from the top centre.
-    RectTransform* top = MakeRect("Top", canvas->transform(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 0}, {100, 100});
+    RectTransform* top =
+        MakeRect("Top", canvas->transform(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 0}, {100, 100});
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         canvas->UpdateLayout(c.w, c.h);
@@ -32,9 +34,11 @@ TEST_F(CanvasTest, ScalerMatchesWidthAndTallerScreensGetTallerCanvases) {
         EXPECT_TRUE(Near2(Vector2(corners[1]), {c.w / 2.0f - 50 * c.scale, static_cast<float>(c.h)}));
         EXPECT_TRUE(Near2(Vector2(corners[3]), {c.w / 2.0f + 50 * c.scale, c.h - 100 * c.scale}));
         // Screen → canvas: the screen's top-right corner is the canvas's top-right corner.
-        EXPECT_TRUE(Near2(canvas->ScreenToCanvas({static_cast<float>(c.w), static_cast<float>(c.h)}), c.size * 0.5f));
+        EXPECT_TRUE(
+            Near2(canvas->ScreenToCanvas({static_cast<float>(c.w), static_cast<float>(c.h)}), c.size * 0.5f));
         Vector2 local;
-        ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(top, {c.w / 2.0f, c.h - 10 * c.scale}, nullptr, local));
+        ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(
+            top, {c.w / 2.0f, c.h - 10 * c.scale}, nullptr, local));
         EXPECT_TRUE(Near2(local, {0, -10}));
     }
 }
@@ -123,7 +127,8 @@ TEST_F(CanvasTest, CameraCanvasStandsInFrontOfItsCameraAndStillTakesTaps) {
     canvas->renderMode = RenderMode::ScreenSpaceCamera;
     canvas->worldCamera = cam;
     canvas->planeDistance = 10;
-    RectTransform* corner = MakeRect("Corner", canvas->transform(), {1, 1}, {1, 1}, {1, 1}, {0, 0}, {100, 100});
+    RectTransform* corner =
+        MakeRect("Corner", canvas->transform(), {1, 1}, {1, 1}, {1, 1}, {0, 0}, {100, 100});
     auto* button = corner->gameObject->AddComponent<UiImage>()->gameObject->AddComponent<Button>();
     int clicks = 0;
     button->onClick.AddListener([&] { ++clicks; });
@@ -132,7 +137,8 @@ TEST_F(CanvasTest, CameraCanvasStandsInFrontOfItsCameraAndStillTakesTaps) {
     EXPECT_FLOAT_EQ(canvas->scaleFactor(), 0.75f);
     // The canvas centre is 10 units ahead of the camera; its top-right corner projects to the screen's.
     const Vector3 centre = canvas->transform()->position();
-    EXPECT_NEAR(glm::dot(centre - camObject->transform()->position(), camObject->transform()->forward()), 10, 1e-3);
+    EXPECT_NEAR(glm::dot(centre - camObject->transform()->position(), camObject->transform()->forward()), 10,
+                1e-3);
     const Vector3 topRight = corner->GetWorldCorners()[2];
     const Vector3 onScreen = cam->WorldToScreenPoint(topRight);
     EXPECT_TRUE(Near2(Vector2(onScreen), {540, 960}, 0.05f));
@@ -140,7 +146,8 @@ TEST_F(CanvasTest, CameraCanvasStandsInFrontOfItsCameraAndStillTakesTaps) {
     EXPECT_TRUE(Near2(Vector2(canvas->GetScreenCorners(corner)[0]), {540 - 75, 960 - 75}, 0.05f));
 
     Vector2 local;
-    ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(corner, {540 - 15, 960 - 30}, cam, local));
+    ASSERT_TRUE(
+        RectTransformUtility::ScreenPointToLocalPointInRectangle(corner, {540 - 15, 960 - 30}, cam, local));
     EXPECT_TRUE(Near2(local, {-20, -40}, 0.05f));
     Tap(540 - 30, 960 - 30);
     EXPECT_EQ(clicks, 1);

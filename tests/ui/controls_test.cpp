@@ -64,10 +64,12 @@ TEST_F(ControlsTest, SliderFollowsPressAndDragAndPlacesFillAndHandle) {
     // A 400-wide slider: background, a fill area with its fill, a slide area with its handle.
     UiImage* bg = MakeBox("Slider", canvas->transform(), {0, 0}, {400, 40});
     auto* slider = bg->gameObject->AddComponent<Slider>();
-    RectTransform* fillArea = MakeRect("FillArea", bg->transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    RectTransform* fillArea =
+        MakeRect("FillArea", bg->transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     RectTransform* fill = MakeRect("Fill", fillArea, {0, 0}, {0, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     fill->gameObject->AddComponent<UiImage>()->raycastTarget = false;
-    RectTransform* slide = MakeRect("HandleArea", bg->transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    RectTransform* slide =
+        MakeRect("HandleArea", bg->transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     RectTransform* handle = MakeRect("Handle", slide, {0, 0}, {0, 1}, {0.5f, 0.5f}, {0, 0}, {20, 0});
     handle->gameObject->AddComponent<UiImage>();
     slider->fillRect = fill;
@@ -112,7 +114,8 @@ protected:
         ControlsTest::SetUp();
         UiImage* bg = MakeBox("Field", canvas->transform(), {0, 100}, {300, 60});
         field = bg->gameObject->AddComponent<InputField>();
-        label = MakeRect("Text", bg->transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0})->gameObject->AddComponent<Text>();
+        label = MakeRect("Text", bg->transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0})
+                    ->gameObject->AddComponent<Text>();
         placeholder = MakeBox("Placeholder", bg->transform(), {0, 0}, {10, 10});
         field->textComponent = label;
         field->placeholder = placeholder;

@@ -3,10 +3,10 @@
 // non-targets let the pointer through, inactive, disabled and blocked parts
 // are skipped, a label's click bubbles to its button, and a throwing
 // listener is logged without stopping the next one.
+#include "engine/ui/event_system.h"
 #include "engine/core/log.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
-#include "engine/ui/event_system.h"
 #include "engine/ui/event_trigger.h"
 #include "engine/ui/text.h"
 #include "ui_fixture.h"
@@ -121,7 +121,8 @@ TEST_F(EventSystemTest, PointerSkipsNonTargetsInactiveDisabledAndBlockedParts) {
 TEST_F(EventSystemTest, LabelClickBubblesToItsButtonAndPressTints) {
     int clicks = 0;
     Button* button = MakeButton("Btn", canvas->transform(), {0, 0}, {200, 80}, &clicks);
-    RectTransform* label = MakeRect("Label", button->transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    RectTransform* label =
+        MakeRect("Label", button->transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     auto* text = label->gameObject->AddComponent<Text>();
     text->text = "Play";
     ASSERT_EQ(EventSystem::current()->RaycastAll({360, 640}), text) << "the label is on top";
@@ -162,15 +163,16 @@ TEST_F(EventSystemTest, EventTriggerEntriesFireAndSelectFollowsThePress) {
     UiImage* img = MakeBox("Raw", canvas->transform(), {0, 0}, {200, 200});
     auto* trigger = img->gameObject->AddComponent<EventTrigger>();
     std::vector<std::string> seen;
-    for (auto type : {EventTriggerType::PointerDown, EventTriggerType::PointerUp, EventTriggerType::PointerClick,
-                      EventTriggerType::Select, EventTriggerType::Deselect}) {
+    for (auto type : {EventTriggerType::PointerDown, EventTriggerType::PointerUp,
+                      EventTriggerType::PointerClick, EventTriggerType::Select, EventTriggerType::Deselect}) {
         trigger->AddListener(type, [&seen, type](const PointerEventData& d) {
             seen.push_back(std::string(EnumNames<EventTriggerType>::names[static_cast<int>(type)]) + "@" +
                            std::to_string(static_cast<int>(d.position.x)));
         });
     }
     Tap(400, 640);
-    EXPECT_EQ(seen, (std::vector<std::string>{"Select@400", "PointerDown@400", "PointerUp@400", "PointerClick@400"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"Select@400", "PointerDown@400", "PointerUp@400",
+                                              "PointerClick@400"}));
     EXPECT_EQ(EventSystem::current()->currentSelectedGameObject(), img->gameObject);
     seen.clear();
     Tap(10, 10);  // pressing empty space clears the selection

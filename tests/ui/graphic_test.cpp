@@ -19,7 +19,8 @@ namespace {
 float Area(const UiMesh& m) {
     float a = 0;
     for (size_t i = 0; i + 2 < m.vertices.size(); i += 3) {
-        const Vector2 p = m.vertices[i].position, q = m.vertices[i + 1].position, r = m.vertices[i + 2].position;
+        const Vector2 p = m.vertices[i].position, q = m.vertices[i + 1].position,
+                      r = m.vertices[i + 2].position;
         a += std::abs((q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y)) * 0.5f;
     }
     return a;
@@ -133,7 +134,8 @@ TEST_F(GraphicTest, PreserveAspectFitsTheTextureAndRawImageUsesUvRect) {
     EXPECT_TRUE(Near2(MinCorner(mesh), {-50, -50}));
     EXPECT_TRUE(Near2(MaxCorner(mesh), {50, 50}));
 
-    RectTransform* rt = MakeRect("Raw", canvas->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 10});
+    RectTransform* rt =
+        MakeRect("Raw", canvas->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 10});
     auto* raw = rt->gameObject->AddComponent<RawImage>();
     raw->uvRect = Vector4(0.25f, 0.5f, 0.5f, 0.25f);
     raw->PopulateMesh(mesh, {});
@@ -144,7 +146,8 @@ TEST_F(GraphicTest, PreserveAspectFitsTheTextureAndRawImageUsesUvRect) {
 }
 
 TEST_F(GraphicTest, SceneFilesSetImageFieldsByName) {
-    const char* json = R"({"objects": [{"name": "Canvas", "rect": {}, "components": [{"type": "Canvas"}], "children": [
+    const char* json =
+        R"({"objects": [{"name": "Canvas", "rect": {}, "components": [{"type": "Canvas"}], "children": [
         {"name": "Dial", "rect": {"sizeDelta": [50, 50]},
          "components": [{"type": "Image", "imageType": "Filled", "fillMethod": "Radial360", "fillAmount": 2, "color": "#ff000080"}]},
         {"name": "Label", "rect": {}, "components": [{"type": "Text", "text": "Hi", "alignment": "LowerRight", "fontStyle": "Bold"}]}]}]})";
@@ -165,7 +168,8 @@ TEST_F(GraphicTest, SceneFilesSetImageFieldsByName) {
 class TextTest : public GraphicTest {
 protected:
     Text* MakeText(const std::string& s, Vector2 size, int fontSize = 40) {
-        RectTransform* rt = MakeRect("Text", canvas->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size);
+        RectTransform* rt =
+            MakeRect("Text", canvas->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size);
         auto* t = rt->gameObject->AddComponent<Text>();
         t->text = s;
         t->fontSize = fontSize;
@@ -202,7 +206,8 @@ TEST_F(TextTest, WrappingBreaksBetweenWordsAtTheRectWidth) {
     EXPECT_GE(t->LineCount(), 3);
     EXPECT_GT(t->preferredHeight(), 2.5f * oneLine);
     auto f = t->face();
-    for (const auto& line : Text::BreakLines(*f, {'o', 'n', 'e', ' ', 't', 'w', 'o', ' ', 't', 'h', 'r', 'e', 'e'}, 40, 120)) {
+    for (const auto& line :
+         Text::BreakLines(*f, {'o', 'n', 'e', ' ', 't', 'w', 'o', ' ', 't', 'h', 'r', 'e', 'e'}, 40, 120)) {
         EXPECT_LE(line.width, 120);
     }
     // Overflow keeps one line; "\n" always breaks.

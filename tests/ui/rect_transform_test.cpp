@@ -18,25 +18,68 @@ protected:
         UiTest::SetUp();
         Canvas* canvas = MakeCanvas();
         // A 400 × 200 parent centred on the canvas: its rect is (-200, -100, 400, 200).
-        parent = MakeRect("Parent", canvas->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 200});
+        parent = MakeRect("Parent", canvas->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
+                          {400, 200});
     }
 };
 
 struct LayoutCase {
     const char* what;
     Vector2 anchorMin, anchorMax, pivot, pos, size;
-    Rect rect;            ///< expected rect (relative to the pivot)
-    Vector2 local;        ///< expected pivot place in the parent's space
+    Rect rect;      ///< expected rect (relative to the pivot)
+    Vector2 local;  ///< expected pivot place in the parent's space
 };
 
 TEST_F(RectTransformTest, LayoutTable) {
     const LayoutCase cases[] = {
-        {"point anchor, centred pivot", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 20}, {100, 50}, {-50, -25, 100, 50}, {10, 20}},
-        {"bottom-left anchor and pivot", {0, 0}, {0, 0}, {0, 0}, {5, 5}, {30, 40}, {0, 0, 30, 40}, {-195, -95}},
-        {"stretched both ways, inset", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -10}, {-190, -95, 380, 190}, {0, 0}},
-        {"top bar stretched across", {0, 1}, {1, 1}, {0.5f, 1}, {0, -10}, {0, 60}, {-200, -60, 400, 60}, {0, 90}},
-        {"bottom-right anchor, pivot at its corner", {1, 0}, {1, 0}, {1, 0}, {-10, 10}, {50, 50}, {-50, 0, 50, 50}, {190, -90}},
-        {"stretched, pivot off centre", {0, 0}, {1, 1}, {0.25f, 0.75f}, {4, -4}, {0, 0}, {-100, -150, 400, 200}, {-96, 46}},
+        {"point anchor, centred pivot",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {10, 20},
+         {100, 50},
+         {-50, -25, 100, 50},
+         {10, 20}},
+        {"bottom-left anchor and pivot",
+         {0, 0},
+         {0, 0},
+         {0, 0},
+         {5, 5},
+         {30, 40},
+         {0, 0, 30, 40},
+         {-195, -95}},
+        {"stretched both ways, inset",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {0, 0},
+         {-20, -10},
+         {-190, -95, 380, 190},
+         {0, 0}},
+        {"top bar stretched across",
+         {0, 1},
+         {1, 1},
+         {0.5f, 1},
+         {0, -10},
+         {0, 60},
+         {-200, -60, 400, 60},
+         {0, 90}},
+        {"bottom-right anchor, pivot at its corner",
+         {1, 0},
+         {1, 0},
+         {1, 0},
+         {-10, 10},
+         {50, 50},
+         {-50, 0, 50, 50},
+         {190, -90}},
+        {"stretched, pivot off centre",
+         {0, 0},
+         {1, 1},
+         {0.25f, 0.75f},
+         {4, -4},
+         {0, 0},
+         {-100, -150, 400, 200},
+         {-96, 46}},
         {"left half", {0, 0}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {-100, -100, 200, 200}, {-100, 0}},
     };
     for (const LayoutCase& c : cases) {
@@ -73,7 +116,8 @@ TEST_F(RectTransformTest, SettingOffsetsMovesOneCornerOnly) {
 }
 
 TEST_F(RectTransformTest, NestedRectsFollowTheirParentsSize) {
-    RectTransform* child = MakeRect("Child", parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 20}, {100, 50});
+    RectTransform* child =
+        MakeRect("Child", parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 20}, {100, 50});
     RectTransform* grand = MakeRect("Grand", child, {0, 0}, {1, 1}, {0, 0}, {0, 0}, {0, 0});
     RectTransform* great = MakeRect("Great", grand, {1, 1}, {1, 1}, {1, 1}, {0, 0}, {10, 10});
     EXPECT_TRUE(Near2(Vector2(grand->GetWorldCorners()[0]), Screen({-40, -5})));
@@ -103,7 +147,7 @@ TEST_F(RectTransformTest, ScaleAndRotationActAboutThePivot) {
     rt->localScale = Vector3(1);
     rt->SetLocalEulerAngles({0, 0, 90});
     c = rt->GetWorldCorners();
-    EXPECT_TRUE(Near2(Vector2(c[0]), Screen({25, -50}), 1e-2f));   // bottom-left went to the lower right
+    EXPECT_TRUE(Near2(Vector2(c[0]), Screen({25, -50}), 1e-2f));  // bottom-left went to the lower right
     EXPECT_TRUE(Near2(Vector2(c[2]), Screen({-25, 50}), 1e-2f));
     EXPECT_NEAR(rt->localEulerAngles().z, 90, 1e-3);
 }

@@ -23,8 +23,10 @@ namespace uitest {
 using namespace engine;
 
 inline ::testing::AssertionResult Near2(Vector2 got, Vector2 want, float tol = 1e-3f) {
-    if (std::abs(got.x - want.x) <= tol && std::abs(got.y - want.y) <= tol) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << got.x << ", " << got.y << "), want (" << want.x << ", " << want.y << ")";
+    if (std::abs(got.x - want.x) <= tol && std::abs(got.y - want.y) <= tol)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "got (" << got.x << ", " << got.y << "), want (" << want.x << ", " << want.y << ")";
 }
 
 class UiTest : public ::testing::Test {
@@ -52,8 +54,8 @@ protected:
         return go->AddComponent<Canvas>();
     }
     /// A rectangle under `parent` with the given layout.
-    static RectTransform* MakeRect(const std::string& name, Transform* parent, Vector2 anchorMin, Vector2 anchorMax,
-                                   Vector2 pivot, Vector2 pos, Vector2 size) {
+    static RectTransform* MakeRect(const std::string& name, Transform* parent, Vector2 anchorMin,
+                                   Vector2 anchorMax, Vector2 pivot, Vector2 pos, Vector2 size) {
         GameObject* go = GameObject::Create(name, parent, nullptr, std::make_unique<RectTransform>());
         auto* rt = static_cast<RectTransform*>(go->transform());
         rt->SetAnchorMin(anchorMin);

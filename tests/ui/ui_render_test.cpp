@@ -38,7 +38,9 @@ protected:
         if (display) display->Close();
         UiTest::TearDown();
     }
-    static Rgba8 At(const Image& img, int x, int y) { return img.At(x, img.height - 1 - y); }  // origin bottom-left
+    static Rgba8 At(const Image& img, int x, int y) {
+        return img.At(x, img.height - 1 - y);
+    }  // origin bottom-left
     static void Dump(const std::string& name, const Image& img) {
         const char* dir = std::getenv("SWISHLINE_TEST_PNG_DIR");
         if (!dir) return;
@@ -49,14 +51,17 @@ protected:
 
 ::testing::AssertionResult Close(Rgba8 got, Rgba8 want, int tol = 12) {
     auto d = [](int a, int b) { return std::abs(a - b); };
-    if (d(got.r, want.r) <= tol && d(got.g, want.g) <= tol && d(got.b, want.b) <= tol) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << int(got.r) << ", " << int(got.g) << ", " << int(got.b) << "), want ("
-                                         << int(want.r) << ", " << int(want.g) << ", " << int(want.b) << ")";
+    if (d(got.r, want.r) <= tol && d(got.g, want.g) <= tol && d(got.b, want.b) <= tol)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "got (" << int(got.r) << ", " << int(got.g) << ", " << int(got.b) << "), want (" << int(want.r)
+           << ", " << int(want.g) << ", " << int(want.b) << ")";
 }
 
 TEST_F(UiRenderTest, CanvasWithSlicedPanelRadialFillAndText) {
     Canvas* canvas = MakeCanvas();
-    RectTransform* bgRect = MakeRect("Background", canvas->transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    RectTransform* bgRect =
+        MakeRect("Background", canvas->transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     bgRect->gameObject->AddComponent<UiImage>()->color = Color(0.1f, 0.1f, 0.3f);
 
     // A 32 × 32 panel texture: an 8-pixel red frame around white.
@@ -68,7 +73,8 @@ TEST_F(UiRenderTest, CanvasWithSlicedPanelRadialFillAndText) {
         }
     }
     UiImage* panel = MakeBox("Panel", canvas->transform(), {0, 300}, {400, 200});
-    panel->sprite = Texture::FromImage(panelPixels, "panel32", FilterMode::Point, TextureWrapMode::Clamp, false);
+    panel->sprite =
+        Texture::FromImage(panelPixels, "panel32", FilterMode::Point, TextureWrapMode::Clamp, false);
     panel->type = ImageType::Sliced;
     panel->border = Vector4(8, 8, 8, 8);
 
@@ -79,7 +85,8 @@ TEST_F(UiRenderTest, CanvasWithSlicedPanelRadialFillAndText) {
     dial->fillOrigin = 2;  // from the top, clockwise: a quarter is the top-right quadrant
     dial->SetFillAmount(0.25f);
 
-    RectTransform* labelRect = MakeRect("Label", canvas->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 520}, {600, 120});
+    RectTransform* labelRect = MakeRect("Label", canvas->transform(), {0.5f, 0.5f}, {0.5f, 0.5f},
+                                        {0.5f, 0.5f}, {0, 520}, {600, 120});
     auto* label = labelRect->gameObject->AddComponent<Text>();
     label->text = "SWISH";
     label->fontSize = 80;
