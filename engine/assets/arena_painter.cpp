@@ -157,7 +157,11 @@ Image Wall(RecipeReader& r, int w, int h) {
         const float* l0 = &lattice[static_cast<size_t>(j0) * lw];
         const float* l1 = l0 + lw;
         const float mottle = Lerp(Lerp(l0[i0], l0[i1], tx), Lerp(l1[i0], l1[i1], tx), ty);
-        const float shade = (0.85f + 0.3f * (1 - p.y / fh)) * (0.94f + 0.06f * mottle) * seamShade[x];
+        // Perforated sheet metal: a dot every 16 px (a whole number of them across, so it tiles).
+        const float hx = static_cast<float>(x & 15) - 7.5f, hy = static_cast<float>(y & 15) - 7.5f;
+        const float hole = Coverage(std::sqrt(hx * hx + hy * hy) - 1.8f);
+        const float shade =
+            (0.85f + 0.3f * (1 - p.y / fh)) * (0.94f + 0.06f * mottle) * seamShade[x] * (1 - 0.45f * hole);
         Col c = Scale(base, shade);
         // Rivets near the panel corners.
         if (seamD < 20 && (p.y < 20 || p.y > fh - 20)) {
