@@ -1,0 +1,122 @@
+// Shared fixture of the gameplay tests: a fresh scene holding a MainScript
+// that never runs its start-up (it is added while the scene is building), so
+// each test wires just the objects a calculation needs: the in-game display
+// places, a term display, balls with rigid bodies, the level objects.
+// The data folder is a fresh temporary folder.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/audio/audio_types.h"
+#include "engine/core/core_types.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics_types.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/sphere_collider.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/render_types.h"
+#include "engine/storage/data_folder.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_types.h"
+#include "src/game/game_types.h"
+#include "src/game/main_script.h"
+#include "src/ui/components/term_script.h"
+
+namespace playtest {
+
+using namespace engine;
+using game::MainScript;
+
+class PlayTest : public ::testing::Test {
+protected:
+    Scene* scene = nullptr;
+    MainScript* main = nullptr;
+    std::string dataDir;
+
+    void SetUp() override {
+        Time::Reset();
+        Input::Reset();
+        RegisterCoreTypes();
+        RegisterPhysicsTypes();
+        RegisterRenderTypes();
+        RegisterUiTypes();
+        RegisterAudioTypes();
+        game::RegisterGameTypes();
+        dataDir = (std::filesystem::temp_directory_path() /
+                   ("swishline-play-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
+                      .string();
+        std::filesystem::remove_all(dataDir);
+        DataFolder::Override(dataDir);
+        SceneManager::SetActiveScene(std::make_unique<Scene>("play-test"));
+        scene = SceneManager::ActiveScene();
+        scene->building = true;  // the controller's own start-up never runs here
+        main = GameObject::Create("MainScriptObj", nullptr, scene)->AddComponent<MainScript>();
+        scene->building = false;
+    }
+    void TearDown() override {
+        SceneManager::Unload();
+        Input::Reset();
+        std::filesystem::remove_all(dataDir);
+    }
+
+    /// The object at `path`, made with its missing ancestors (UI rectangles).
+    GameObject* At(const std::string& path) {
+        if (GameObject* found = scene->FindByPath(path)) return found;
+        const size_t slash = path.rfind('/');
+        Transform* parent = slash == std::string::npos ? nullptr : At(path.substr(0, slash))->transform();
+        const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+        return GameObject::Create(name, parent, scene, std::make_unique<RectTransform>());
+    }
+    template <class T>
+    T* Add(const std::string& path) {
+        return At(path)->AddComponent<T>();
+    }
+
+    /// The four places of the in-game display, each with a title and a value.
+    void MakeDisplay() {
+        for (size_t i = 0; i < 4; ++i) {
+            const std::string place = "CanvasScore/Group/Place" + std::to_string(i);
+            main->igScorePlaceArray[i] = At(place);
+            main->igScoreTitleArray[i] = Add<Text>(place + "/Title");
+            main->igScoreTextArray[i] = Add<Text>(place + "/Text");
+        }
+    }
+    /// The term display with its label and the burst beside it.
+    game::TermScript* MakeTermDisplay() {
+        const std::string parent = "Canvas/AllParent/InGame/TermDisplayParent";
+        Add<ParticleSystem>(parent + "/ParticleParent/Particle");
+        GameObject* display = At(parent + "/TermDisplay");
+        display->AddComponent<Text>();
+        main->termDisplayObj = display;
+        main->termsScriptComp = display->AddComponent<game::TermScript>();
+        return main->termsScriptComp;
+    }
+    /// Five balls "0".."4" with rigid bodies, waiting at z = -17.
+    void MakeBalls() {
+        GameObject* parent = GameObject::Create("BallsParent", nullptr, scene);
+        for (int i = 0; i < MainScript::TOTAL_INGAME_BALLS; ++i) {
+            GameObject* ball = GameObject::Create(std::to_string(i), parent->transform(), scene);
+            ball->transform()->localPosition = {static_cast<float>(i - 2), 0.3f, -17};
+            ball->AddComponent<SphereCollider>();
+            main->ballsRigidbodyArray[static_cast<size_t>(i)] = ball->AddComponent<Rigidbody>();
+            main->ballsTransformArray[static_cast<size_t>(i)] = ball->transform();
+        }
+    }
+    /// Runs frames of `dt` seconds for `seconds` of game time.
+    void Run(double seconds, double dt = 1.0 / 60) {
+        for (double t = 0; t < seconds - 1e-9; t += dt) scene->Frame(dt);
+    }
+    std::string Value(int place) const { return main->igScoreTextArray[static_cast<size_t>(place)]->text; }
+    std::string Title(int place) const { return main->igScoreTitleArray[static_cast<size_t>(place)]->text; }
+};
+
+}  // namespace playtest
