@@ -233,8 +233,10 @@ void Canvas::CollectDraw(Transform* t, float parentAlpha, const Matrix4x4& paren
     for (Selectable* s : go->GetComponents<Selectable>()) {
         const float k = s->VisualScale();
         if (k != 1) {
-            // Shrink about the control's pivot, in screen pixels.
-            const Vector3 pivot(world[3]);
+            // Shrink about the control's centre, in screen pixels.
+            const auto* rt = dynamic_cast<const RectTransform*>(t);
+            const Vector2 c = rt ? rt->rect().center() : Vector2(0);
+            const Vector3 pivot(world * Vector4(c, 0, 1));
             pressHere = pressHere * glm::translate(Matrix4x4(1), pivot) *
                         glm::scale(Matrix4x4(1), Vector3(k, k, 1)) * glm::translate(Matrix4x4(1), -pivot);
         }

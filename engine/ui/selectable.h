@@ -23,7 +23,7 @@ public:
     Color normalColor = Color::White();
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
-    /// Scale of the control's drawing while pressed (1 = none).
+    /// Scale of the control's drawing (about its centre) while pressed (1 = none).
     float pressScale = 0.95f;
 
     /// interactable, enabled on an active object and allowed by the canvas groups above.

@@ -134,7 +134,7 @@ TEST_F(EventSystemTest, LabelClickBubblesToItsButtonAndPressTints) {
     // The pressed button draws slightly smaller about its pivot.
     float xmin = 1e9f;
     for (const auto& v : items[0].vertices) xmin = std::min(xmin, v.position.x);
-    EXPECT_NEAR(xmin, 360 - 100 * button->pressScale, 1e-3);
+    EXPECT_NEAR(xmin, 360 - 100 * button->pressScale, 1e-3);  // about its centre
     Up(360, 640);
     EXPECT_EQ(clicks, 1);
     EXPECT_FALSE(button->isPressed());
