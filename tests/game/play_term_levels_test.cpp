@@ -110,7 +110,7 @@ TEST_F(LevelsTest, LevelUpCrossesTheThresholdAndDropsTheOverflow) {
     EXPECT_FALSE(main->IsInvoking("LevelProgressGameOverInvoke"));
     EXPECT_NEAR(main->levelUpGameOverImageComp->fillAmount(), 108.0f / 148, 1e-6f);
     EXPECT_NEAR(main->levelUpProgParticleParentTrans->anchoredPosition().x, 400 * 108.0f / 148, 1e-3f);
-    EXPECT_TRUE(std::filesystem::exists(main->saveData.FilePath()));  // saved when the bar stopped
+    EXPECT_TRUE(std::filesystem::exists(DataFolder::Path() + main->saveData.fileName));  // saved when the bar stopped
     EXPECT_EQ(game::PlayRules::LevelMultiplier(main->saveData.lusCurLevel), 2);
 }
 
