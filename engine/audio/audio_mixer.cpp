@@ -14,8 +14,10 @@ AudioMixer::AudioMixer(int rate)
 AudioMixer::~AudioMixer() { device.Close(); }
 
 AudioMixer& AudioMixer::Main() {
-    static AudioMixer mixer;
-    return mixer;
+    // Never destroyed: sources in scenes torn down during static destruction may still
+    // stop their voices. The app closes the device itself (CloseDevice) before exit.
+    static AudioMixer* mixer = new AudioMixer();
+    return *mixer;
 }
 
 bool AudioMixer::OpenDevice() {
