@@ -26,7 +26,12 @@ void ToggleOnEnabled::OnEnable() {
     }
     auto* toggle = engine::Require(gameObject->GetComponent<engine::Toggle>(),
                                    "Toggle of ToggleOnEnabled on " + transform()->GetPath());
-    toggle->SetIsOn(value.get<bool>());
+    const bool on = value.get<bool>();
+    const bool changed = toggle->isOn() != on;
+    toggle->SetIsOn(on);
+    // An unchanged state fires no event: bring the background in line anyway,
+    // so a toggle that is already on never shows its off image.
+    if (!changed) OnValueChanged(on);
 }
 
 void ToggleOnEnabled::OnValueChanged(bool value) {
