@@ -1,8 +1,10 @@
-// The scenario command "throw N [DX]": grabs ball N where the screen shows
-// it, drags it over a few frames to the lower middle of the screen, then
-// flicks straight up at full strength and lets go. DX shifts the release
-// sideways in pixels. The ball's screen point is taken when the finger goes
-// down, so the command works wherever the ball lies by then.
+// The scenario commands "throw N [DX]" and "tapball N". throw grabs ball N
+// where the screen shows it, drags it over a few frames to the lower middle
+// of the screen, then flicks straight up at full strength and lets go; DX
+// shifts the release sideways in pixels. tapball puts the finger down on
+// ball N and lifts it on the next frame without moving. The ball's screen
+// point is taken when the finger goes down, so both work wherever the ball
+// lies by then.
 // Depends on: engine/app (ScenarioRunner), engine/input, engine/render (Camera, Display).
 #include "src/game/throw_command.h"
 
@@ -106,6 +108,26 @@ void ThrowCommand::Register() {
                 ReleasePoint(state->dx, rx, ry);
                 engine::Input::InjectPointerMove(rx, ry);
                 engine::Input::InjectPointerUp(rx, ry);
+            });
+            return true;
+        });
+    engine::ScenarioRunner::RegisterCommand(
+        "tapball", [](const std::vector<std::string>& args, engine::ScenarioRunner& runner, std::string& error) {
+            auto state = std::make_shared<ThrowState>();
+            if (args.size() != 1 || (state->ball = PlayRules::BallIndexFromName(args[0])) < 0) {
+                error = "tapball N: N a ball 0..4";
+                return false;
+            }
+            runner.QueueFrame([state] {
+                state->grabbed = BallOnScreen(state->ball, state->grabX, state->grabY);
+                if (!state->grabbed) {
+                    engine::Log::Error("tapball " + std::to_string(state->ball) + ": no MainScript camera or ball in the scene");
+                    return;
+                }
+                engine::Input::InjectPointerDown(state->grabX, state->grabY);
+            });
+            runner.QueueFrame([state] {
+                if (state->grabbed) engine::Input::InjectPointerUp(state->grabX, state->grabY);
             });
             return true;
         });
