@@ -2,12 +2,19 @@
 // one core, with the process's peak resident memory as a counter.
 //   bench_sound_build [--export DIR] [benchmark flags]
 // --export DIR writes every clip as DIR/NAME.wav first, for listening.
+// BM_BuildSound/NAME times each recipe on its own.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/assets/sound_builder.h"
 #include "engine/audio/wav_file.h"
@@ -44,6 +51,29 @@ void BM_BuildAllSounds(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildAllSounds)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+/// One benchmark per recipe (BM_BuildSound/NAME), to see where the time goes.
+void RegisterPerRecipe() {
+    std::vector<std::filesystem::path> files;
+    for (const auto& e : std::filesystem::directory_iterator(RecipesDir)) {
+        if (e.path().extension() == ".json") files.push_back(e.path());
+    }
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files) {
+        std::ifstream in(file);
+        std::stringstream text;
+        text << in.rdbuf();
+        const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false, true);
+        if (doc.is_discarded()) continue;
+        const nlohmann::json list = doc.contains("sounds") ? doc["sounds"] : nlohmann::json::array({doc});
+        for (const auto& recipe : list) {
+            const std::string name = recipe.value("name", std::string("?"));
+            benchmark::RegisterBenchmark(("BM_BuildSound/" + name).c_str(), [recipe](benchmark::State& state) {
+                for (auto _ : state) benchmark::DoNotOptimize(engine::BuildSound(recipe));
+            })->Unit(benchmark::kMillisecond);
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -59,6 +89,7 @@ int main(int argc, char** argv) {
             break;
         }
     }
+    RegisterPerRecipe();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

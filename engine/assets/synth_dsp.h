@@ -57,7 +57,10 @@ SYNTH_INLINE inline float SineCycle(float phase) {
         for (size_t i = 0; i < t.size(); ++i) t[i] = static_cast<float>(std::sin(2.0 * std::numbers::pi * i / 2048.0));
         return t;
     }();
-    phase -= std::floor(phase);
+    // floor() by truncation: without SSE4.1 std::floor is a library call per sample.
+    int whole = static_cast<int>(phase);
+    if (phase < static_cast<float>(whole)) --whole;
+    phase -= static_cast<float>(whole);
     const float x = phase * 2048.0f;
     const int i = std::min(static_cast<int>(x), 2047);
     const float f = x - static_cast<float>(i);
