@@ -5,8 +5,6 @@
 // design, which reads as an arcade display face.
 #include "engine/assets/stroke_font.h"
 
-#include <cstdlib>
-#include <vector>
 
 namespace engine {
 namespace {
@@ -64,6 +62,19 @@ const char* GlyphStrokes(char c) {
     }
 }
 
+/// Reads a non-negative decimal like "3" or "4.5" and advances `s` past it.
+/// Our own parser: strtof follows the C locale, whose decimal mark may not be '.'.
+float ReadNumber(const char*& s) {
+    float v = 0;
+    while (*s >= '0' && *s <= '9') v = v * 10 + static_cast<float>(*s++ - '0');
+    if (*s == '.') {
+        ++s;
+        float scale = 0.1f;
+        while (*s >= '0' && *s <= '9') v += static_cast<float>(*s++ - '0') * scale, scale *= 0.1f;
+    }
+    return v;
+}
+
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace
@@ -89,11 +100,9 @@ bool StrokeFont::AddGlyph(DistanceField& field, char c, tex::V2 origin, float ca
             ++s;
             continue;
         }
-        char* end = nullptr;
-        const float gx = std::strtof(s, &end);
-        s = (*end == ',') ? end + 1 : end;
-        const float gy = std::strtof(s, &end);
-        s = end;
+        const float gx = ReadNumber(s);
+        if (*s == ',') ++s;
+        const float gy = ReadNumber(s);
         const tex::V2 p = toPixel(gx, gy);
         field.AddSegment(points > 0 ? prev : p, p);  // a stroke's first point stamps a dot
         prev = p;
