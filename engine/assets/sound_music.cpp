@@ -121,7 +121,7 @@ std::vector<Chord> ParseChordBar(const std::string& text, const std::string& whe
         Chord c;
         c.degree = text[i] - '0';
         ++i;
-        if (i + 1 < text.size() + 1 && i < text.size() && text[i] == ':') {
+        if (i < text.size() && text[i] == ':') {
             if (i + 1 >= text.size() || text[i + 1] != '7') throw SoundRecipeError("'" + where + "': only ':7' may follow a degree");
             c.seventh = true;
             i += 2;

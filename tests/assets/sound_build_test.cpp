@@ -161,6 +161,48 @@ TEST(SoundMusic, LoopPointSoundsLikeTheMusicGoingOn) {
     EXPECT_LT(worst, 1e-4f);
 }
 
+TEST(SoundMusic, MelodyDegreesLandOnTheRightPitch) {
+    // A held lead note, its pitch read back from the autocorrelation of the steady part:
+    // the best lag near one period, refined ten periods out for a 0.2% reading.
+    const struct {
+        const char *key, *mode, *token;
+        double hz;
+    } cases[] = {
+        {"A", "major", "1", 440.0},          // octave 4 holds A4
+        {"C", "major", "5'", 783.99},        // G5: the fifth, an octave up
+        {"D", "mixolydian", "7", 523.25},    // C5: the flat seventh of the mode
+        {"A", "minor", "b3", 493.88},        // B4: a flattened C
+        {"F#", "dorian", "6,", 311.13},      // D#4: dorian's raised sixth, an octave down
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.mode + " " + c.token);
+        const auto clip = BuildSound(nlohmann::json::parse(std::string(R"({"name": "pitch", "type": "music", "bpm": 60, "key": ")") +
+            c.key + R"(", "mode": ")" + c.mode + R"(", "lead": {"wave": "saw", "cutoff": 700},
+            "parts": {"A": {"chords": ["1"], "melody": ")" + c.token + R"( . . . . . . ."}},
+            "sections": [{"part": "A", "bars": 1, "crash": false, "play": ["lead"]}]})"));
+        ASSERT_NE(clip, nullptr);
+        const std::vector<float>& d = clip->data;
+        const size_t from = static_cast<size_t>(0.5 * clip->sampleRate), window = static_cast<size_t>(clip->sampleRate);
+        auto correlation = [&](size_t lag) {
+            double sum = 0.0;
+            for (size_t i = from; i < from + window; ++i) sum += static_cast<double>(d[i]) * d[i + lag];
+            return sum;
+        };
+        auto bestLag = [&](size_t lo, size_t hi) {
+            size_t best = lo;
+            for (size_t lag = lo; lag <= hi; ++lag) best = correlation(lag) > correlation(best) ? lag : best;
+            return best;
+        };
+        // The shortest lag that correlates almost as well as the best one (not a multiple of it).
+        const size_t lo = clip->sampleRate / 1000, hi = clip->sampleRate / 150;
+        const double top = correlation(bestLag(lo, hi));
+        size_t period = lo;
+        while (period < hi && !(correlation(period) > 0.85 * top && correlation(period) >= correlation(period + 1))) ++period;
+        const size_t ten = bestLag(10 * period - 8, 10 * period + 8);
+        EXPECT_NEAR(10.0 * clip->sampleRate / static_cast<double>(ten), c.hz, c.hz * 0.005);
+    }
+}
+
 namespace {
 
 class BadRecipeTest : public ::testing::Test {
