@@ -79,12 +79,14 @@ void Bounce(Context& c, SoundRecipe& r) {
     const float body = r.Number("body", 1.0f, 0.3f, 3.0f);
     const float ring = r.Number("ring", 1.0f, 0.0f, 3.0f);
     AddPartial(c, 0.0f, 68.0f * pitch, 1.0f, 0.06f * body, 1.3f, 0.012f);         // thump
-    AddPartial(c, 0.0f, 136.0f * pitch, 0.35f, 0.03f * body, 0.8f, 0.01f);        // its second harmonic
+    // Harmonics of the thump carry it on small phone speakers, which lose the fundamental.
+    AddPartial(c, 0.0f, 136.0f * pitch, 0.45f, 0.03f * body, 0.8f, 0.01f);
+    AddPartial(c, 0.0f, 205.0f * pitch, 0.18f, 0.02f * body, 0.6f, 0.01f);
     const float cavity = 950.0f * pitch * c.rng.Range(0.97f, 1.03f);
     AddPartial(c, 0.002f, cavity, 0.16f * ring, 0.075f, -0.015f, 0.05f);            // hollow ring, settling up
     AddPartial(c, 0.002f, cavity * 1.62f, 0.07f * ring, 0.05f, -0.01f, 0.05f);
     AddPartial(c, 0.002f, cavity * 2.27f, 0.035f * ring, 0.045f);
-    AddPartial(c, 0.0f, 410.0f * pitch, 0.22f, 0.018f);                            // plank body
+    AddPartial(c, 0.0f, 410.0f * pitch, 0.3f, 0.018f);                             // plank body
     AddNoise(c, 0.0f, 2400.0f, 1.1f, 0.55f, 0.0035f);                              // contact knock
     AddNoise(c, 0.0f, 700.0f, 0.8f, 0.35f, 0.012f);
     for (float& s : c.out) s = Saturate(s * 1.3f);  // a little rubber squash on the peak
