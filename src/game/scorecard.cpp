@@ -100,7 +100,6 @@ void MainScript::ResetScorecard() {
     if (scorecardObj) scorecardObj->SetActive(false);
     scorecardAnimValue = 1;
     scorecardAnimTarget = 1;
-    scorecardAnimVel = 0;
     PlaceScorecard(scorecardParentRectTransform, scorecardArrowTransform, scorecardTargetPosY, 1);
 }
 

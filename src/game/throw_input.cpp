@@ -33,6 +33,10 @@ engine::Vector3 PointUnderFinger(const engine::Camera* camera, engine::Vector2 t
 }  // namespace
 
 void MainScript::ThrowTouchStep() {
+    if (ballToThrow != 99 && (ballToThrow < 0 || ballToThrow >= TOTAL_INGAME_BALLS)) {
+        DebugLog("held ball slot " + std::to_string(ballToThrow) + " is no ball; released", "error");
+        ballToThrow = 99;
+    }
     const engine::Vector2 touch = engine::Input::touchPosition();
     if (engine::Input::touchBegan()) {
         if (!(touch.x <= pauseBtnSize && touch.y <= pauseBtnSize)) {
