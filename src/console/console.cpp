@@ -1,0 +1,102 @@
+// The developer console: ten taps on the version label open it (one tap once
+// it has been opened on this device); a line of text names a command and an
+// on/off value.
+#include "engine/core/content_error.h"
+#include "engine/core/game_object.h"
+#include "engine/input/input.h"
+#include "engine/storage/player_prefs.h"
+#include "engine/ui/button.h"
+#include "engine/ui/event_trigger.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/text.h"
+#include "src/game/game_types.h"
+#include "src/game/main_script.h"
+#include "src/ui/components/extension_methods.h"
+#include "src/ui/components/fps.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace game {
+
+using engine::GameObject;
+using engine::Require;
+
+namespace {
+
+template <class T>
+T* At(const char* path) {
+    return Require(Require(GameObject::Find(path), path)->GetComponent<T>(), std::string(T::kTypeName) + " on " + path);
+}
+
+void RemoveAll(std::string& s, const std::string& what) {
+    for (size_t at = s.find(what); at != std::string::npos; at = s.find(what)) s.erase(at, what.size());
+}
+
+}  // namespace
+
+void MainScript::ConsoleInit() {
+    consoleInputCmdField = At<engine::InputField>("Canvas/AllParent/Console/BG/Group/InputCmdField");
+    consoleDebugDataField = At<engine::InputField>("Canvas/AllParent/Console/BG/Group/DebugDataField");
+    At<engine::Button>("Canvas/AllParent/Console/BG/Group/EnterBtn")->onClick.AddListener([this] { OnClickConsoleEnter(); });
+    At<engine::Button>("Canvas/AllParent/Console/BG/BackBtn")->onClick.AddListener([this] { BackButtonFunctions(); });
+    ExtensionMethods::AddEventTrigger(consoleInputCmdField->gameObject, engine::EventTriggerType::Select,
+                                      [this](const engine::PointerEventData&) { ConsoleOnInputEvent(); });
+    consoleInputCmdField->onEndEdit.AddListener([this](const std::string&) {
+        // Only a submit runs the command; losing the focus does not.
+        const bool enterKey = engine::Input::GetKeyDown(engine::Key::Return) ||
+                              engine::Input::GetKeyDown(engine::Key::KeypadEnter);
+        const bool doneKey = consoleMobileKeyboard && !consoleMobileKeyboard->active && consoleMobileKeyboard->doneKey;
+        if (enterKey || doneKey) OnClickConsoleEnter();
+    });
+}
+
+void MainScript::ConsoleOnInputEvent() { consoleMobileKeyboard = engine::SystemKeyboard::Open("", false); }
+
+void MainScript::OnClickConsoleBtn() {
+    ++consoleTapCount;
+    if (consoleTapCount > 9 || engine::PlayerPrefs::HasKey("consoleActivated")) {
+        gameNameTargetPos = 1;
+        SwitchScreen(SCREENS::Console);
+        engine::PlayerPrefs::SetInt("consoleActivated", 1);
+    }
+}
+
+void MainScript::ConsoleDebugText(const std::string& str, bool replaceVal) {
+    consoleOutputStr = replaceVal ? str + "\n" : consoleOutputStr + str + "\n";
+    consoleDebugDataField->SetText(consoleOutputStr);
+}
+
+void MainScript::OnClickConsoleEnter() {
+    std::string line = consoleInputCmdField->text();
+    std::transform(line.begin(), line.end(), line.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (line.empty()) return;
+    const bool on = line.find("false") == std::string::npos && line.find('-') == std::string::npos;
+    std::string command = line;
+    for (const char* part : {" ", "false", "-", "+"}) RemoveAll(command, part);
+    const char* state = on ? "Enabled" : "Disabled";
+    if (command == "clr" || command == "clear") {
+        consoleOutputStr.clear();
+        consoleDebugDataField->SetText("");
+    } else if (command == "pprefsdeleteall") {
+        engine::PlayerPrefs::DeleteAll();
+        ConsoleDebugText("Preference store: all entries deleted", false);
+    } else if (command == "debug") {
+        ConsoleDebugText("Debug text output", true);
+    } else if (command == "playerid") {
+        ConsoleDebugText("YW Player ID: " + ywPlayerStaticID, false);
+    } else if (command == "cheat") {
+        ConsoleDebugText(std::string("Cheats ") + state, false);
+    } else if (command == "fps") {
+        GameObject* fpsObj = Require(GameObject::Find("Canvas/AllParent/FPS"), "Canvas/AllParent/FPS");
+        if (auto* label = fpsObj->GetComponent<engine::Text>()) label->SetEnabled(on);
+        if (auto* counter = fpsObj->GetComponent<FPS>()) counter->SetEnabled(on);
+        ConsoleDebugText(std::string("FPS ") + state, false);
+    } else {
+        ConsoleDebugText("Unknown Command!", false);
+    }
+}
+
+void RegisterConsoleTypes() {}
+
+}  // namespace game

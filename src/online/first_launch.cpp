@@ -1,0 +1,101 @@
+// First launch: the loading overlay with the game's name fading in, the
+// consent-region check, and the consent screen when the service asks for one.
+#include "engine/app/settings.h"
+#include "engine/core/content_error.h"
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/net/web_request.h"
+#include "engine/storage/player_prefs.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "src/game/main_script.h"
+
+#include <algorithm>
+
+namespace game {
+
+using engine::GameObject;
+using engine::PlayerPrefs;
+using engine::Require;
+
+namespace {
+constexpr const char* kOverlay = "FirstLoadingParent";
+constexpr const char* kLoadingGroup = "FirstLoadingParent/CanvasFirstLoading/LoadingGroup";
+constexpr const char* kConsentGroup = "FirstLoadingParent/CanvasFirstLoading/ConsentGroup";
+constexpr const char* kName = "FirstLoadingParent/CanvasFirstLoading/Name";
+constexpr const char* kStartBtn = "FirstLoadingParent/CanvasFirstLoading/ConsentGroup/StartBtn";
+constexpr const char* kPrivacyBtn = "FirstLoadingParent/CanvasFirstLoading/ConsentGroup/PrivacyPolicyBtn";
+
+engine::Button* ButtonAt(const char* path) {
+    return Require(Require(GameObject::Find(path), path)->GetComponent<engine::Button>(), std::string("Button on ") + path);
+}
+}  // namespace
+
+void MainScript::FirstLaunchCreationStep() {
+    firstLoadingParentObj = Require(GameObject::Find(kOverlay), kOverlay);
+    firstLoadingLoadingGroup = Require(GameObject::Find(kLoadingGroup), kLoadingGroup);
+    firstLoadingConsentGroup = Require(GameObject::Find(kConsentGroup), kConsentGroup);
+    if (PlayerPrefs::HasKey("gdprConsentDone")) {
+        DebugLog("Consent already saved", "normal");
+    } else {
+        StartCoroutine(GetGDPRApplicable());
+        ButtonAt(kStartBtn)->onClick.AddListener([this] { OnClickGDPRStartBtn(); });
+        ButtonAt(kPrivacyBtn)->onClick.AddListener([] { OpenLink("URL_PRIVACY_POLICY"); });
+    }
+    firstLoadingConsentGroup->SetActive(false);
+    StartCoroutine(FadeInFirstLoadingName());
+    CancelInvoke("LevelLoadingFinishedContinue");
+    Invoke("LevelLoadingFinishedContinue", 4.0f);
+}
+
+engine::Coroutine MainScript::GetGDPRApplicable() {
+    if (isGDPRApplicable != "null") co_return;
+    auto request = engine::WebRequest::Get(engine::Settings::Current().consentBaseUrl + "/getconfig/pubvendors");
+    co_await request->Send();
+    if (request->isNetworkError || request->isHttpError) {
+        DebugLog("No connection, going with null. Error: " + request->error, "normal");
+        co_return;
+    }
+    const std::string reply = request->text();
+    DebugLog(reply, "normal");
+    if (reply.find("true") != std::string::npos && startupCounter < 4) {
+        isGDPRApplicable = "true";
+    } else {
+        isGDPRApplicable = "false";
+        PlayerPrefs::SetInt("gdprConsentDone", 1);
+    }
+}
+
+engine::Coroutine MainScript::FadeInFirstLoadingName() {
+    auto* group = Require(Require(GameObject::Find(kName), kName)->GetComponent<engine::CanvasGroup>(),
+                          std::string("CanvasGroup on ") + kName);
+    constexpr float duration = 0.8f;
+    float timer = 0;
+    while (timer < 1.0f) {
+        timer += engine::Time::deltaTime;
+        group->SetAlpha(std::min(1.0f, timer / duration));
+        co_await engine::NextFrame{};
+    }
+    group->SetAlpha(1);
+}
+
+void MainScript::LevelLoadingFinishedContinue() {
+    if (PlayerPrefs::HasKey("gdprConsentDone") || isGDPRApplicable != "true") {
+        HideFirstLoadingParent();
+        return;
+    }
+    firstLoadingLoadingGroup->SetActive(false);
+    firstLoadingConsentGroup->SetActive(true);
+}
+
+void MainScript::HideFirstLoadingParent() {
+    firstLoadingParentObj->SetActive(false);
+    levelLoadingDone = true;
+}
+
+void MainScript::OnClickGDPRStartBtn() {
+    PlayerPrefs::SetInt("gdprConsentDone", 1);
+    HideFirstLoadingParent();
+}
+
+}  // namespace game

@@ -1,0 +1,29 @@
+// NewGamePromo: hides its waiting views at start and opens the store links.
+#include "src/online/new_game_promo.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/type_builder.h"
+#include "src/game/game_types.h"
+#include "src/game/main_script.h"
+
+namespace game {
+
+void NewGamePromo::Start() {
+    for (const char* child : {"Loading", "Loading/TimeoutAbortBtn", "Loading/ErrorText", "BGBlack", "GoToMoreGamesStore"}) {
+        if (engine::Transform* t = transform()->Find(child)) t->gameObject->SetActive(false);
+    }
+}
+
+void NewGamePromo::OnClickMoreGamesStore() { MainScript::OpenLink("URL_GMG_STORE"); }
+
+void NewGamePromo::OnClickGMGBtn() { OnClickMoreGamesStore(); }
+
+void NewGamePromo::Reflect() {
+    engine::RegisterType<NewGamePromo>()
+        .Method("OnClickMoreGamesStore", &NewGamePromo::OnClickMoreGamesStore)
+        .Method("OnClickGMGBtn", &NewGamePromo::OnClickGMGBtn);
+}
+
+void RegisterOnlineTypes() { NewGamePromo::Reflect(); }
+
+}  // namespace game
