@@ -68,18 +68,8 @@ void EventSystem::SetSelectedGameObject(GameObject* object) {
     if (object == selected) return;
     GameObject* old = selected;
     selected = object;
-    if (old) {
-        if (auto* h = FindHandler<IDeselectHandler>(old)) {
-            auto* c = dynamic_cast<Component*>(h);
-            Scene::SafeCall(c, "OnDeselect", [&] { h->OnDeselect(data); });
-        }
-    }
-    if (object) {
-        if (auto* h = FindHandler<ISelectHandler>(object)) {
-            auto* c = dynamic_cast<Component*>(h);
-            Scene::SafeCall(c, "OnSelect", [&] { h->OnSelect(data); });
-        }
-    }
+    if (old) Send<IDeselectHandler>(old, "OnDeselect", [&](IDeselectHandler& h) { h.OnDeselect(data); });
+    if (object) Send<ISelectHandler>(object, "OnSelect", [&](ISelectHandler& h) { h.OnSelect(data); });
 }
 
 void EventSystem::PointerEvents() {
@@ -106,10 +96,8 @@ void EventSystem::Press(const Vector2& position) {
     FindHandler<ISelectHandler>(hitObject, &selectOwner);
     SetSelectedGameObject(selectOwner);
 
-    GameObject* downOwner = nullptr;
-    if (auto* h = FindHandler<IPointerDownHandler>(hitObject, &downOwner)) {
-        Scene::SafeCall(dynamic_cast<Component*>(h), "OnPointerDown", [&] { h->OnPointerDown(data); });
-    }
+    GameObject* downOwner = Send<IPointerDownHandler>(hitObject, "OnPointerDown",
+                                                      [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
     upTarget = downOwner;
     // The press belongs to the down handler; without one, to the click handler.
     GameObject* clickOwner = nullptr;
@@ -124,11 +112,7 @@ void EventSystem::Drag(const Vector2& position) {
     data.position = position;
     if (data.delta == Vector2(0)) return;
     data.dragging = true;
-    if (dragTarget) {
-        if (auto* h = FindHandler<IDragHandler>(dragTarget)) {
-            Scene::SafeCall(dynamic_cast<Component*>(h), "OnDrag", [&] { h->OnDrag(data); });
-        }
-    }
+    if (dragTarget) Send<IDragHandler>(dragTarget, "OnDrag", [&](IDragHandler& h) { h.OnDrag(data); });
 }
 
 void EventSystem::Release(const Vector2& position) {
@@ -139,22 +123,17 @@ void EventSystem::Release(const Vector2& position) {
     GameObject* hitObject = hit ? hit->gameObject : nullptr;
     data.pointerEnter = data.pointerCurrentRaycast = hitObject;
     if (dragTarget && data.delta != Vector2(0)) {
-        if (auto* h = FindHandler<IDragHandler>(dragTarget)) {
-            data.dragging = true;
-            Scene::SafeCall(dynamic_cast<Component*>(h), "OnDrag", [&] { h->OnDrag(data); });
-        }
+        data.dragging = true;
+        Send<IDragHandler>(dragTarget, "OnDrag", [&](IDragHandler& h) { h.OnDrag(data); });
     }
-    if (upTarget) {
-        if (auto* h = FindHandler<IPointerUpHandler>(upTarget)) {
-            Scene::SafeCall(dynamic_cast<Component*>(h), "OnPointerUp", [&] { h->OnPointerUp(data); });
-        }
-    }
+    if (upTarget)
+        Send<IPointerUpHandler>(upTarget, "OnPointerUp", [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
     GameObject* clickOwner = nullptr;
-    IPointerClickHandler* click = FindHandler<IPointerClickHandler>(hitObject, &clickOwner);
-    if (click && pressTarget && clickOwner == pressTarget) {
+    FindHandler<IPointerClickHandler>(hitObject, &clickOwner);
+    if (clickOwner && pressTarget && clickOwner == pressTarget) {
         data.clickCount = 1;
-        Scene::SafeCall(dynamic_cast<Component*>(click), "OnPointerClick",
-                        [&] { click->OnPointerClick(data); });
+        Send<IPointerClickHandler>(clickOwner, "OnPointerClick",
+                                   [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
     }
     pressTarget = dragTarget = upTarget = nullptr;
     data.pointerPress = nullptr;

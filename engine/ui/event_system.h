@@ -54,6 +54,10 @@ public:
     /// The handler component of interface `I` on `object` or its nearest ancestor that has one.
     template <class I>
     static I* FindHandler(GameObject* object, GameObject** owner = nullptr);
+    /// Sends an event to every enabled `I` component of the nearest object at or above
+    /// `object` that has one (each in the error boundary); returns that object or null.
+    template <class I, class F>
+    static GameObject* Send(GameObject* object, const char* hook, F call);
 
 private:
     Scene& scene;
@@ -86,6 +90,23 @@ I* EventSystem::FindHandler(GameObject* object, GameObject** owner) {
     }
     if (owner) *owner = nullptr;
     return nullptr;
+}
+
+template <class I, class F>
+GameObject* EventSystem::Send(GameObject* object, const char* hook, F call) {
+    GameObject* owner = nullptr;
+    if (!FindHandler<I>(object, &owner)) return nullptr;
+    // Every handler of the object gets it (several event triggers may sit on one object),
+    // over a snapshot: a handler may add or remove components.
+    std::vector<Component*> targets;
+    for (const auto& c : owner->GetAllComponents()) {
+        if (c->isActiveAndEnabled() && dynamic_cast<I*>(c.get())) targets.push_back(c.get());
+    }
+    for (Component* c : targets) {
+        if (!c->isActiveAndEnabled()) continue;
+        Scene::SafeCall(c, hook, [&] { call(*dynamic_cast<I*>(c)); });
+    }
+    return owner;
 }
 
 }  // namespace engine

@@ -17,28 +17,16 @@ void EventTrigger::AddListener(EventTriggerType type, Callback fn) {
 }
 
 void EventTrigger::Fire(EventTriggerType type, const PointerEventData& data) {
-    // The event system hands an event to the first trigger on an object; that
-    // one runs the entries of every enabled trigger there, each through its own
-    // component, so triggers added one after another all hear their events.
-    std::vector<EventTrigger*> owners;
-    if (gameObject) {
-        for (const auto& c : gameObject->GetAllComponents()) {
-            auto* t = dynamic_cast<EventTrigger*>(c.get());
-            if (t && t->isActiveAndEnabled()) owners.push_back(t);
-        }
-    }
-    if (owners.empty() || owners.front() != this) owners = {this};
+    // Each trigger runs its own entries: the event system hands the event to every
+    // enabled trigger of the object, so triggers added one after another all hear it.
     // Over a copy: a callback may add callbacks.
-    std::vector<std::pair<EventTrigger*, Callback>> run;
-    for (EventTrigger* t : owners) {
-        for (const Entry& e : t->triggers) {
-            if (e.eventID != type) continue;
-            for (const Callback& fn : e.callbacks) run.emplace_back(t, fn);
-        }
+    std::vector<Callback> run;
+    for (const Entry& e : triggers) {
+        if (e.eventID == type) run.insert(run.end(), e.callbacks.begin(), e.callbacks.end());
     }
-    for (const auto& [t, fn] : run) {
+    for (const Callback& fn : run) {
         if (fn)
-            Scene::SafeCall(t, EnumNames<EventTriggerType>::names[static_cast<size_t>(type)],
+            Scene::SafeCall(this, EnumNames<EventTriggerType>::names[static_cast<size_t>(type)],
                             [&] { fn(data); });
     }
 }

@@ -63,9 +63,6 @@ void RegisterUiTypes() {
         .Field("type", &UiImage::type)
         // Scene files spell it imageType: a component's "type" key is its class name.
         .Field("imageType", &UiImage::type)
-        // A component entry's own "type" key names its class, so scene files set the image type as
-        // "imageType".
-        .Field("imageType", &UiImage::type)
         .Field("border", &UiImage::border)
         .Field("pixelsPerUnitMultiplier", &UiImage::pixelsPerUnitMultiplier)
         .Field("fillCenter", &UiImage::fillCenter)

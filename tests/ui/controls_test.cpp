@@ -4,6 +4,7 @@
 // input field takes typed text while focused and tells how the edit ended.
 #include "engine/input/input.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/event_trigger.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -176,6 +177,20 @@ TEST_F(InputFieldTest, FocusLostCancelAndCharacterLimit) {
     field->interactable = false;
     Tap(360, 740);
     EXPECT_FALSE(field->isFocused());
+}
+
+TEST_F(InputFieldTest, SelectTriggerBesideTheFieldRunsToo) {
+    int selected = 0;
+    field->gameObject->AddComponent<EventTrigger>()->AddListener(
+        EventTriggerType::Select, [&](const PointerEventData&) { ++selected; });
+    Tap(360, 740);
+    EXPECT_EQ(selected, 1);
+    EXPECT_TRUE(field->isFocused());
+    // The handler may open a keyboard of its own: the field keeps editing from typed text.
+    SystemKeyboard::Open("");
+    Type("ok");
+    EXPECT_EQ(field->text(), "ok");
+    EXPECT_TRUE(field->isFocused());
 }
 
 TEST_F(InputFieldTest, SystemKeyboardDoneKeySubmits) {

@@ -180,6 +180,28 @@ TEST_F(EventSystemTest, EventTriggerEntriesFireAndSelectFollowsThePress) {
     EXPECT_EQ(EventSystem::current()->currentSelectedGameObject(), nullptr);
 }
 
+TEST_F(EventSystemTest, EveryTriggerOnTheObjectRunsItsEntries) {
+    UiImage* key = MakeBox("Key", canvas->transform(), {0, 0}, {100, 100});
+    // Two components, as two separate AddEventTrigger calls make them: down on one, up on the other.
+    std::vector<std::string> seen;
+    key->gameObject->AddComponent<EventTrigger>()->AddListener(
+        EventTriggerType::PointerDown, [&](const PointerEventData&) { seen.push_back("down"); });
+    key->gameObject->AddComponent<EventTrigger>()->AddListener(
+        EventTriggerType::PointerUp, [&](const PointerEventData&) { seen.push_back("up"); });
+    auto* third = key->gameObject->AddComponent<EventTrigger>();
+    third->AddListener(EventTriggerType::PointerDown,
+                       [&](const PointerEventData&) { seen.push_back("down2"); });
+    Down(360, 640);
+    EXPECT_EQ(seen, (std::vector<std::string>{"down", "down2"}));
+    Up(360, 640);
+    EXPECT_EQ(seen, (std::vector<std::string>{"down", "down2", "up"}));
+    // A disabled trigger is left out.
+    third->SetEnabled(false);
+    seen.clear();
+    Tap(360, 640);
+    EXPECT_EQ(seen, (std::vector<std::string>{"down", "up"}));
+}
+
 TEST_F(EventSystemTest, DestroyedPressTargetIsForgotten) {
     int clicks = 0;
     Button* b = MakeButton("Btn", canvas->transform(), {0, 0}, {100, 100}, &clicks);
