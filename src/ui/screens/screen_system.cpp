@@ -1,0 +1,127 @@
+// Screen system: which of the sixteen panels under "Canvas/AllParent" is
+// current, and the two-phase animated switch between them (the old panel's
+// elements move out, the panels swap, the new ones move in). It moves no
+// element itself: it publishes the class-wide phase values MainScript::
+// btnAnimValue, bAnimateGui and gameNamePos that UIAnimator reads. Also the
+// full-screen blur behind menus shown over a running game.
+// Depends on: MainScript (fields of its screens group), engine/core (Time,
+// GameObject, scheduled calls), engine/math (SmoothDamp), engine/render (BlurEffect).
+#include <cmath>
+#include <string>
+
+#include "engine/core/content_error.h"
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/math/smooth_damp.h"
+#include "engine/render/blur_effect.h"
+#include "src/game/game_types.h"
+#include "src/game/main_script.h"
+
+namespace game {
+
+namespace {
+
+/// Smoothing time of the transition and title phases, seconds of real time.
+constexpr float kPhaseSmoothTime = 0.15f;
+/// The step waits this long after the scene load before it runs, seconds.
+constexpr double kStartDelay = 0.5;
+/// How close the phase must come to end a hide / show phase.
+constexpr float kHideThreshold = 0.05f, kShowThreshold = 0.003f;
+/// Screens with a panel: every SCREENS value but Null.
+constexpr int kPanelCount = static_cast<int>(SCREENS::Null);
+
+/// Every request starts alike: a phase at rest "out" jumps to "in" so the
+/// hide runs again from the shown state; then head out.
+void BeginRequest(float& btnAnimTarget) {
+    if (MainScript::btnAnimValue == 1) MainScript::btnAnimValue = 0;
+    btnAnimTarget = 1;
+}
+
+}  // namespace
+
+void MainScript::MenuSystemInit() {
+    const auto& names = engine::EnumNames<SCREENS>::names;
+    curScreen = SCREENS::MainMenu;
+    prevScreen = SCREENS::MainMenu;
+    screensObjArray.assign(kPanelCount, nullptr);
+    for (int i = 0; i < kPanelCount; ++i) {
+        const std::string path = std::string("Canvas/AllParent/") + names[static_cast<size_t>(i)];
+        screensObjArray[i] = engine::Require(engine::GameObject::Find(path), path);
+        // The main menu stays as the scene has it; every other panel starts hidden.
+        if (i != 0) screensObjArray[i]->SetActive(false);
+    }
+}
+
+void MainScript::UpdateMenuSystem() {
+    if (engine::Time::timeSinceLevelLoad <= kStartDelay) return;
+    const float dt = engine::Time::unscaledDeltaTime;
+    // The title keeps its place while a game is on screen.
+    if (curScreen != SCREENS::InGame) {
+        gameNamePos = engine::SmoothDamp(gameNamePos, gameNameTargetPos, gameNameVel, kPhaseSmoothTime,
+                                         engine::kUnlimitedSpeed, dt);
+    }
+    const float threshold = btnAnimTarget == 1 ? kHideThreshold : kShowThreshold;
+    if (std::abs(btnAnimValue - btnAnimTarget) >= threshold) {
+        bAnimateGui = true;
+        btnAnimValue = engine::SmoothDamp(btnAnimValue, btnAnimTarget, btnAnimVel, kPhaseSmoothTime,
+                                          engine::kUnlimitedSpeed, dt);
+        return;
+    }
+    if (btnAnimValue == btnAnimTarget) return;  // at rest
+
+    // The phase has just come within the threshold: end it.
+    bAnimateGui = false;
+    btnAnimValue = btnAnimTarget;
+    // Runs on the frame loop after this step, never inside it.
+    if (!whatToDoAfterMenuAnim.empty()) Invoke(whatToDoAfterMenuAnim, 0);
+    if (screenToGoAfterMenuAnim != SCREENS::Null) {
+        const int from = static_cast<int>(curScreen), to = static_cast<int>(screenToGoAfterMenuAnim);
+        if (from >= 0 && from < static_cast<int>(screensObjArray.size()) && screensObjArray[from]) {
+            screensObjArray[from]->SetActive(false);
+        }
+        // All elements stand out now; heading in brings the new panel's elements in.
+        btnAnimTarget = 0;
+        curScreen = screenToGoAfterMenuAnim;
+        if (to >= 0 && to < static_cast<int>(screensObjArray.size()) && screensObjArray[to]) {
+            screensObjArray[to]->SetActive(true);
+        } else {
+            DebugLog("screen " + std::to_string(to) + " has no panel", "error");
+        }
+    }
+    screenToGoAfterMenuAnim = SCREENS::Null;
+    whatToDoAfterMenuAnim.clear();
+}
+
+void MainScript::SwitchScreen(SCREENS targetScreen) {
+    if (targetScreen == SCREENS::Null) {
+        // Null means "no switch pending"; as a destination it would leave no screen current.
+        DebugLog("SwitchScreen to Null ignored", "error");
+        return;
+    }
+    BeginRequest(btnAnimTarget);
+    prevScreen = curScreen;
+    screenToGoAfterMenuAnim = targetScreen;
+}
+
+void MainScript::DoThisAfterAnim(const std::string& action) {
+    BeginRequest(btnAnimTarget);
+    whatToDoAfterMenuAnim = action;
+}
+
+void MainScript::SwitchToPrevScreen() {
+    BeginRequest(btnAnimTarget);
+    screenToGoAfterMenuAnim = prevScreen;
+}
+
+void MainScript::BlurGameView(bool val) {
+    engine::Require(cameraObjTransform, "Camera (game camera transform)");
+    engine::BlurEffect* blur = engine::Require(cameraObjTransform->gameObject->GetComponent<engine::BlurEffect>(),
+                                               "BlurEffect on " + cameraObjTransform->GetPath());
+    blur->SetEnabled(val);
+}
+
+/// The screens area has no behaviours of its own: the screen system, the back
+/// operation and the menu wiring are methods of MainScript.
+void RegisterScreenTypes() {}
+
+}  // namespace game
