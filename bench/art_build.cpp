@@ -1,7 +1,7 @@
 // Benchmark: building every generated texture from its recipes, on one core.
 // Budget for textures: ≤ 150 ms and ≤ 32 MB (all generated assets together,
-// sounds included: ≤ 300 ms, ≤ 64 MB). Reports the images' bytes and the
-// process's peak resident memory (VmHWM) as counters.
+// sounds included: ≤ 300 ms, ≤ 64 MB). Reports the images' bytes, the
+// process's peak resident memory (VmHWM) and how much building raised it.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -22,8 +22,11 @@ double PeakResidentBytes() {
     return 0;
 }
 
+/// The peak before any texture is built (static initialisation runs first), so
+/// the growth below is what building the textures costs.
+const double kPeakBeforeBuilding = PeakResidentBytes();
+
 void BM_BuildAllTextures(benchmark::State& state) {
-    const double before = PeakResidentBytes();
     size_t bytes = 0, count = 0;
     for (auto _ : state) {
         std::vector<engine::GeneratedImage> all = engine::BuildAllTextures(kRecipes);
@@ -35,7 +38,7 @@ void BM_BuildAllTextures(benchmark::State& state) {
     state.counters["textures"] = static_cast<double>(count);
     state.counters["imageMB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
     state.counters["peakRssMB"] = PeakResidentBytes() / (1024.0 * 1024.0);
-    state.counters["peakRssGrowthMB"] = (PeakResidentBytes() - before) / (1024.0 * 1024.0);
+    state.counters["peakRssGrowthMB"] = (PeakResidentBytes() - kPeakBeforeBuilding) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_BuildAllTextures)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
