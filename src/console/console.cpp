@@ -9,6 +9,7 @@
 #include "engine/ui/event_trigger.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
+#include "src/console/console_command.h"
 #include "src/game/game_types.h"
 #include "src/game/main_script.h"
 #include "src/ui/components/extension_methods.h"
@@ -34,6 +35,17 @@ void RemoveAll(std::string& s, const std::string& what) {
 }
 
 }  // namespace
+
+ConsoleCommand ConsoleCommand::Parse(const std::string& text) {
+    ConsoleCommand c;
+    std::string line = text;
+    std::transform(line.begin(), line.end(), line.begin(), [](unsigned char ch) { return std::tolower(ch); });
+    // The on/off value is read before the blanks go: "fal se" is not "false" here.
+    c.on = line.find("false") == std::string::npos && line.find('-') == std::string::npos;
+    for (const char* part : {" ", "false", "-", "+"}) RemoveAll(line, part);
+    c.word = line;
+    return c;
+}
 
 void MainScript::ConsoleInit() {
     consoleInputCmdField = At<engine::InputField>("Canvas/AllParent/Console/BG/Group/InputCmdField");
@@ -68,12 +80,10 @@ void MainScript::ConsoleDebugText(const std::string& str, bool replaceVal) {
 }
 
 void MainScript::OnClickConsoleEnter() {
-    std::string line = consoleInputCmdField->text();
-    std::transform(line.begin(), line.end(), line.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (line.empty()) return;
-    const bool on = line.find("false") == std::string::npos && line.find('-') == std::string::npos;
-    std::string command = line;
-    for (const char* part : {" ", "false", "-", "+"}) RemoveAll(command, part);
+    if (consoleInputCmdField->text().empty()) return;
+    const ConsoleCommand parsed = ConsoleCommand::Parse(consoleInputCmdField->text());
+    const std::string& command = parsed.word;
+    const bool on = parsed.on;
     const char* state = on ? "Enabled" : "Disabled";
     if (command == "clr" || command == "clear") {
         consoleOutputStr.clear();
