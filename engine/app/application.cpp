@@ -22,6 +22,7 @@
 #include "engine/input/sdl_input.h"
 #include "engine/physics/physics_types.h"
 #include "engine/render/display.h"
+#include "engine/render/material_library.h"
 #include "engine/render/mesh_factory.h"
 #include "engine/render/render_types.h"
 #include "engine/render/texture.h"
@@ -75,6 +76,8 @@ void BuildGeneratedAssets() {
         AssetRegistry::Add(clip);
         ++sounds;
     }
+    // Named materials refer to the generated textures, so they load last.
+    if (std::filesystem::exists(AssetsSlot() + "/materials.json")) LoadMaterialLibrary(AssetsSlot() + "/materials.json");
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     Log::Info("generated " + std::to_string(textures) + " textures and " + std::to_string(sounds) + " sounds in " +
               std::to_string(static_cast<int>(ms)) + " ms");
