@@ -1,7 +1,9 @@
 // Frame time of the render showcase at 720×1280 offscreen (llvmpipe,
 // LP_NUM_THREADS=2), next to an empty frame (one camera clearing, present)
-// at the same size in the same run. Each benchmark runs 300 frames after a
-// warm-up and reports the median and 90th percentile frame in ms.
+// at the same size in the same run; the showcase also at a 70 % render scale
+// (3D drawn at 504×896 and stretched, UI sharp). Each benchmark runs 300
+// frames after a warm-up and reports the median and 90th percentile frame in
+// ms, and the CPU time of all threads per frame.
 //   bench_render_frame [--screenshot FILE.png] [--msaa SAMPLES] [--scene NAME|FILE]
 //                      [--lights PIXEL_LIGHTS] [--size WxH] [google benchmark flags]
 #include <benchmark/benchmark.h>
@@ -13,10 +15,12 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 #include "engine/app/showcase_types.h"
 #include "engine/assets/png_encode.h"
+#include "engine/assets/texture_builder.h"
 #include "engine/core/core_types.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -30,6 +34,7 @@
 #include "engine/render/quality_settings.h"
 #include "engine/render/render_system.h"
 #include "engine/render/render_types.h"
+#include "engine/ui/ui_types.h"
 
 namespace {
 
@@ -56,15 +61,29 @@ bool Start(benchmark::State& state) {
     if (pixelLights >= 0) engine::QualitySettings::pixelLightCount = pixelLights;
     engine::RegisterCoreTypes();
     engine::RegisterRenderTypes();
+    engine::RegisterUiTypes();
     engine::RegisterShowcaseTypes();
     engine::SceneLoader::SetAssetsRoot(SWISHLINE_SOURCE_DIR "/assets");
+    // The generated art first: materials and UI sprites name it.
+    for (auto& g : engine::BuildAllTextures(SWISHLINE_SOURCE_DIR "/assets/recipes/textures")) {
+        engine::AssetRegistry::Add(engine::Texture::FromImage(g.image, g.name));
+    }
     engine::LoadMaterialLibrary(SWISHLINE_SOURCE_DIR "/assets/materials.json");
     return true;
+}
+
+/// CPU seconds used by the whole process (the rasteriser's threads included).
+double ProcessCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
 }
 
 void RunFrames(benchmark::State& state, engine::Scene& scene) {
     engine::Display& d = TheDisplay();
     std::vector<double> ms;
+    double cpu0 = 0, cpu1 = 0;
     for (auto _ : state) {
         ms.clear();
         for (int i = 0; i < kWarmUp + kFrames; ++i) {
@@ -74,12 +93,16 @@ void RunFrames(benchmark::State& state, engine::Scene& scene) {
             d.Finish();
             const auto t1 = std::chrono::steady_clock::now();
             if (i >= kWarmUp) ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+            if (i == kWarmUp - 1) cpu0 = ProcessCpuSeconds();
         }
+        cpu1 = ProcessCpuSeconds();
     }
     std::sort(ms.begin(), ms.end());
     state.counters["median_ms"] = ms[ms.size() / 2];
     state.counters["p90_ms"] = ms[ms.size() * 9 / 10];
     state.counters["frames"] = static_cast<double>(ms.size());
+    // CPU time per frame over all threads: steadier than wall time on a busy machine.
+    state.counters["cpu_ms_per_frame"] = (cpu1 - cpu0) * 1000.0 / static_cast<double>(ms.size());
 }
 
 void BM_EmptyFrame(benchmark::State& state) {
@@ -108,13 +131,16 @@ void BM_ShowcaseFrame(benchmark::State& state) {
     engine::Scene* scene = engine::SceneManager::ActiveScene();
     scene->ActivateLoaded();
     scene->GetSystem<engine::RenderSystem>();
+    TheDisplay().SetRenderScale(static_cast<float>(state.range(0)) / 100.0f);
     RunFrames(state, *scene);
+    TheDisplay().SetRenderScale(1);
     if (!screenshotPath.empty()) engine::WritePng(screenshotPath, TheDisplay().ReadPixels());
     engine::SceneManager::Unload();
 }
 
 BENCHMARK(BM_EmptyFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ShowcaseFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+// Argument: the render scale of the 3D picture in percent (the UI stays at full size).
+BENCHMARK(BM_ShowcaseFrame)->Arg(100)->Arg(70)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

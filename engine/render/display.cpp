@@ -3,10 +3,14 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/core/log.h"
 #include "engine/render/gl_api.h"
+#include "engine/render/gl_program.h"
+#include "engine/render/render_pipeline.h"
 
 namespace engine {
 
@@ -198,6 +202,7 @@ bool Display::CreateFrameBuffers() {
             return false;
         }
     }
+    if (renderScale < 1) CreateSceneBuffer();
     glBindFramebuffer(GL_FRAMEBUFFER, frameFbo);
     glViewport(0, 0, width, height);
     glClearColor(0, 0, 0, 1);
@@ -205,8 +210,72 @@ bool Display::CreateFrameBuffers() {
     return !GlApi::CheckError("Display frame buffers");
 }
 
+void Display::SetRenderScale(float scale) {
+    scale = std::clamp(scale, 0.25f, 1.0f);
+    if (scale == renderScale) return;
+    renderScale = scale;
+    if (HasGraphics()) {
+        DestroySceneBuffer();
+        if (renderScale < 1) CreateSceneBuffer();
+        glBindFramebuffer(GL_FRAMEBUFFER, frameFbo);
+    }
+}
+
+bool Display::CreateSceneBuffer() {
+    sceneWidth = std::max(1, static_cast<int>(std::lround(width * renderScale)));
+    sceneHeight = std::max(1, static_cast<int>(std::lround(height * renderScale)));
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    sceneColor = id;
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sceneWidth, sceneHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenRenderbuffers(1, &id);
+    sceneDepth = id;
+    glBindRenderbuffer(GL_RENDERBUFFER, id);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, sceneWidth, sceneHeight);
+    glGenFramebuffers(1, &id);
+    sceneFbo = id;
+    glBindFramebuffer(GL_FRAMEBUFFER, id);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (!ok) {
+        Log::Warning("render: the scaled scene buffer is incomplete; drawing at full size");
+        DestroySceneBuffer();
+    }
+    return ok;
+}
+
+void Display::DestroySceneBuffer() {
+    if (GlApi::Live() && sceneFbo) {
+        GLuint f = sceneFbo, r = sceneDepth, t = sceneColor;
+        glDeleteFramebuffers(1, &f);
+        glDeleteRenderbuffers(1, &r);
+        glDeleteTextures(1, &t);
+    }
+    sceneFbo = sceneColor = sceneDepth = 0;
+}
+
+void Display::ComposeScene() {
+    if (!HasGraphics() || renderScale >= 1 || !sceneFbo) return;
+    GlProgram* blit = RenderPipeline::PostProgram("Blit");
+    if (!blit) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo);
+    glViewport(0, 0, width, height);
+    blit->Use();
+    blit->Set("uTex", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, sceneColor);
+    RenderPipeline::DrawFullScreen();
+}
+
 void Display::DestroyFrameBuffers() {
     if (!GlApi::Live()) return;
+    DestroySceneBuffer();
     GLuint f[2] = {frameFbo, resolveFbo};
     GLuint r[3] = {frameColor, frameDepth, resolveColor};
     glDeleteFramebuffers(2, f);

@@ -67,8 +67,20 @@ public:
     void Finish();
     /// The current frame as RGBA, top row first; empty with the null back end.
     Image ReadPixels();
-    /// The GL framebuffer cameras without a target draw into (0 without GL).
+    /// The GL framebuffer overlays (UI) draw into, at the full size (0 without GL).
     unsigned FrameBuffer() const { return frameFbo; }
+
+    /// Share of the width and height at which cameras without a target draw
+    /// (0.25..1). Below 1 the 3D picture is drawn smaller and stretched onto
+    /// the frame before the overlays, which stay sharp: fill rate for
+    /// high-DPI screens and software rasterisers. Camera maths is unaffected.
+    void SetRenderScale(float scale);
+    float RenderScale() const { return renderScale; }
+    /// The framebuffer cameras without a target draw into (the frame buffer at scale 1).
+    unsigned SceneBuffer() const { return renderScale < 1 && sceneFbo ? sceneFbo : frameFbo; }
+    /// Stretches a scaled 3D picture onto the frame (the render system calls
+    /// it after the cameras, before the overlays); nothing at scale 1.
+    void ComposeScene();
 
     /// The display opened last and not closed yet (null when none).
     static Display* Current();
@@ -84,6 +96,11 @@ private:
     bool ownsVideo = false;
     unsigned frameFbo = 0, frameColor = 0, frameDepth = 0;  ///< what cameras draw into
     unsigned resolveFbo = 0, resolveColor = 0;              ///< single-sample copy when multisampled
+    float renderScale = 1;
+    unsigned sceneFbo = 0, sceneColor = 0, sceneDepth = 0;  ///< the scaled 3D picture (a texture)
+    int sceneWidth = 0, sceneHeight = 0;
+    bool CreateSceneBuffer();
+    void DestroySceneBuffer();
     bool CreateFrameBuffers();
     void DestroyFrameBuffers();
     void SyncDrawableSize();

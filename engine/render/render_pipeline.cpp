@@ -93,9 +93,13 @@ in vec3 vVertexLight;
 #endif
 vec3 Shade(vec3 albedo, vec3 n, vec3 v, vec3 l, vec3 light) {
     float ndl = max(dot(n, l), 0.0);
+#ifdef SPECULAR
     vec3 h = normalize(l + v);
-    float spec = pow(max(dot(n, h), 0.0), uExponent) * uSpecScale;
+    float spec = exp2(uExponent * log2(max(dot(n, h), 1e-6))) * uSpecScale;
     return light * ((albedo + spec) * ndl);
+#else
+    return light * (albedo * ndl);
+#endif
 }
 #endif
 #ifdef REFLECT
@@ -112,8 +116,14 @@ void main() {
     vec3 rgb = base.rgb;
 #ifdef LIT
     vec3 n = normalize(vNormal);
+#ifdef TWO_SIDED
     if (!gl_FrontFacing) n = -n;
+#endif
+#if defined(SPECULAR) || defined(REFLECT)
     vec3 v = normalize(uCameraPos - vWorldPos);
+#else
+    vec3 v = vec3(0.0);
+#endif
     vec3 lit = uAmbient * base.rgb;
 #if VERTEX_LIGHTS > 0
     lit += vVertexLight * base.rgb;
@@ -184,9 +194,9 @@ void main() {
 )";
 
 struct ProgramCache {
-    std::map<std::tuple<const Shader*, int, int, bool, bool>, std::unique_ptr<GlProgram>> surfaces;
+    std::map<std::tuple<const Shader*, int, int, unsigned>, std::unique_ptr<GlProgram>> surfaces;
     std::map<std::string, std::unique_ptr<GlProgram>> post;
-    std::map<std::tuple<const Shader*, int, int, bool, bool>, bool> failed;
+    std::map<std::tuple<const Shader*, int, int, unsigned>, bool> failed;
     unsigned generation = 0;
     void Sync() {
         if (generation != GlApi::Generation()) {
@@ -221,16 +231,20 @@ void SetFrontFace(bool flipped) { glFrontFace((Renderer::GetInvertCulling() != f
 
 }  // namespace
 
-GlProgram* RenderPipeline::ProgramFor(const Shader* shader, int pointLights, int vertexLights, bool textured) {
+GlProgram* RenderPipeline::ProgramFor(const Shader* shader, int pointLights, int vertexLights, bool textured,
+                                      bool specular) {
     if (!GlApi::Live() || !shader) return nullptr;
     ProgramCache& cache = Cache();
     cache.Sync();
-    // Each light count, texturing and fog is its own program: a software
-    // rasteriser runs both sides of every branch, so unused work is compiled out.
+    // Each light count, texturing, fog, specular and two-sidedness is its own
+    // program: a software rasteriser runs both sides of every branch, so
+    // unused work is compiled out.
     pointLights = shader->lit ? std::clamp(pointLights, 0, static_cast<int>(QualitySettings::kMaxPointLights)) : 0;
     vertexLights = shader->lit ? std::clamp(vertexLights, 0, static_cast<int>(QualitySettings::kMaxPointLights)) : 0;
     const bool fog = RenderSettings::fog;
-    const auto key = std::make_tuple(shader, pointLights, vertexLights, textured, fog);
+    specular = specular && shader->lit;
+    const unsigned flags = (textured ? 1u : 0u) | (fog ? 2u : 0u) | (specular ? 4u : 0u);
+    const auto key = std::make_tuple(shader, pointLights, vertexLights, flags);
     auto it = cache.surfaces.find(key);
     if (it != cache.surfaces.end()) return it->second.get();
     if (cache.failed.count(key)) return nullptr;
@@ -238,6 +252,8 @@ GlProgram* RenderPipeline::ProgramFor(const Shader* shader, int pointLights, int
                           std::to_string(vertexLights) + "\n";
     if (textured) defines += "#define TEXTURED\n";
     if (fog) defines += "#define FOG\n";
+    if (specular) defines += "#define SPECULAR\n";
+    if (shader->cull == CullMode::Off) defines += "#define TWO_SIDED\n";
     if (shader->lit) defines += "#define LIT\n";
     if (shader->reflective) defines += "#define REFLECT\n";
     if (shader->blend == BlendMode::Additive) defines += "#define ADDITIVE\n";
@@ -314,7 +330,8 @@ void RenderPipeline::BindMaterial(DrawContext& ctx, Material& material, const Ve
     auto mainTex = material.mainTexture();
     const int perPixel = std::min(count, std::clamp(QualitySettings::pixelLightCount, 0, allowed));
     const int perVertex = count - perPixel;
-    GlProgram* program = ProgramFor(shader, perPixel, perVertex, mainTex != nullptr);
+    GlProgram* program =
+        ProgramFor(shader, perPixel, perVertex, mainTex != nullptr, material.GetFloat("_Specular") > 0.0f);
     ctx.program = program;
     ctx.material = &material;
     ctx.shader = shader;
@@ -460,11 +477,12 @@ void RenderPipeline::RenderCamera(Camera& camera) {
         targetFbo = camera.targetTexture->FramebufferHandle();
         if (!targetFbo) return;
     } else if (display && display->HasGraphics()) {
-        targetFbo = display->FrameBuffer();
+        targetFbo = display->SceneBuffer();
     } else {
         return;
     }
-    const Vector4 pr = camera.pixelRect();
+    Vector4 pr = camera.pixelRect();
+    if (!camera.targetTexture && display && targetFbo != display->FrameBuffer()) pr *= display->RenderScale();
     const int vx = static_cast<int>(std::lround(pr.x)), vy = static_cast<int>(std::lround(pr.y));
     const int vw = std::max(1, static_cast<int>(std::lround(pr.z))), vh = std::max(1, static_cast<int>(std::lround(pr.w)));
     BlurEffect* blur = camera.gameObject ? camera.gameObject->GetComponent<BlurEffect>() : nullptr;

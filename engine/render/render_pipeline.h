@@ -39,7 +39,7 @@ public:
     /// Draws `camera` into its target (render texture, or the display's frame).
     static void RenderCamera(Camera& camera);
     /// The compiled program of a shader variant (null without GL or when it fails to build).
-    static GlProgram* ProgramFor(const Shader* shader, int pixelLights, int vertexLights, bool textured);
+    static GlProgram* ProgramFor(const Shader* shader, int pixelLights, int vertexLights, bool textured, bool specular);
     /// Program of the full-screen passes: "Blit" or "Blur".
     static GlProgram* PostProgram(const char* which);
     /// Draws a full-screen triangle with the bound program.

@@ -42,6 +42,7 @@ void RenderSystem::Render() {
         // An earlier camera's hooks may have switched a later one off.
         if (c->isActiveAndEnabled()) c->Render();
     }
+    display->ComposeScene();
     std::vector<RenderOverlay*> sorted = overlayList;
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const RenderOverlay* a, const RenderOverlay* b) { return a->SortOrder() < b->SortOrder(); });
