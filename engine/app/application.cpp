@@ -265,7 +265,7 @@ int RunApplication(int argc, char** argv, const ApplicationHooks& hooks) {
             frameSeconds = Seconds(now - lastFrame).count();
             lastFrame = now;
         }
-        if (!AudioMixer::Main().HasDevice()) AudioMixer::Main().Advance(frameSeconds);
+        AudioMixer::Main().Advance(frameSeconds);  // headless: the voice clock; with a device: hand-over and ended voices
         Canvas::SetDefaultScreenSize(display.Width(), display.Height());
         display.BeginFrame();
         SceneManager::ActiveScene()->Frame(frameSeconds);
