@@ -362,6 +362,24 @@ TEST_F(SceneContract, KeyboardHasItsKeyRowsWithLabels) {
     EXPECT_EQ(scene->FindByPath("Canvas/AllParent/Keyboard/BG/Parent/0/Btn10"), nullptr) << "key 10 opens the second row";
 }
 
+// The throw ignores touches in the bottom-left square of side screen width / 6.4:
+// the pause button must lie inside it, or a tap on its edge would grab a ball.
+TEST_F(SceneContract, PauseButtonFitsTheSquareTheThrowIgnores) {
+    ASSERT_NE(scene, nullptr);
+    auto* canvasObj = scene->FindByPath("Canvas");
+    ASSERT_NE(canvasObj, nullptr);
+    for (const auto& [w, h] : {std::pair{720, 1280}, std::pair{1080, 2160}, std::pair{540, 960}}) {
+        canvasObj->GetComponent<Canvas>()->UpdateLayout(w, h);
+        const auto rc = dynamic_cast<RectTransform*>(canvasObj->transform())->GetWorldCorners();
+        auto* pause = dynamic_cast<RectTransform*>(scene->FindByPath("Canvas/AllParent/InGame/PauseBtn")->transform());
+        ASSERT_NE(pause, nullptr);
+        const auto c = pause->GetWorldCorners();
+        const float side = (rc[2].x - rc[0].x) / 6.4f;
+        EXPECT_LE(c[2].x - rc[0].x, side + 0.5f) << w << "x" << h;
+        EXPECT_LE(c[2].y - rc[0].y, side + 0.5f) << w << "x" << h;
+    }
+}
+
 TEST_F(SceneContract, ControlsAreLargeEnoughAndOnScreenAtReferenceSize) { CheckControlsAt(720, 1280); }
 
 TEST_F(SceneContract, ControlsAreLargeEnoughAndOnScreenOnATallPhone) { CheckControlsAt(1080, 2160); }
