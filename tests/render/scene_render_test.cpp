@@ -16,6 +16,7 @@
 #include "engine/render/render_settings.h"
 #include "engine/render/render_system.h"
 #include "engine/render/render_types.h"
+#include "engine/render/ui_batch.h"
 #include "offscreen_fixture.h"
 #include "png_dump.h"
 
@@ -224,6 +225,47 @@ TEST_F(SceneRenderTest, BlurSoftensAHardEdge) {
     blur->SetEnabled(false);
     Image again = Frame("blur_disabled");
     EXPECT_TRUE(Near(PixelBottomUp(again, edge - 3, y), PixelBottomUp(sharp, edge - 3, y), 2));
+}
+
+/// Fills a rectangle in screen pixels with one colour.
+class BoxOverlay : public RenderOverlay {
+public:
+    BoxOverlay(int order, Color c, Vector4 box) : sortOrder(order), color(c), rect(box) {}
+    int SortOrder() const override { return sortOrder; }
+    void DrawOverlay(int w, int h) override {
+        lastSize = {w, h};
+        const Vector2 a(rect.x, rect.y), b(rect.z, rect.w);
+        UiBatch::Draw(nullptr, {{{a.x, a.y}, {0, 0}, color}, {{b.x, a.y}, {1, 0}, color}, {{b.x, b.y}, {1, 1}, color},
+                                {{a.x, a.y}, {0, 0}, color}, {{b.x, b.y}, {1, 1}, color}, {{a.x, b.y}, {0, 1}, color}});
+    }
+    int sortOrder;
+    Color color;
+    Vector4 rect;
+    Vector2 lastSize{0};
+};
+
+TEST_F(SceneRenderTest, OverlaysDrawOverTheCamerasBySortOrderAndStaySharpAtAReducedRenderScale) {
+    AddCamera("Camera", {0, 0, -5}, Color(0, 0, 1));
+    auto red = std::make_shared<Material>("Unlit", "red");
+    red->SetColor(Color(1, 0, 0));
+    AddMesh("Ball", "sphere", {0, 0, 0}, red);
+    auto* rs = scene->GetSystem<RenderSystem>();
+    BoxOverlay top(5, Color(1, 1, 1), {10, 10, 11, 60});  // a one-pixel-wide white line
+    BoxOverlay under(-5, Color(0, 0, 0), {0, 0, 30, 30});
+    rs->AddOverlay(&top);
+    rs->AddOverlay(&under);
+    display->SetRenderScale(0.5f);
+    const Image img = Frame("render_scale_half");
+    display->SetRenderScale(1);
+    rs->RemoveOverlay(&top);
+    rs->RemoveOverlay(&under);
+    EXPECT_EQ(top.lastSize, Vector2(kWidth, kHeight)) << "overlays get the full screen size";
+    EXPECT_TRUE(Near(PixelBottomUp(img, kWidth / 2, kHeight / 2), {255, 0, 0, 255})) << "the 3D picture is stretched back";
+    EXPECT_TRUE(Near(PixelBottomUp(img, 2, kHeight - 3), {0, 0, 255, 255}));
+    EXPECT_TRUE(Near(PixelBottomUp(img, 10, 20), {255, 255, 255, 255})) << "the higher sort order draws on top";
+    EXPECT_TRUE(Near(PixelBottomUp(img, 12, 20), {0, 0, 0, 255})) << "the overlay is sharp: its neighbour pixel is untouched";
+    EXPECT_TRUE(Near(PixelBottomUp(img, 10, 45), {255, 255, 255, 255}));
+    EXPECT_TRUE(Near(PixelBottomUp(img, 12, 45), {0, 0, 255, 255}));
 }
 
 }  // namespace
