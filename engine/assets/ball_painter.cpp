@@ -384,7 +384,7 @@ Image BallPainter::Paint(RecipeReader& r, int w, int h) {
         const Col accent2 = r.Color("accent2", {0.45f, 0.36f, 0.22f, 1});
         const Col accent3 = r.Color("accent3", {0.66f, 0.63f, 0.45f, 1});
         const CoarseField f1(w, h, 2, [&](V3 d) { return Fbm3(d * 2.4f, 4, seed + 19); });
-        const CoarseField f2(w, h, 2, [&](V3 d) { return Fbm3(d * 2.8f + V3{5, 1, 3}, 4, seed + 23); });
+        const CoarseField f2(w, h, 4, [&](V3 d) { return Fbm3(d * 2.8f + V3{5, 1, 3}, 4, seed + 23); });
         ForEachPixel(canvas, [&](const Px& p) {
             const float a = f1.At(p.x, p.y), b = f2.At(p.x, p.y);
             const float e = 0.006f;

@@ -170,8 +170,15 @@ Image Logo(RecipeReader& r, int w, int h) {
     const float stroke = cap * 0.11f, edge = cap * 0.07f;
     const float tw = StrokeFont::TextWidth(text, cap) + cap * slant;
     const V2 origin{(fw - tw) * 0.5f, fh * 0.92f - cap - stroke};
-    DistanceField field(w, h, stroke + edge + cap * 0.1f);
-    StrokeFont::AddText(field, text, origin, cap, slant);
+    // The text's distance field covers only the band of rows the text can reach.
+    const float reach = stroke + edge + cap * 0.1f;
+    const int bandTop = std::max(0, static_cast<int>(origin.y - reach - 2));
+    const int bandBottom = std::min(h, static_cast<int>(origin.y + cap + reach + 3));
+    DistanceField field(w, std::max(1, bandBottom - bandTop), reach);
+    StrokeFont::AddText(field, text, {origin.x, origin.y - static_cast<float>(bandTop)}, cap, slant);
+    auto textDistance = [&](int x, int y) {
+        return (y >= bandTop && y < bandBottom) ? field.At(x, y - bandTop) : reach;
+    };
 
     // The ball: a classic map wrapped on a lit sphere above the text.
     const float br = std::min(fh * 0.36f, fw * 0.2f);
@@ -234,8 +241,8 @@ Image Logo(RecipeReader& r, int w, int h) {
     for (int y = rowFrom; y < rowTo; ++y)
         for (int x = 0; x < w; ++x) {
             const int qx = x - sx, qy = y - sy;
-            const float d = field.At(x, y);
-            const float dShadow = (qx >= 0 && qy >= 0) ? field.At(qx, qy) : 1e9f;
+            const float d = textDistance(x, y);
+            const float dShadow = (qx >= 0 && qy >= 0) ? textDistance(qx, qy) : 1e9f;
             if (d > stroke + edge + 1 && dShadow > stroke + edge + 2) continue;  // nothing of the text here
             if (dShadow < 1e9f) canvas.Blend(x, y, WithAlpha(outline, Coverage(dShadow - stroke - edge, 3.0f) * 0.45f));
             const float out = Coverage(d - stroke - edge);
@@ -243,7 +250,7 @@ Image Logo(RecipeReader& r, int w, int h) {
             const float t = Clamp01((static_cast<float>(y) - textTop) / (textBottom - textTop));
             Col fill = Mix(top, bottom, SmoothStep(0.15f, 0.95f, t));
             // Glossy highlight in the upper half of each stroke.
-            const float above = (y > 0) ? field.At(x, y - 1) - d : 0;
+            const float above = (y > 0) ? textDistance(x, y - 1) - d : 0;
             fill = Mix(fill, Col{1, 1, 0.95f, 1}, Clamp01(-above * 1.5f) * (1 - t) * 0.5f);
             const float inner = Coverage(d - stroke);
             canvas.Blend(x, y, WithAlpha(Mix(outline, fill, inner), out));
