@@ -331,7 +331,7 @@ TEST_F(KeyboardTest, HardwareKeysTypeLettersAndDigitsOnly) {
     HardwareKey(Key::Space, " ");
     HardwareKey(Key::Space, " ");
     HardwareKey(Key::Tab, "#");      // not a letter or digit
-    HardwareKey(Key::B, "bc");       // two characters in one frame
+    HardwareKey(Key::Space, "");     // a bare space key after a space
     HardwareKey(Key::C, "C");
     EXPECT_EQ(label->text, "a7 C");
     EXPECT_FALSE(Bubble()->activeSelf()) << "no bubble for hardware typing";
@@ -347,6 +347,12 @@ TEST_F(KeyboardTest, HardwareKeysTypeLettersAndDigitsOnly) {
     scene->Frame(1.0 / 60);
     Frames(60);
     EXPECT_EQ(label->text, "a7 ");
+}
+
+TEST_F(KeyboardTest, SeveralCharactersInOneFrameAreTakenInOrder) {
+    Open("", 6);
+    HardwareKey(Key::A, " An#n  a Lee");
+    EXPECT_EQ(label->text, "Ann a ") << "leading and doubled spaces dropped, '#' ignored, the limit holds";
 }
 
 TEST_F(KeyboardTest, CaretBlinksOnScaledTime) {

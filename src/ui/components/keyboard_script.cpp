@@ -56,6 +56,12 @@ T* ChildComponent(engine::Transform* root, const std::string& path) {
 
 std::string CharAt(const char* letters, int i) { return std::string(1, letters[i]); }
 
+/// A-Z, a-z or 0-9: the characters the keys can type.
+bool IsKeyCharacter(char c) {
+    return c != '\0' && (std::strchr(KeyboardScript::lettersCaps, c) || std::strchr(KeyboardScript::lettersSmall, c) ||
+                          std::strchr(KeyboardScript::lettersNum, c));
+}
+
 }  // namespace
 
 void KeyboardScript::Init() {
@@ -173,6 +179,16 @@ void KeyboardScript::HideTypedPop() {
     if (typedKeyPopTrans) typedKeyPopTrans->gameObject->SetActive(false);
 }
 
+void KeyboardScript::TypeSequence(const std::string& typed) {
+    for (char c : typed) {
+        if (c == ' ') {
+            OnKbSpaceBtnClick();
+        } else if (IsKeyCharacter(c)) {
+            TypeText(std::string(1, c));
+        }
+    }
+}
+
 void KeyboardScript::OnKbSpaceBtnClick() {
     if (typedText.empty()) return;
     if (typedText.back() != ' ') TypeText(" ");
@@ -232,21 +248,19 @@ void KeyboardScript::Update() {
     }
 
     if (engine::Input::anyKeyDown()) {
-        if (engine::Input::GetKeyDown(engine::Key::Space)) {
+        const std::string& typed = engine::Input::inputString();
+        if (engine::Utf8Length(typed) > 1) {
+            // Several characters in one frame (a fast typist, a slow frame):
+            // each is taken in order rather than the whole frame dropped.
+            TypeSequence(typed);
+            if (engine::Input::GetKeyDown(engine::Key::Backspace)) OnKbBackspaceHold(true);
+        } else if (engine::Input::GetKeyDown(engine::Key::Space)) {
             OnKbSpaceBtnClick();
         } else if (engine::Input::GetKeyDown(engine::Key::Backspace)) {
             OnKbBackspaceHold(true);
-        } else {
-            const std::string& typed = engine::Input::inputString();
-            const size_t first = typed.find_first_not_of(" \t\r\n\v\f");
-            const size_t last = typed.find_last_not_of(" \t\r\n\v\f");
+        } else if (typed.size() == 1 && IsKeyCharacter(typed[0])) {
             // Hardware typing ignores caps and number modes and shows no bubble.
-            if (first != std::string::npos && first == last) {
-                const char c = typed[first];
-                if (std::strchr(lettersCaps, c) || std::strchr(lettersSmall, c) || std::strchr(lettersNum, c)) {
-                    TypeText(std::string(1, c));
-                }
-            }
+            TypeText(typed);
         }
     }
     if (engine::Input::GetKeyUp(engine::Key::Backspace)) OnKbBackspaceHold(false);

@@ -84,6 +84,9 @@ public:
     void TypeText(const std::string& val);
     /// The marker is active exactly when typedText is empty.
     void CheckEmptyText();
+    /// Several hardware characters of one frame, in order: letters and digits
+    /// typed, spaces by the space rule, anything else ignored.
+    void TypeSequence(const std::string& typed);
     /// Leaves number mode, sets the caps lamp and labels all 26 keys in the current case.
     void SetLettersOnKeys();
     /// Pointer down on `btn` types key `val`; pointer up hides the bubble.
