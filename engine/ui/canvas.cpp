@@ -8,6 +8,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/core/type_builder.h"
 #include "engine/render/camera.h"
 #include "engine/render/display.h"
 #include "engine/render/render_system.h"
@@ -22,6 +23,26 @@
 namespace engine {
 
 namespace {
+/// `c` as a T, or null. Uses the registered class chain (a few pointer compares)
+/// and falls back to dynamic_cast for classes nobody registered: the draw walk
+/// asks this for every component of every element, every frame.
+template <class T>
+T* As(Component* c) {
+    const TypeInfo* want = TypeOf<T>();
+    const TypeInfo* have = c->GetTypeInfo();
+    if (want && have) return have->IsA(want) ? static_cast<T*>(c) : nullptr;
+    return dynamic_cast<T*>(c);
+}
+
+/// The components of `go` that are T, into `out` (cleared first).
+template <class T>
+void Collect(const GameObject* go, std::vector<T*>& out) {
+    out.clear();
+    for (const auto& c : go->GetAllComponents()) {
+        if (T* t = As<T>(c.get())) out.push_back(t);
+    }
+}
+
 Vector2& DefaultScreen() {
     static Vector2 s{540, 960};
     return s;
@@ -221,7 +242,9 @@ void Canvas::CollectDraw(Transform* t, float parentAlpha, const Matrix4x4& paren
     float alpha = parentAlpha;
     bool stopsParents = false;
     float own = 1;
-    for (CanvasGroup* g : go->GetComponents<CanvasGroup>()) {
+    std::vector<CanvasGroup*> groups;
+    Collect(go, groups);
+    for (CanvasGroup* g : groups) {
         if (!g->GetEnabled()) continue;
         own *= g->alpha();
         stopsParents = stopsParents || g->ignoreParentGroups;
@@ -230,7 +253,9 @@ void Canvas::CollectDraw(Transform* t, float parentAlpha, const Matrix4x4& paren
     if (alpha <= 0) return;  // a fully faded subtree draws nothing
 
     Matrix4x4 pressHere = press;
-    for (Selectable* s : go->GetComponents<Selectable>()) {
+    std::vector<Selectable*> selectables;
+    Collect(go, selectables);
+    for (Selectable* s : selectables) {
         const float k = s->VisualScale();
         if (k != 1) {
             // Shrink about the control's centre, in screen pixels.
@@ -243,11 +268,15 @@ void Canvas::CollectDraw(Transform* t, float parentAlpha, const Matrix4x4& paren
     }
 
     const GraphicContext ctx{scale};
-    for (Graphic* g : go->GetComponents<Graphic>()) {
+    std::vector<Graphic*> graphics;
+    std::vector<Shadow*> shadows;
+    Collect(go, graphics);
+    if (!graphics.empty()) Collect(go, shadows);
+    for (Graphic* g : graphics) {
         if (!g->GetEnabled()) continue;
         g->PopulateMesh(scratch, ctx);
         if (scratch.Empty()) continue;
-        for (Shadow* s : go->GetComponents<Shadow>()) {
+        for (Shadow* s : shadows) {
             if (s->GetEnabled()) s->ModifyMesh(scratch);
         }
         UiDrawItem item;
