@@ -9,6 +9,7 @@
 #include "engine/render/display.h"
 #include "engine/render/render_pipeline.h"
 #include "engine/render/render_registry.h"
+#include "engine/render/render_system.h"
 
 namespace engine {
 
@@ -24,7 +25,11 @@ Camera::Camera(const Camera& other)
 
 Camera::~Camera() { RenderRegistry::Remove(this); }
 
-void Camera::OnEnable() { RenderRegistry::Add(this); }
+void Camera::OnEnable() {
+    RenderRegistry::Add(this);
+    // A scene with cameras but no canvas still has to be drawn.
+    if (gameObject && gameObject->scene) gameObject->scene->GetSystem<RenderSystem>();
+}
 void Camera::OnDisable() { RenderRegistry::Remove(this); }
 void Camera::OnDestroy() { RenderRegistry::Remove(this); }
 
