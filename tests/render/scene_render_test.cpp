@@ -227,6 +227,25 @@ TEST_F(SceneRenderTest, BlurSoftensAHardEdge) {
     EXPECT_TRUE(Near(PixelBottomUp(again, edge - 3, y), PixelBottomUp(sharp, edge - 3, y), 2));
 }
 
+TEST_F(SceneRenderTest, ReflectiveFloorSamplesItsReflectionAtThePixelsScreenPosition) {
+    AddCamera("Camera", {0, 0, -5}, Color(0, 0, 0));
+    Image halves(2, 1);
+    halves.Set(0, 0, {255, 0, 0, 255});  // left of the screen: red
+    halves.Set(1, 0, {0, 255, 0, 255});  // right: green
+    auto floor = std::make_shared<Material>("ReflectiveFloor", "floor");
+    floor->SetColor(Color(0, 0, 0));
+    floor->SetFloat("_Specular", 0);
+    floor->SetFloat("_ReflectionStrength", 1);
+    floor->SetTexture("_ReflectionTex", Texture::FromImage(halves, "halves", FilterMode::Point, TextureWrapMode::Clamp, false));
+    MeshRenderer* wall = AddMesh("Floor", "quad", {0, 0, 0}, floor);
+    wall->transform()->localScale = Vector3(10);
+    scene->GetSystem<RenderSystem>();
+    const Image img = Frame("reflective_floor");
+    // Facing the camera the mirror weighs 0.65 (fresnel at normal incidence).
+    EXPECT_TRUE(Near(PixelBottomUp(img, kWidth / 4, kHeight / 2), {166, 0, 0, 255}, 6));
+    EXPECT_TRUE(Near(PixelBottomUp(img, kWidth * 3 / 4, kHeight / 3), {0, 166, 0, 255}, 6));
+}
+
 /// Fills a rectangle in screen pixels with one colour.
 class BoxOverlay : public RenderOverlay {
 public:
