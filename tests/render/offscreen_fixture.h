@@ -25,7 +25,12 @@ protected:
         setenv("LP_NUM_THREADS", "2", 0);
         display = std::make_unique<Display>();
         if (!display->Open(DisplayMode::Offscreen, kWidth, kHeight)) {
-            GTEST_SKIP() << "no EGL device for an offscreen display: " << display->LastError();
+            const std::string& why = display->LastError();
+            // Only a missing device or context is the machine's fault; anything after that is ours.
+            if (why.rfind("no window", 0) == 0 || why.rfind("no GL ES", 0) == 0 || why.rfind("SDL video", 0) == 0) {
+                GTEST_SKIP() << "no EGL device for an offscreen display: " << why;
+            }
+            FAIL() << "the offscreen display does not open: " << why;
         }
     }
     void TearDown() override {
