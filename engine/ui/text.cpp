@@ -119,8 +119,36 @@ void Text::PopulateMesh(UiMesh& mesh, const GraphicContext& ctx) {
     auto f = face();
     if (!rt || !f || (text.empty() && !caretShown)) return;
     const float scale = ctx.scaleFactor > 0 ? ctx.scaleFactor : 1.0f;
-    const int px = PixelSize(scale);
     const Rect r = rt->rect();
+    MeshKey key{text,
+                f.get(),
+                fontSize,
+                fontStyle,
+                alignment,
+                horizontalOverflow,
+                verticalOverflow,
+                lineSpacing,
+                scale,
+                r,
+                VertexColor(),
+                caretTint,
+                caretShown,
+                caretPixels,
+                Font::AtlasLayoutGeneration()};
+    if (cacheValid && key == cachedKey) {
+        mesh.vertices = cachedVertices;
+        return;
+    }
+    BuildMesh(mesh, f, r, scale);
+    // Building may have grown the atlas; the next frame then builds once more and caches that.
+    cachedKey = std::move(key);
+    cachedKey.atlasGeneration = Font::AtlasLayoutGeneration();
+    cachedVertices = mesh.vertices;
+    cacheValid = true;
+}
+
+void Text::BuildMesh(UiMesh& mesh, const std::shared_ptr<Font>& f, const Rect& r, float scale) {
+    const int px = PixelSize(scale);
     // Lay out in screen pixels (so glyph boxes land on whole pixels), then back to canvas units.
     const float rectW = r.width * scale, rectH = r.height * scale;
     const std::vector<uint32_t> cps = DecodeUtf8(text);

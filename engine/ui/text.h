@@ -102,6 +102,28 @@ private:
     bool caretShown = false;
     Color caretTint = Color::Black();
     float caretPixels = 2;
+    /// Everything the mesh depends on: a text that did not change since the
+    /// last frame reuses its mesh instead of being laid out again.
+    struct MeshKey {
+        std::string text;
+        const Font* face = nullptr;
+        int fontSize = 0;
+        FontStyle fontStyle = FontStyle::Normal;
+        TextAnchor alignment = TextAnchor::UpperLeft;
+        HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+        VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
+        float lineSpacing = 0, scale = 0;
+        Rect rect;
+        Color color, caretTint;
+        bool caretShown = false;
+        float caretPixels = 0;
+        uint64_t atlasGeneration = 0;  ///< glyphs keep their atlas place until the atlas is resized
+        bool operator==(const MeshKey&) const = default;
+    };
+    MeshKey cachedKey;
+    std::vector<UiMeshVertex> cachedVertices;
+    bool cacheValid = false;
+    void BuildMesh(UiMesh& mesh, const std::shared_ptr<Font>& f, const Rect& r, float scale);
     /// The canvas scale this text is shown at (1 without a canvas).
     float CurrentScale() const;
     int PixelSize(float scale) const;

@@ -254,6 +254,35 @@ TEST_F(TextTest, GlyphQuadsSitInsideTheRectAsAligned) {
     EXPECT_NEAR(w1, w2, 2);
 }
 
+TEST_F(TextTest, ReusedMeshFollowsEveryChange) {
+    Text* t = MakeText("ab", {400, 100});
+    UiMesh mesh;
+    t->PopulateMesh(mesh, {1});
+    ASSERT_EQ(mesh.vertices.size(), 12u);
+    const float right = MaxCorner(mesh).x;
+    t->PopulateMesh(mesh, {1});  // unchanged: the same mesh again
+    EXPECT_EQ(mesh.vertices.size(), 12u);
+    EXPECT_FLOAT_EQ(MaxCorner(mesh).x, right);
+    t->text = "abc";
+    t->PopulateMesh(mesh, {1});
+    EXPECT_EQ(mesh.vertices.size(), 18u);
+    t->color = Color(1, 0, 0, 0.5f);
+    t->PopulateMesh(mesh, {1});
+    EXPECT_FLOAT_EQ(mesh.vertices[0].color.a, 0.5f);
+    const float left = MinCorner(mesh).x;
+    t->alignment = TextAnchor::UpperRight;
+    t->PopulateMesh(mesh, {1});
+    EXPECT_GT(MinCorner(mesh).x, left + 100);
+    static_cast<RectTransform*>(t->transform())->SetSizeDelta({600, 100});
+    t->PopulateMesh(mesh, {1});
+    EXPECT_NEAR(MaxCorner(mesh).x, 300, 8);
+    t->SetCaret(true);
+    t->PopulateMesh(mesh, {1});
+    EXPECT_EQ(mesh.vertices.size(), 24u);
+    t->PopulateMesh(mesh, {2});  // another scale: rasterised again at the new pixel size
+    EXPECT_EQ(mesh.vertices.size(), 24u);
+}
+
 TEST_F(TextTest, GlyphsNeverOverlapAsTheAtlasGrows) {
     auto f = Font::Get("DejaVuSans-Bold");
     ASSERT_TRUE(f);
