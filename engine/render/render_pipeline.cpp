@@ -561,9 +561,10 @@ void RenderPipeline::RenderCamera(Camera& camera) {
             (q >= render_queue::kTransparentStart ? transparent : opaque).push_back({r, m, i, q, dist, where});
         }
     }
+    // Opaque front to back so the depth test rejects hidden pixels before
+    // they are shaded (fill rate is what mobile GPUs and llvmpipe run out of).
     std::stable_sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
-        if (a.material->shader() != b.material->shader()) return a.material->shader() < b.material->shader();
         return a.distance < b.distance;
     });
     std::stable_sort(transparent.begin(), transparent.end(), [](const Item& a, const Item& b) {
