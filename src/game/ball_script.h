@@ -26,14 +26,17 @@ public:
 
     /// Layers the shadow ray hits (set in the scene).
     int layerMaskGround = 0;
+    /// The ball's own rigid body.
     engine::Rigidbody* thisRigidbody = nullptr;
     /// The visible mesh, child "ballMesh".
     engine::Transform* innerMeshTransform = nullptr;
     /// "shadow" + the ball's name, beside the ball.
     engine::Transform* thisBallShadowTrans = nullptr;
+    /// The renderer of the shadow's mesh "ballShadowMesh".
     engine::Renderer* thisBallShadowRend = nullptr;
     /// The shadow's own colour as found at start; faded copies are set on its own material.
     engine::Color thisBallShadowColor{0, 0, 0, 1};
+    /// The controller on "MainScriptObj".
     MainScript* mainScriptComp = nullptr;
 
     /// Finds the body, mesh, shadow and controller; turns the mesh to a random orientation.
@@ -48,6 +51,7 @@ public:
     /// Shadow fade and widening k (0..0.8) for a ground hit `distance` units below the ball.
     static float ShadowSpread(float distance);
 
+    /// Publishes every field under its own name.
     static void Reflect();
 };
 

@@ -14,8 +14,10 @@ class BasketRingCollision : public engine::Behaviour {
     ENGINE_COMPONENT(BasketRingCollision, engine::Behaviour)
 public:
     BasketRingCollision() = default;
+    /// The copy finds the controller again at Start.
     BasketRingCollision(const BasketRingCollision& other) : Behaviour(other) {}
 
+    /// The controller on "MainScriptObj".
     MainScript* mainScriptComp = nullptr;
 
     /// Finds the controller on "MainScriptObj".
@@ -23,6 +25,7 @@ public:
     /// A ball (tag "ballTag", named by its index) touching the ring is recorded.
     void OnCollisionEnter(const engine::Collision& collision) override;
 
+    /// Publishes the field under its own name.
     static void Reflect();
 };
 

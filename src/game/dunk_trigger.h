@@ -15,8 +15,10 @@ class DunkTrigger : public engine::Behaviour {
     ENGINE_COMPONENT(DunkTrigger, engine::Behaviour)
 public:
     DunkTrigger() = default;
+    /// Copies the role; the copy finds the controller again at Start.
     DunkTrigger(const DunkTrigger& other) : Behaviour(other), triggerNum(other.triggerNum) {}
 
+    /// The controller on "MainScriptObj".
     MainScript* mainScriptScript = nullptr;
     /// This volume's role (set in the scene).
     DUNK_TRIGGER triggerNum = DUNK_TRIGGER::UPPER;
@@ -26,6 +28,7 @@ public:
     /// A ball (tag "ballTag", named by its index) entering is reported.
     void OnTriggerEnter(engine::Collider* other) override;
 
+    /// Publishes the fields under their own names.
     static void Reflect();
 };
 
