@@ -244,3 +244,31 @@ TEST_F(ThrowCountTest, PracticeCountsThrowsButNotTheRecord) {
 }
 
 }  // namespace playtest
+
+namespace playtest {
+
+class NameCheckTest : public PlayTest {};
+
+TEST_F(NameCheckTest, ANameOfOnlySpacesIsEmptyAndStartsNothing) {
+    for (size_t i = 0; i < 4; ++i) {
+        main->enterNamePlayerBtnTexts[i] = Add<Text>("Canvas/AllParent/EnterName/NamePlayerBtn" + std::to_string(i) + "/Text");
+    }
+    main->enterNameErrorObj = At("Canvas/AllParent/EnterName/StartGameBtn/NameError");
+    main->enterNameErrorObj->SetActive(false);
+    main->curScreen = game::SCREENS::EnterName;
+    for (const char* name : {"", "   ", " \t "}) {
+        main->enterNamePlayerBtnTexts[0]->SetText(name);
+        for (size_t i = 1; i < 4; ++i) main->enterNamePlayerBtnTexts[i]->SetText("Player " + std::to_string(i + 1));
+        main->OnClickStartGameBtn();
+        EXPECT_TRUE(main->enterNameErrorObj->activeSelf()) << "\"" << name << "\"";
+        EXPECT_EQ(main->saveData.playerNames[0], "");
+        main->enterNameErrorObj->SetActive(false);
+    }
+    // Names are saved trimmed.
+    main->enterNamePlayerBtnTexts[0]->SetText("  Anna ");
+    main->ApplyPlayerNamesInputData();
+    EXPECT_EQ(main->saveData.playerNames[0], "Anna");
+    EXPECT_EQ(main->saveData.playerNames[3], "Player 4");
+}
+
+}  // namespace playtest
