@@ -141,7 +141,7 @@ TEST_F(AnimTest, BobAnimBreathesAndRocksOnGameTime) {
     b->animScale = true;
     b->animRotate = true;
     r->gameObject->SetActive(true);
-    Frame();  // Start takes the rectangle
+    Frame();                                              // Start takes the rectangle
     const float quarter = static_cast<float>(M_PI / 10);  // sin(t·5) = 1
     struct Case {
         double t;
@@ -321,8 +321,8 @@ TEST_F(BoundFieldTest, LabelShowsTheFieldEachTimeItIsShown) {
     struct Case {
         const char* variable;
         const char* shown;
-    } cases[] = {{"maxLength", "100"},     {"animValue", "1"},  {"caretTimer", "0"},
-                 {"bNumOn", "false"},      {"isActive", "false"}, {"indicatorOnColor[0]", "0.335"}};
+    } cases[] = {{"maxLength", "100"}, {"animValue", "1"},    {"caretTimer", "0"},
+                 {"bNumOn", "false"},  {"isActive", "false"}, {"indicatorOnColor[0]", "0.335"}};
     for (const Case& c : cases) {
         r->gameObject->SetActive(false);
         bound->targetVariable = c.variable;

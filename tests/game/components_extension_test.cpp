@@ -27,8 +27,8 @@ using game::ExtensionMethods;
 
 ::testing::AssertionResult Near3(Vector3 got, Vector3 want, float tol = 1e-3f) {
     if (glm::length(got - want) <= tol) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << got.x << ", " << got.y << ", " << got.z << "), want (" << want.x
-                                         << ", " << want.y << ", " << want.z << ")";
+    return ::testing::AssertionFailure() << "got (" << got.x << ", " << got.y << ", " << got.z << "), want ("
+                                         << want.x << ", " << want.y << ", " << want.z << ")";
 }
 
 class ExtensionTest : public ::testing::Test {
@@ -61,21 +61,36 @@ TEST_F(ExtensionTest, SettersReplaceOneComponentOnly) {
     enum class Space { World, Local, Scale, LocalEuler, Euler };
     auto read = [](Transform* x, Space s) {
         switch (s) {
-            case Space::World: return x->position();
-            case Space::Local: return x->localPosition;
-            case Space::Scale: return x->localScale;
-            case Space::LocalEuler: return x->localEulerAngles();
-            case Space::Euler: break;
+            case Space::World:
+                return x->position();
+            case Space::Local:
+                return x->localPosition;
+            case Space::Scale:
+                return x->localScale;
+            case Space::LocalEuler:
+                return x->localEulerAngles();
+            case Space::Euler:
+                break;
         }
         return x->eulerAngles();
     };
     auto write = [](Transform* x, Space s, Vector3 v) {
         switch (s) {
-            case Space::World: x->SetPosition(v); break;
-            case Space::Local: x->localPosition = v; break;
-            case Space::Scale: x->localScale = v; break;
-            case Space::LocalEuler: x->SetLocalEulerAngles(v); break;
-            case Space::Euler: x->SetEulerAngles(v); break;
+            case Space::World:
+                x->SetPosition(v);
+                break;
+            case Space::Local:
+                x->localPosition = v;
+                break;
+            case Space::Scale:
+                x->localScale = v;
+                break;
+            case Space::LocalEuler:
+                x->SetLocalEulerAngles(v);
+                break;
+            case Space::Euler:
+                x->SetEulerAngles(v);
+                break;
         }
     };
     struct Case {
@@ -95,9 +110,24 @@ TEST_F(ExtensionTest, SettersReplaceOneComponentOnly) {
         {"SetScaleX", ExtensionMethods::SetScaleX, 0.5f, Space::Scale, {2, 3, 4}, {0.5f, 3, 4}},
         {"SetScaleY", ExtensionMethods::SetScaleY, 0.5f, Space::Scale, {2, 3, 4}, {2, 0.5f, 4}},
         {"SetScaleZ", ExtensionMethods::SetScaleZ, 0.5f, Space::Scale, {2, 3, 4}, {2, 3, 0.5f}},
-        {"SetLocalEulerAnglesX", ExtensionMethods::SetLocalEulerAnglesX, 30, Space::LocalEuler, {10, 20, 40}, {30, 20, 40}},
-        {"SetLocalEulerAnglesY", ExtensionMethods::SetLocalEulerAnglesY, 30, Space::LocalEuler, {10, 20, 40}, {10, 30, 40}},
-        {"SetLocalEulerAnglesZ", ExtensionMethods::SetLocalEulerAnglesZ, 30, Space::LocalEuler, {10, 20, 40}, {10, 20, 30}},
+        {"SetLocalEulerAnglesX",
+         ExtensionMethods::SetLocalEulerAnglesX,
+         30,
+         Space::LocalEuler,
+         {10, 20, 40},
+         {30, 20, 40}},
+        {"SetLocalEulerAnglesY",
+         ExtensionMethods::SetLocalEulerAnglesY,
+         30,
+         Space::LocalEuler,
+         {10, 20, 40},
+         {10, 30, 40}},
+        {"SetLocalEulerAnglesZ",
+         ExtensionMethods::SetLocalEulerAnglesZ,
+         30,
+         Space::LocalEuler,
+         {10, 20, 40},
+         {10, 20, 30}},
         {"SetEulerAnglesX", ExtensionMethods::SetEulerAnglesX, 30, Space::Euler, {10, 20, 40}, {30, 20, 40}},
         {"SetEulerAnglesY", ExtensionMethods::SetEulerAnglesY, 30, Space::Euler, {10, 20, 40}, {10, 30, 40}},
         {"SetEulerAnglesZ", ExtensionMethods::SetEulerAnglesZ, 30, Space::Euler, {10, 20, 40}, {10, 20, 30}},
@@ -159,7 +189,8 @@ TEST_F(ExtensionTest, NullTargetsAreContentErrors) {
     EXPECT_THROW(ExtensionMethods::SetScaleX(static_cast<Transform*>(nullptr), 1), ContentError);
     EXPECT_THROW(ExtensionMethods::SetAnchoredPositionY(nullptr, 1), ContentError);
     EXPECT_THROW(ExtensionMethods::SetAlpha(nullptr, "_Color", 1), ContentError);
-    EXPECT_THROW(ExtensionMethods::AddEventTrigger(nullptr, EventTriggerType::PointerDown, nullptr), ContentError);
+    EXPECT_THROW(ExtensionMethods::AddEventTrigger(nullptr, EventTriggerType::PointerDown, nullptr),
+                 ContentError);
 }
 
 class EventTriggerHelperTest : public ExtensionTest {
@@ -213,7 +244,8 @@ TEST_F(EventTriggerHelperTest, NoActionLeavesAnEmptyTrigger) {
     EXPECT_TRUE(t->triggers.empty());
     ExtensionMethods::AddEventTrigger(box, EventTriggerType::PointerDown, Log("down"));
     Pointer(true);
-    EXPECT_EQ(seen, std::vector<std::string>{"down"}) << "an empty first trigger still passes events to the next";
+    EXPECT_EQ(seen, std::vector<std::string>{"down"})
+        << "an empty first trigger still passes events to the next";
 }
 
 }  // namespace

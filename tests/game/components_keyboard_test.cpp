@@ -61,7 +61,8 @@ protected:
         SceneManager::SetActiveScene(std::make_unique<Scene>("keyboard-test"));
         scene = SceneManager::ActiveScene();
 
-        GameObject* canvasObj = GameObject::Create("Canvas", nullptr, scene, std::make_unique<RectTransform>());
+        GameObject* canvasObj =
+            GameObject::Create("Canvas", nullptr, scene, std::make_unique<RectTransform>());
         canvasObj->AddComponent<Canvas>();
         RectTransform* nameBtn = Rect("NamePlayerBtn0", canvasObj->transform(), {0, 400}, {300, 80});
         label = Rect("Text", nameBtn, {0, 0}, {300, 80})->gameObject->AddComponent<Text>();
@@ -75,7 +76,8 @@ protected:
         RectTransform* bg = Rect("BG", root, {0, kPanelY}, {720, 400});
         RectTransform* parent = Rect("Parent", bg, {0, 0}, {720, 400});
         RectTransform* rows[4];
-        for (int r = 0; r < 4; ++r) rows[r] = Rect(std::to_string(r), parent, {0, 150.0f - 100.0f * r}, {720, 80});
+        for (int r = 0; r < 4; ++r)
+            rows[r] = Rect(std::to_string(r), parent, {0, 150.0f - 100.0f * r}, {720, 80});
         for (int i = 0; i < KeyboardScript::KEY_COUNT; ++i) {
             const int row = i <= 9 ? 0 : (i <= 18 ? 1 : 2);
             const int first = row == 0 ? 0 : (row == 1 ? 10 : 19);
@@ -170,7 +172,8 @@ TEST_F(KeyboardTest, TwelveLettersThenARefusedThirteenthStillShowsTheBubble) {
     EXPECT_TRUE(Bubble()->activeInHierarchy());
     EXPECT_EQ(kb->typedKeyPopText->text, "d");
     EXPECT_EQ(kb->typedKeyPopTrans->parent(), kb->kbBtnsArray[12]->transform());
-    EXPECT_FLOAT_EQ(kb->typedKeyPopTrans->anchoredPosition().y, 70) << "stands over the key as designed over key 5";
+    EXPECT_FLOAT_EQ(kb->typedKeyPopTrans->anchoredPosition().y, 70)
+        << "stands over the key as designed over key 5";
     PointerUp("BG/Parent/1/Btn12");
     EXPECT_FALSE(Bubble()->activeSelf());
 }
@@ -212,7 +215,8 @@ TEST_F(KeyboardTest, NumberModeRelabelsTheTopRowAndCapsLeavesIt) {
     EXPECT_EQ(kb->numOnIndicatorImg->color, kb->indicatorOffColor);
     EXPECT_EQ(kb->capsOnIndicatorImg->color, kb->indicatorOnColor);
     for (int i = 0; i < KeyboardScript::KEY_COUNT; ++i) {
-        EXPECT_EQ(kb->kbBtnsTextArray[i]->text, std::string(1, KeyboardScript::lettersCaps[i])) << "key " << i;
+        EXPECT_EQ(kb->kbBtnsTextArray[i]->text, std::string(1, KeyboardScript::lettersCaps[i]))
+            << "key " << i;
     }
     Tap("BG/Parent/0/Btn3");
     EXPECT_EQ(label->text, "4dR");
@@ -330,8 +334,8 @@ TEST_F(KeyboardTest, HardwareKeysTypeLettersAndDigitsOnly) {
     HardwareKey(Key::Num7, "7");
     HardwareKey(Key::Space, " ");
     HardwareKey(Key::Space, " ");
-    HardwareKey(Key::Tab, "#");      // not a letter or digit
-    HardwareKey(Key::Space, "");     // a bare space key after a space
+    HardwareKey(Key::Tab, "#");   // not a letter or digit
+    HardwareKey(Key::Space, "");  // a bare space key after a space
     HardwareKey(Key::C, "C");
     EXPECT_EQ(label->text, "a7 C");
     EXPECT_FALSE(Bubble()->activeSelf()) << "no bubble for hardware typing";

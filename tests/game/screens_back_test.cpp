@@ -27,12 +27,17 @@ TEST_F(BackTest, EachScreenGoesWhereBackLeads) {
         float title;  // gameNameTargetPos after back (0.5: untouched)
         const char* action;
     } cases[] = {
-        {SCREENS::MainMenu, SCREENS::Null, 0.5f, ""},     {SCREENS::ModeSelect, SCREENS::MainMenu, 0, ""},
-        {SCREENS::EnterName, SCREENS::MainMenu, 0, ""},   {SCREENS::About, SCREENS::MainMenu, 0.5f, ""},
-        {SCREENS::BallSelect, SCREENS::Null, 0.5f, ""},   {SCREENS::Stats, SCREENS::MainMenu, 0, ""},
+        {SCREENS::MainMenu, SCREENS::Null, 0.5f, ""},
+        {SCREENS::ModeSelect, SCREENS::MainMenu, 0, ""},
+        {SCREENS::EnterName, SCREENS::MainMenu, 0, ""},
+        {SCREENS::About, SCREENS::MainMenu, 0.5f, ""},
+        {SCREENS::BallSelect, SCREENS::Null, 0.5f, ""},
+        {SCREENS::Stats, SCREENS::MainMenu, 0, ""},
         {SCREENS::Pause, SCREENS::InGame, 0.5f, "ResumeGameFunction"},
-        {SCREENS::Help, SCREENS::InGame, 0.5f, ""},       {SCREENS::Rules, SCREENS::EnterName, 0.5f, ""},
-        {SCREENS::HighScores, SCREENS::MainMenu, 0, ""},  {SCREENS::RateGameMsg, SCREENS::MainMenu, 0.5f, ""},
+        {SCREENS::Help, SCREENS::InGame, 0.5f, ""},
+        {SCREENS::Rules, SCREENS::EnterName, 0.5f, ""},
+        {SCREENS::HighScores, SCREENS::MainMenu, 0, ""},
+        {SCREENS::RateGameMsg, SCREENS::MainMenu, 0.5f, ""},
         {SCREENS::Console, SCREENS::MainMenu, 0, ""},
     };
     for (const Case& c : cases) {

@@ -37,9 +37,12 @@ protected:
     GameObject* allParent = nullptr;
 
     GameObject* Obj(const std::string& name, GameObject* parent) {
-        return GameObject::Create(name, parent ? parent->transform() : nullptr, scene, std::make_unique<RectTransform>());
+        return GameObject::Create(name, parent ? parent->transform() : nullptr, scene,
+                                  std::make_unique<RectTransform>());
     }
-    Text* Label(const std::string& name, GameObject* parent) { return Obj(name, parent)->AddComponent<Text>(); }
+    Text* Label(const std::string& name, GameObject* parent) {
+        return Obj(name, parent)->AddComponent<Text>();
+    }
 
     void SetUp() override {
         Time::Reset();

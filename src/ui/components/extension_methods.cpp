@@ -70,52 +70,102 @@ void SetSizeDelta(engine::RectTransform* r, int axis, float value) {
 
 }  // namespace
 
-void ExtensionMethods::SetPositionX(engine::Transform* t, float x) { SetPosition(t, 0, x); }
-void ExtensionMethods::SetPositionY(engine::Transform* t, float y) { SetPosition(t, 1, y); }
-void ExtensionMethods::SetPositionZ(engine::Transform* t, float z) { SetPosition(t, 2, z); }
+void ExtensionMethods::SetPositionX(engine::Transform* t, float x) {
+    SetPosition(t, 0, x);
+}
+void ExtensionMethods::SetPositionY(engine::Transform* t, float y) {
+    SetPosition(t, 1, y);
+}
+void ExtensionMethods::SetPositionZ(engine::Transform* t, float z) {
+    SetPosition(t, 2, z);
+}
 
 void ExtensionMethods::AddPosition(engine::Transform* t, const Vector3& offset) {
     Require(t, "transform for a position change");
     t->SetPosition(t->position() + offset);
 }
-void ExtensionMethods::AddPosition(engine::Transform* t, float x, float y, float z) { AddPosition(t, Vector3(x, y, z)); }
+void ExtensionMethods::AddPosition(engine::Transform* t, float x, float y, float z) {
+    AddPosition(t, Vector3(x, y, z));
+}
 
-void ExtensionMethods::SetLocalPositionX(engine::Transform* t, float x) { SetLocalPosition(t, 0, x); }
-void ExtensionMethods::SetLocalPositionY(engine::Transform* t, float y) { SetLocalPosition(t, 1, y); }
-void ExtensionMethods::SetLocalPositionZ(engine::Transform* t, float z) { SetLocalPosition(t, 2, z); }
+void ExtensionMethods::SetLocalPositionX(engine::Transform* t, float x) {
+    SetLocalPosition(t, 0, x);
+}
+void ExtensionMethods::SetLocalPositionY(engine::Transform* t, float y) {
+    SetLocalPosition(t, 1, y);
+}
+void ExtensionMethods::SetLocalPositionZ(engine::Transform* t, float z) {
+    SetLocalPosition(t, 2, z);
+}
 
-void ExtensionMethods::SetEulerAnglesX(engine::Transform* t, float x) { SetEuler(t, 0, x); }
-void ExtensionMethods::SetEulerAnglesY(engine::Transform* t, float y) { SetEuler(t, 1, y); }
-void ExtensionMethods::SetEulerAnglesZ(engine::Transform* t, float z) { SetEuler(t, 2, z); }
+void ExtensionMethods::SetEulerAnglesX(engine::Transform* t, float x) {
+    SetEuler(t, 0, x);
+}
+void ExtensionMethods::SetEulerAnglesY(engine::Transform* t, float y) {
+    SetEuler(t, 1, y);
+}
+void ExtensionMethods::SetEulerAnglesZ(engine::Transform* t, float z) {
+    SetEuler(t, 2, z);
+}
 
-void ExtensionMethods::SetLocalEulerAnglesX(engine::Transform* t, float x) { SetLocalEuler(t, 0, x); }
-void ExtensionMethods::SetLocalEulerAnglesY(engine::Transform* t, float y) { SetLocalEuler(t, 1, y); }
-void ExtensionMethods::SetLocalEulerAnglesZ(engine::Transform* t, float z) { SetLocalEuler(t, 2, z); }
+void ExtensionMethods::SetLocalEulerAnglesX(engine::Transform* t, float x) {
+    SetLocalEuler(t, 0, x);
+}
+void ExtensionMethods::SetLocalEulerAnglesY(engine::Transform* t, float y) {
+    SetLocalEuler(t, 1, y);
+}
+void ExtensionMethods::SetLocalEulerAnglesZ(engine::Transform* t, float z) {
+    SetLocalEuler(t, 2, z);
+}
 
 void ExtensionMethods::AddRotation(engine::Transform* t, const Vector3& offset) {
     Require(t, "transform for a rotation");
     t->SetRotation(t->rotation() * engine::EulerToQuaternion(offset));
 }
-void ExtensionMethods::AddRotation(engine::Transform* t, float x, float y, float z) { AddRotation(t, Vector3(x, y, z)); }
+void ExtensionMethods::AddRotation(engine::Transform* t, float x, float y, float z) {
+    AddRotation(t, Vector3(x, y, z));
+}
 
-void ExtensionMethods::SetScaleX(engine::Transform* t, float x) { SetScale(t, 0, x); }
-void ExtensionMethods::SetScaleY(engine::Transform* t, float y) { SetScale(t, 1, y); }
-void ExtensionMethods::SetScaleZ(engine::Transform* t, float z) { SetScale(t, 2, z); }
+void ExtensionMethods::SetScaleX(engine::Transform* t, float x) {
+    SetScale(t, 0, x);
+}
+void ExtensionMethods::SetScaleY(engine::Transform* t, float y) {
+    SetScale(t, 1, y);
+}
+void ExtensionMethods::SetScaleZ(engine::Transform* t, float z) {
+    SetScale(t, 2, z);
+}
 
 void ExtensionMethods::AddScale(engine::Transform* t, const Vector3& offset) {
     Require(t, "transform for a scale change");
     t->localScale += offset;
 }
-void ExtensionMethods::AddScale(engine::Transform* t, float x, float y, float z) { AddScale(t, Vector3(x, y, z)); }
+void ExtensionMethods::AddScale(engine::Transform* t, float x, float y, float z) {
+    AddScale(t, Vector3(x, y, z));
+}
 
-void ExtensionMethods::SetPositionX(engine::Rigidbody* rb, float x) { SetBodyPosition(rb, 0, x); }
-void ExtensionMethods::SetPositionY(engine::Rigidbody* rb, float y) { SetBodyPosition(rb, 1, y); }
-void ExtensionMethods::SetPositionZ(engine::Rigidbody* rb, float z) { SetBodyPosition(rb, 2, z); }
+void ExtensionMethods::SetPositionX(engine::Rigidbody* rb, float x) {
+    SetBodyPosition(rb, 0, x);
+}
+void ExtensionMethods::SetPositionY(engine::Rigidbody* rb, float y) {
+    SetBodyPosition(rb, 1, y);
+}
+void ExtensionMethods::SetPositionZ(engine::Rigidbody* rb, float z) {
+    SetBodyPosition(rb, 2, z);
+}
 
-void ExtensionMethods::SetAnchoredPositionX(engine::RectTransform* r, float x) { SetAnchored(r, 0, x); }
-void ExtensionMethods::SetAnchoredPositionY(engine::RectTransform* r, float y) { SetAnchored(r, 1, y); }
-void ExtensionMethods::SetSizeDeltaX(engine::RectTransform* r, float x) { SetSizeDelta(r, 0, x); }
-void ExtensionMethods::SetSizeDeltaY(engine::RectTransform* r, float y) { SetSizeDelta(r, 1, y); }
+void ExtensionMethods::SetAnchoredPositionX(engine::RectTransform* r, float x) {
+    SetAnchored(r, 0, x);
+}
+void ExtensionMethods::SetAnchoredPositionY(engine::RectTransform* r, float y) {
+    SetAnchored(r, 1, y);
+}
+void ExtensionMethods::SetSizeDeltaX(engine::RectTransform* r, float x) {
+    SetSizeDelta(r, 0, x);
+}
+void ExtensionMethods::SetSizeDeltaY(engine::RectTransform* r, float y) {
+    SetSizeDelta(r, 1, y);
+}
 
 void ExtensionMethods::SetAlpha(engine::Material* m, const std::string& nameVal, float value) {
     Require(m, "material for an alpha change");

@@ -104,9 +104,9 @@ public:
     /// Adds a new EventTrigger to `gameObject` (earlier ones stay) and, unless
     /// `onTriggerAction` is empty, one entry for `eventTriggerType` that passes
     /// the event data on to it. Returns the new trigger.
-    static engine::EventTrigger* AddEventTrigger(engine::GameObject* gameObject,
-                                                 engine::EventTriggerType eventTriggerType,
-                                                 std::function<void(const engine::PointerEventData&)> onTriggerAction);
+    static engine::EventTrigger* AddEventTrigger(
+        engine::GameObject* gameObject, engine::EventTriggerType eventTriggerType,
+        std::function<void(const engine::PointerEventData&)> onTriggerAction);
 };
 
 }  // namespace game

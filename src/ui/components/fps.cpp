@@ -13,7 +13,8 @@ namespace game {
 
 void FPS::Start() {
     timeLeft = updateInterval;
-    textComp = engine::Require(gameObject->GetComponent<engine::Text>(), "Text of FPS on " + transform()->GetPath());
+    textComp =
+        engine::Require(gameObject->GetComponent<engine::Text>(), "Text of FPS on " + transform()->GetPath());
 }
 
 void FPS::Update() {

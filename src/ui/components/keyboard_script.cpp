@@ -50,16 +50,21 @@ engine::RectTransform* ChildRect(engine::Transform* root, const std::string& pat
 template <class T>
 T* ChildComponent(engine::Transform* root, const std::string& path) {
     T* c = Child(root, path)->gameObject->GetComponent<T>();
-    if (!c) throw engine::ContentError(std::string(T::kTypeName) + " on " + root->GetPath() + "/" + path + " not found");
+    if (!c)
+        throw engine::ContentError(std::string(T::kTypeName) + " on " + root->GetPath() + "/" + path +
+                                   " not found");
     return c;
 }
 
-std::string CharAt(const char* letters, int i) { return std::string(1, letters[i]); }
+std::string CharAt(const char* letters, int i) {
+    return std::string(1, letters[i]);
+}
 
 /// A-Z, a-z or 0-9: the characters the keys can type.
 bool IsKeyCharacter(char c) {
-    return c != '\0' && (std::strchr(KeyboardScript::lettersCaps, c) || std::strchr(KeyboardScript::lettersSmall, c) ||
-                          std::strchr(KeyboardScript::lettersNum, c));
+    return c != '\0' &&
+           (std::strchr(KeyboardScript::lettersCaps, c) || std::strchr(KeyboardScript::lettersSmall, c) ||
+            std::strchr(KeyboardScript::lettersNum, c));
 }
 
 }  // namespace
@@ -86,18 +91,23 @@ void KeyboardScript::Init() {
         AddButtonListener(kbBtnsArray[i], i);
     }
 
-    ExtensionMethods::AddEventTrigger(Child(root, "BG/Parent/2/BtnCaps")->gameObject, EventTriggerType::PointerDown,
+    ExtensionMethods::AddEventTrigger(Child(root, "BG/Parent/2/BtnCaps")->gameObject,
+                                      EventTriggerType::PointerDown,
                                       [this](const PointerEventData&) { OnKbCapsBtnClick(); });
     GameObject* backspace = Child(root, "BG/Parent/2/BtnBackspace")->gameObject;
     ExtensionMethods::AddEventTrigger(backspace, EventTriggerType::PointerDown,
                                       [this](const PointerEventData&) { OnKbBackspaceHold(true); });
     ExtensionMethods::AddEventTrigger(backspace, EventTriggerType::PointerUp,
                                       [this](const PointerEventData&) { OnKbBackspaceHold(false); });
-    ExtensionMethods::AddEventTrigger(Child(root, "BG/Parent/3/BtnNum")->gameObject, EventTriggerType::PointerDown,
+    ExtensionMethods::AddEventTrigger(Child(root, "BG/Parent/3/BtnNum")->gameObject,
+                                      EventTriggerType::PointerDown,
                                       [this](const PointerEventData&) { OnKbNumBtnClick(); });
-    ExtensionMethods::AddEventTrigger(Child(root, "BG/Parent/3/BtnSpace")->gameObject, EventTriggerType::PointerDown,
+    ExtensionMethods::AddEventTrigger(Child(root, "BG/Parent/3/BtnSpace")->gameObject,
+                                      EventTriggerType::PointerDown,
                                       [this](const PointerEventData&) { OnKbSpaceBtnClick(); });
-    ChildComponent<engine::Button>(root, "BG/Parent/3/BtnDone")->onClick.AddListener([this] { OnKbDoneBtnClick(); });
+    ChildComponent<engine::Button>(root, "BG/Parent/3/BtnDone")->onClick.AddListener([this] {
+        OnKbDoneBtnClick();
+    });
     ChildComponent<engine::Button>(root, "OutTapCloseBtn")->onClick.AddListener([this] { Hide(); });
 
     capsOnIndicatorImg = ChildComponent<engine::UiImage>(root, "BG/Parent/2/BtnCaps/On");
@@ -140,7 +150,9 @@ void KeyboardScript::Hide() {
     CancelInvoke(kBackspaceRepeat);
 }
 
-void KeyboardScript::OnKbDoneBtnClick() { Hide(); }
+void KeyboardScript::OnKbDoneBtnClick() {
+    Hide();
+}
 
 void KeyboardScript::ShowTypedText() {
     if (targetTextComp) targetTextComp->SetText(typedText);
@@ -164,8 +176,8 @@ void KeyboardScript::OnKbLettersClick(int val) {
         engine::Log::Error("YW Error: keyboard key index " + std::to_string(val) + " out of range");
         return;
     }
-    const std::string ch = (val <= 9 && bNumOn) ? CharAt(lettersNum, val)
-                                                : CharAt(bCapsOn ? lettersCaps : lettersSmall, val);
+    const std::string ch =
+        (val <= 9 && bNumOn) ? CharAt(lettersNum, val) : CharAt(bCapsOn ? lettersCaps : lettersSmall, val);
     TypeText(ch);
     // The bubble shows the key even when the text is full and it was refused.
     if (typedKeyPopText) typedKeyPopText->SetText(ch);
@@ -230,7 +242,8 @@ void KeyboardScript::OnKbNumBtnClick() {
     if (numOnIndicatorImg) numOnIndicatorImg->color = bNumOn ? indicatorOnColor : indicatorOffColor;
     for (int i = 0; i <= 9; ++i) {
         if (!kbBtnsTextArray[i]) continue;
-        kbBtnsTextArray[i]->SetText(bNumOn ? CharAt(lettersNum, i) : CharAt(bCapsOn ? lettersCaps : lettersSmall, i));
+        kbBtnsTextArray[i]->SetText(bNumOn ? CharAt(lettersNum, i)
+                                           : CharAt(bCapsOn ? lettersCaps : lettersSmall, i));
     }
 }
 
@@ -241,7 +254,9 @@ void KeyboardScript::Update() {
     animValue = engine::SmoothDamp(animValue, animTarget, animVel, SLIDE_SMOOTH_TIME, engine::kUnlimitedSpeed,
                                    engine::Time::unscaledDeltaTime);
     // In place at 0; at 1 a further tenth of its offset beyond the bottom edge.
-    if (bgRectTransform) ExtensionMethods::SetAnchoredPositionY(bgRectTransform, targetPosY + animValue * (targetPosY * -1.1f));
+    if (bgRectTransform)
+        ExtensionMethods::SetAnchoredPositionY(bgRectTransform,
+                                               targetPosY + animValue * (targetPosY * -1.1f));
     if (animTarget == 1 && animValue > 0.998f) {
         isActive = false;
         if (kbObj) kbObj->SetActive(false);
@@ -269,12 +284,15 @@ void KeyboardScript::Update() {
     if (caretTimer > CARET_BLINK_TIME) {
         caretTimer = 0;
         if (caretRectTrans) {
-            ExtensionMethods::SetSizeDeltaX(caretRectTrans, caretRectTrans->sizeDelta().x == 0 ? caretStartSizeX : 0);
+            ExtensionMethods::SetSizeDeltaX(caretRectTrans,
+                                            caretRectTrans->sizeDelta().x == 0 ? caretStartSizeX : 0);
         }
     }
 }
 
-void KeyboardScript::OnDestroy() { isActive = false; }
+void KeyboardScript::OnDestroy() {
+    isActive = false;
+}
 
 void KeyboardScript::Reflect() {
     engine::RegisterType<KeyboardScript>()

@@ -10,7 +10,9 @@
 
 namespace game {
 
-void RotateObject::Start() { thisTransform = transform(); }
+void RotateObject::Start() {
+    thisTransform = transform();
+}
 
 void RotateObject::Update() {
     if (!thisTransform) return;

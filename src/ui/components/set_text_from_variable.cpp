@@ -27,7 +27,8 @@ engine::Json SetTextFromVariable::ReadSourceValue(const engine::GameObject* obje
     while (i != std::string::npos && i < variable.size()) {
         if (variable[i] == '.') {
             const size_t next = variable.find_first_of(".[", i + 1);
-            const std::string key = variable.substr(i + 1, next == std::string::npos ? std::string::npos : next - i - 1);
+            const std::string key =
+                variable.substr(i + 1, next == std::string::npos ? std::string::npos : next - i - 1);
             if (!value.is_object() || !value.contains(key)) {
                 throw engine::ContentError("field " + script + "." + variable + " not found");
             }
@@ -72,8 +73,8 @@ std::string SetTextFromVariable::ValueToText(const engine::Json& value) {
 }
 
 void SetTextFromVariable::OnEnable() {
-    engine::Text* label =
-        engine::Require(gameObject->GetComponent<engine::Text>(), "Text of SetTextFromVariable on " + transform()->GetPath());
+    engine::Text* label = engine::Require(gameObject->GetComponent<engine::Text>(),
+                                          "Text of SetTextFromVariable on " + transform()->GetPath());
     const engine::Json value = ReadSourceValue(targetSceneObject, targetScript, targetVariable);
     label->SetText(ValueToText(value));
 }

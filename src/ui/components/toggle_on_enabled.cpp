@@ -11,7 +11,8 @@
 namespace game {
 
 void ToggleOnEnabled::Awake() {
-    if (engine::Transform* bg = transform()->Find("Background")) graphic = bg->gameObject->GetComponent<engine::UiImage>();
+    if (engine::Transform* bg = transform()->Find("Background"))
+        graphic = bg->gameObject->GetComponent<engine::UiImage>();
     auto* toggle = engine::Require(gameObject->GetComponent<engine::Toggle>(),
                                    "Toggle of ToggleOnEnabled on " + transform()->GetPath());
     toggle->onValueChanged.AddListener([this](bool value) { OnValueChanged(value); });
@@ -19,10 +20,11 @@ void ToggleOnEnabled::Awake() {
 
 void ToggleOnEnabled::OnEnable() {
     if (!targetSceneObject) return;
-    const engine::Json value = SetTextFromVariable::ReadSourceValue(targetSceneObject, targetScript, targetVariable);
+    const engine::Json value =
+        SetTextFromVariable::ReadSourceValue(targetSceneObject, targetScript, targetVariable);
     if (!value.is_boolean()) {
-        throw engine::ContentError(targetScript + "." + targetVariable + " for the toggle " + transform()->GetPath() +
-                                   " is not a boolean");
+        throw engine::ContentError(targetScript + "." + targetVariable + " for the toggle " +
+                                   transform()->GetPath() + " is not a boolean");
     }
     auto* toggle = engine::Require(gameObject->GetComponent<engine::Toggle>(),
                                    "Toggle of ToggleOnEnabled on " + transform()->GetPath());

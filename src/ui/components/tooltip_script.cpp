@@ -20,15 +20,20 @@ void TooltipScript::toggleTooltip() {
     }
 }
 
-void TooltipScript::showTooltip() { animTarget = 1; }
+void TooltipScript::showTooltip() {
+    animTarget = 1;
+}
 
-void TooltipScript::hideTooltip() { animTarget = 0; }
+void TooltipScript::hideTooltip() {
+    animTarget = 0;
+}
 
 void TooltipScript::Start() {
     rectTransform = engine::Require(dynamic_cast<engine::RectTransform*>(transform()),
                                     "RectTransform of TooltipScript on " + transform()->GetPath());
     canvasGroupComponent = gameObject->GetComponent<engine::CanvasGroup>();
-    if (animAlpha) engine::Require(canvasGroupComponent, "CanvasGroup of TooltipScript on " + transform()->GetPath());
+    if (animAlpha)
+        engine::Require(canvasGroupComponent, "CanvasGroup of TooltipScript on " + transform()->GetPath());
     ExtensionMethods::SetScaleX(rectTransform, 0);
     ExtensionMethods::SetScaleY(rectTransform, 0);
 }

@@ -22,7 +22,8 @@ void UIBlinkingText::Update() {
 }
 
 void UIBlinkingText::Reflect() {
-    engine::RegisterType<UIBlinkingText>().Field("canvasGroupComponent", &UIBlinkingText::canvasGroupComponent);
+    engine::RegisterType<UIBlinkingText>().Field("canvasGroupComponent",
+                                                 &UIBlinkingText::canvasGroupComponent);
 }
 
 }  // namespace game

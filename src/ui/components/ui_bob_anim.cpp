@@ -25,7 +25,8 @@ void UIBobAnim::Update() {
         // The depth component is written as 0, as the element is flat.
         rectTransform->localScale = {1 + s * scaleAmount, 1 + s * scaleAmount, 0};
     }
-    if (animRotate) ExtensionMethods::SetLocalEulerAnglesZ(rectTransform, std::sin(t * rotateSpeed) * rotateAmount);
+    if (animRotate)
+        ExtensionMethods::SetLocalEulerAnglesZ(rectTransform, std::sin(t * rotateSpeed) * rotateAmount);
 }
 
 void UIBobAnim::Reflect() {

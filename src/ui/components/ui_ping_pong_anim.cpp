@@ -21,8 +21,10 @@ void UIPingPongAnim::Update() {
     if (!rectTransform) return;
     const float r = static_cast<float>(engine::Time::realtimeSinceStartup);
     const float p = engine::PingPong(r * speedVal, distanceVal) - distanceVal / 2;
-    if (dirX) ExtensionMethods::SetAnchoredPositionX(rectTransform, isFlipped ? startPos.x + p : startPos.x - p);
-    if (dirY) ExtensionMethods::SetAnchoredPositionY(rectTransform, isFlipped ? startPos.y + p : startPos.y - p);
+    if (dirX)
+        ExtensionMethods::SetAnchoredPositionX(rectTransform, isFlipped ? startPos.x + p : startPos.x - p);
+    if (dirY)
+        ExtensionMethods::SetAnchoredPositionY(rectTransform, isFlipped ? startPos.y + p : startPos.y - p);
 }
 
 void UIPingPongAnim::Reflect() {

@@ -83,17 +83,21 @@ void MainScript::BackButtonFunctions() {
     }
 }
 
-void MainScript::MessageBoxShow(int btnCount, const std::string& msg, const std::array<std::string, 2>* callbacks,
+void MainScript::MessageBoxShow(int btnCount, const std::string& msg,
+                                const std::array<std::string, 2>* callbacks,
                                 const std::array<std::string, 2>* btnsText) {
     engine::Require(msgBoxMessageText, "Canvas/AllParent/MessageBox/Box/Message")->SetText(msg);
     const std::array<std::string, 2> labels =
-        btnsText ? *btnsText : (btnCount == 1 ? std::array<std::string, 2>{"OK", ""} : std::array<std::string, 2>{"CANCEL", "YES"});
+        btnsText ? *btnsText
+                 : (btnCount == 1 ? std::array<std::string, 2>{"OK", ""}
+                                  : std::array<std::string, 2>{"CANCEL", "YES"});
     engine::Require(msgBoxBtnObjs[1], "Canvas/AllParent/MessageBox/Box/Buttons/Btn2")->SetActive(false);
     // The box has two buttons; button 0 always shows with the box.
     const int shown = btnCount < 1 ? 1 : (btnCount > 2 ? 2 : btnCount);
     for (int i = 0; i < shown; ++i) {
         engine::Require(msgBoxBtnObjs[i], "message box button " + std::to_string(i))->SetActive(true);
-        engine::Require(msgBoxBtnTexts[i], "message box button label " + std::to_string(i))->SetText(labels[i]);
+        engine::Require(msgBoxBtnTexts[i], "message box button label " + std::to_string(i))
+            ->SetText(labels[i]);
     }
     msgConfirmCallbacks = callbacks ? *callbacks : std::array<std::string, 2>{"", ""};
     SwitchScreen(SCREENS::MessageBox);

@@ -31,7 +31,9 @@ namespace {
 /// The length limit of a player name, in characters.
 constexpr int kNameMaxLength = 12;
 
-GameObject* ObjectAt(const std::string& path) { return Require(GameObject::Find(path), path); }
+GameObject* ObjectAt(const std::string& path) {
+    return Require(GameObject::Find(path), path);
+}
 
 template <class T>
 T* ComponentAt(const std::string& path) {
@@ -66,20 +68,21 @@ void MainScript::SetupUIFunctions() {
     auto titleAway = [this] { gameNameTargetPos = 1; };
 
     // Main menu. The mode is set before SetPlayerCount, which reads it.
-    const std::pair<const char*, GAME_MODE> modes[] = {
-        {"TimeTrialBtn", GAME_MODE::TIME_TRIAL}, {"EndlessBtn", GAME_MODE::ENDLESS}, {"PracticeBtn", GAME_MODE::PRACTICE}};
+    const std::pair<const char*, GAME_MODE> modes[] = {{"TimeTrialBtn", GAME_MODE::TIME_TRIAL},
+                                                       {"EndlessBtn", GAME_MODE::ENDLESS},
+                                                       {"PracticeBtn", GAME_MODE::PRACTICE}};
     for (const auto& [name, mode] : modes) {
         const GAME_MODE m = mode;
-        OnClick(root + "MainMenu/" + name, {[this] { SwitchScreen(SCREENS::EnterName); },
-                                            [this, m] { gameMode = m; },
-                                            [this] { SetPlayerCount(1); },
-                                            titleAway});
+        OnClick(root + "MainMenu/" + name,
+                {[this] { SwitchScreen(SCREENS::EnterName); }, [this, m] { gameMode = m; },
+                 [this] { SetPlayerCount(1); }, titleAway});
     }
     const std::string group = root + "MainMenu/ButtonsParent/Group/";
     OnClick(group + "AboutBtn", {[this] { SwitchScreen(SCREENS::About); }});
     OnClick(group + "StatsBtn", {[this] { GoToStats(); }, titleAway});
     OnClick(group + "SettingsBtn", {[this] { GoToSettings(); }, titleAway});
-    OnClick(group + "GMGBtn", {[] { CallByName("Canvas/AllParent/MoreGames", "NewGamePromo", "OnClickMoreGamesStore"); }});
+    OnClick(group + "GMGBtn",
+            {[] { CallByName("Canvas/AllParent/MoreGames", "NewGamePromo", "OnClickMoreGamesStore"); }});
 
     // Name entry.
     for (int i = 0; i < 4; ++i) {
@@ -185,14 +188,6 @@ void MainScript::FindUIObjectsAndComponents() {
     enterNameErrorObj = ObjectAt(root + "EnterName/StartGameBtn/NameError");
     enterNameErrorObj->SetActive(false);
 
-    ballSelectLeftArrow = ObjectAt(root + "BallSelect/ArrowsParent/LeftArrow");
-    ballSelectRightArrow = ObjectAt(root + "BallSelect/ArrowsParent/RightArrow");
-    ballSelectOkBtnText = ComponentAt<engine::Text>(root + "BallSelect/OkBtn/Text");
-    ballSelectSetTitleText = ComponentAt<engine::Text>(root + "BallSelect/SetTitle");
-    ballsLockedObj = ObjectAt("BallSelectionParent/ballsLocked");
-    ballsSelHelpHandObj = ObjectAt(root + "BallSelect/HelpHand");
-    ballSelRawImgRectTrans = RectAt(root + "BallSelect/BallsParent/BallsRawImage");
-
     const std::string panels = root + "GameOver/Panels/";
     gmOverPanelDraw = ObjectAt(panels + "Draw");
     gmOverPanelSinglePlayer = ObjectAt(panels + "SinglePlayer");
@@ -212,6 +207,16 @@ void MainScript::FindUIObjectsAndComponents() {
     msgBoxBtnTexts[1] = ComponentAt<engine::Text>(box + "Buttons/Btn2/Text");
     msgBoxBtnObjs[0] = ObjectAt(box + "Buttons/Btn1");
     msgBoxBtnObjs[1] = ObjectAt(box + "Buttons/Btn2");
+
+    // The ball-selection objects come last: the carousel lives in the 3D scene,
+    // and a gap there should not leave the message box and results unfound.
+    ballSelectLeftArrow = ObjectAt(root + "BallSelect/ArrowsParent/LeftArrow");
+    ballSelectRightArrow = ObjectAt(root + "BallSelect/ArrowsParent/RightArrow");
+    ballSelectOkBtnText = ComponentAt<engine::Text>(root + "BallSelect/OkBtn/Text");
+    ballSelectSetTitleText = ComponentAt<engine::Text>(root + "BallSelect/SetTitle");
+    ballsLockedObj = ObjectAt("BallSelectionParent/ballsLocked");
+    ballsSelHelpHandObj = ObjectAt(root + "BallSelect/HelpHand");
+    ballSelRawImgRectTrans = RectAt(root + "BallSelect/BallsParent/BallsRawImage");
 }
 
 }  // namespace game

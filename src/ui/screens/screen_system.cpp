@@ -115,8 +115,9 @@ void MainScript::SwitchToPrevScreen() {
 
 void MainScript::BlurGameView(bool val) {
     engine::Require(cameraObjTransform, "Camera (game camera transform)");
-    engine::BlurEffect* blur = engine::Require(cameraObjTransform->gameObject->GetComponent<engine::BlurEffect>(),
-                                               "BlurEffect on " + cameraObjTransform->GetPath());
+    engine::BlurEffect* blur =
+        engine::Require(cameraObjTransform->gameObject->GetComponent<engine::BlurEffect>(),
+                        "BlurEffect on " + cameraObjTransform->GetPath());
     blur->SetEnabled(val);
 }
 
