@@ -27,6 +27,7 @@
 #include "engine/render/render_types.h"
 #include "engine/render/texture.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/font.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_types.h"
 #include "engine/app/scenario_runner.h"
@@ -122,8 +123,7 @@ bool Screenshot(Display& display, const std::string& file, std::string& error) {
     return true;
 }
 
-// The centre of a UI element in screen pixels: screen-space canvases lay
-// their elements out in pixels.
+// The centre of a UI element in screen pixels, as its root canvas places it.
 bool UiCentre(GameObject* go, float& x, float& y) {
     auto* rect = dynamic_cast<RectTransform*>(go->transform());
     if (!rect || !go->activeInHierarchy()) return false;
@@ -134,7 +134,7 @@ bool UiCentre(GameObject* go, float& x, float& y) {
     if (!root) return false;
     const Vector2 screen = Canvas::CurrentScreenSize();
     root->UpdateLayout(static_cast<int>(screen.x), static_cast<int>(screen.y));
-    const auto corners = rect->GetWorldCorners();
+    const auto corners = root->GetScreenCorners(rect);
     x = (corners[0].x + corners[2].x) / 2;
     y = (corners[0].y + corners[2].y) / 2;
     return true;
@@ -181,6 +181,7 @@ int RunApplication(int argc, char** argv, const ApplicationHooks& hooks) {
     WebRequestSystem::Configure(settings.webRequests);
     UrlOpener::SetStoreSchemes(settings.storeSchemes);
     UrlOpener::SetHeadless(cl.headless);
+    Font::SetFontsFolder(settings.fontsFolder);
 
     RegisterCoreTypes();
     RegisterPhysicsTypes();
