@@ -11,13 +11,9 @@ namespace game {
 using engine::GameObject;
 using engine::Require;
 
-void MainScript::GoToSettings() {
-    SwitchScreen(SCREENS::Settings);
-}
+void MainScript::GoToSettings() { SwitchScreen(SCREENS::Settings); }
 
-void MainScript::OnSoundEnabledToggle(bool val) {
-    saveData.soundEnabled = val;
-}
+void MainScript::OnSoundEnabledToggle(bool val) { saveData.soundEnabled = val; }
 
 void MainScript::OnMusicSliderValueChange(float val) {
     saveData.musicVolVal = val;
@@ -33,8 +29,7 @@ void MainScript::OnClickTooltipBtn(int index) {
     // Looked up at each press; at most one tooltip is open afterwards.
     auto tooltip = [](int i) {
         const std::string path = "Canvas/AllParent/Settings/SpinTooltip" + std::to_string(i);
-        return Require(Require(GameObject::Find(path), path)->GetComponent<TooltipScript>(),
-                       "TooltipScript on " + path);
+        return Require(Require(GameObject::Find(path), path)->GetComponent<TooltipScript>(), "TooltipScript on " + path);
     };
     tooltip(index)->toggleTooltip();
     tooltip(index == 1 ? 2 : 1)->hideTooltip();
