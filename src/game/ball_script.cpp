@@ -17,20 +17,25 @@
 
 namespace game {
 
-float BallScript::ShadowSpread(float distance) { return std::clamp((distance - 1.0f) / 7.0f, 0.0f, 0.8f); }
+float BallScript::ShadowSpread(float distance) {
+    return std::clamp((distance - 1.0f) / 7.0f, 0.0f, 0.8f);
+}
 
 void BallScript::Start() {
-    thisRigidbody = engine::Require(gameObject->GetComponent<engine::Rigidbody>(), "Rigidbody on " + transform()->GetPath());
+    thisRigidbody = engine::Require(gameObject->GetComponent<engine::Rigidbody>(),
+                                    "Rigidbody on " + transform()->GetPath());
     innerMeshTransform = engine::Require(transform()->Find("ballMesh"), transform()->GetPath() + "/ballMesh");
-    engine::Transform* parent = engine::Require(transform()->parent(), "the parent of ball " + transform()->GetPath());
+    engine::Transform* parent =
+        engine::Require(transform()->parent(), "the parent of ball " + transform()->GetPath());
     const std::string shadowName = "shadow" + gameObject->name;
     thisBallShadowTrans = engine::Require(parent->Find(shadowName), parent->GetPath() + "/" + shadowName);
-    engine::Transform* shadowMesh =
-        engine::Require(parent->Find(shadowName + "/ballShadowMesh"), parent->GetPath() + "/" + shadowName + "/ballShadowMesh");
-    thisBallShadowRend =
-        engine::Require(shadowMesh->gameObject->GetComponent<engine::Renderer>(), "Renderer on " + shadowMesh->GetPath());
+    engine::Transform* shadowMesh = engine::Require(parent->Find(shadowName + "/ballShadowMesh"),
+                                                    parent->GetPath() + "/" + shadowName + "/ballShadowMesh");
+    thisBallShadowRend = engine::Require(shadowMesh->gameObject->GetComponent<engine::Renderer>(),
+                                         "Renderer on " + shadowMesh->GetPath());
     thisBallShadowColor = thisBallShadowRend->material()->color();
-    engine::GameObject* controller = engine::Require(engine::GameObject::Find("MainScriptObj"), "MainScriptObj");
+    engine::GameObject* controller =
+        engine::Require(engine::GameObject::Find("MainScriptObj"), "MainScriptObj");
     mainScriptComp = engine::Require(controller->GetComponent<MainScript>(), "MainScript on MainScriptObj");
     innerMeshTransform->SetLocalEulerAngles({static_cast<float>(engine::Random::Range(0, 360)),
                                              static_cast<float>(engine::Random::Range(0, 360)),
@@ -40,7 +45,8 @@ void BallScript::Start() {
 void BallScript::Update() {
     if (!thisRigidbody || !thisBallShadowTrans) return;
     engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(thisRigidbody->position(), -engine::axis::up, 100.0f, layerMaskGround, hit)) return;
+    if (!engine::Physics::Raycast(thisRigidbody->position(), -engine::axis::up, 100.0f, layerMaskGround, hit))
+        return;
     thisBallShadowTrans->SetPosition(hit.point);
     thisBallShadowTrans->SetUp(hit.normal);
     const float k = ShadowSpread(hit.distance);

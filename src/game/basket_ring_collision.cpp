@@ -12,7 +12,8 @@
 namespace game {
 
 void BasketRingCollision::Start() {
-    engine::GameObject* controller = engine::Require(engine::GameObject::Find("MainScriptObj"), "MainScriptObj");
+    engine::GameObject* controller =
+        engine::Require(engine::GameObject::Find("MainScriptObj"), "MainScriptObj");
     mainScriptComp = engine::Require(controller->GetComponent<MainScript>(), "MainScript on MainScriptObj");
 }
 

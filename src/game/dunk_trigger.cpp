@@ -13,12 +13,14 @@
 namespace game {
 
 void DunkTrigger::Start() {
-    engine::GameObject* controller = engine::Require(engine::GameObject::Find("MainScriptObj"), "MainScriptObj");
+    engine::GameObject* controller =
+        engine::Require(engine::GameObject::Find("MainScriptObj"), "MainScriptObj");
     mainScriptScript = engine::Require(controller->GetComponent<MainScript>(), "MainScript on MainScriptObj");
 }
 
 void DunkTrigger::OnTriggerEnter(engine::Collider* other) {
-    if (!mainScriptScript || !other || !other->gameObject || !other->gameObject->CompareTag("ballTag")) return;
+    if (!mainScriptScript || !other || !other->gameObject || !other->gameObject->CompareTag("ballTag"))
+        return;
     const int ball = PlayRules::BallIndexFromName(other->gameObject->name);
     if (ball < 0) {
         engine::Log::Warning("dunk trigger: a \"ballTag\" object named \"" + other->gameObject->name +

@@ -38,7 +38,9 @@ engine::GameObject* NameButton(engine::Text* t) {
 
 }  // namespace
 
-void MainScript::SetGameMode(GAME_MODE val) { gameMode = val; }
+void MainScript::SetGameMode(GAME_MODE val) {
+    gameMode = val;
+}
 
 void MainScript::SetPlayerCount(int val) {
     playerCount = val;
@@ -50,7 +52,8 @@ void MainScript::SetPlayerCount(int val) {
     }
     const int shown = gameMode == GAME_MODE::TIME_TRIAL ? 1 : playerCount;
     for (int i = 0; i < shown && i < 4; ++i) {
-        if (engine::GameObject* button = NameButton(enterNamePlayerBtnTexts[static_cast<size_t>(i)])) button->SetActive(true);
+        if (engine::GameObject* button = NameButton(enterNamePlayerBtnTexts[static_cast<size_t>(i)]))
+            button->SetActive(true);
     }
 }
 
@@ -149,9 +152,11 @@ void MainScript::SetBallForPlayer() {
     std::shared_ptr<engine::Texture> texture;
     if (saveData.randomBallEnabled == 1) {
         if (!ballsTextures.empty()) {
-            texture = ballsTextures[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(ballsTextures.size())))];
+            texture = ballsTextures[static_cast<size_t>(
+                engine::Random::Range(0, static_cast<int>(ballsTextures.size())))];
         }
-    } else if (saveData.curSelectedBall >= 0 && saveData.curSelectedBall < static_cast<int>(ballsTextures.size())) {
+    } else if (saveData.curSelectedBall >= 0 &&
+               saveData.curSelectedBall < static_cast<int>(ballsTextures.size())) {
         texture = ballsTextures[static_cast<size_t>(saveData.curSelectedBall)];
     } else {
         DebugLog("selected ball " + std::to_string(saveData.curSelectedBall) + " has no texture", "error");
@@ -215,6 +220,8 @@ void MainScript::QuitToMainMenu() {
     AskToRate();
 }
 
-void MainScript::CallbackQuit() { QuitToMainMenu(); }
+void MainScript::CallbackQuit() {
+    QuitToMainMenu();
+}
 
 }  // namespace game

@@ -17,9 +17,9 @@ float PlayRules::ThrowStrength(float distance, float deltaTime) {
     return force;
 }
 
-PlayRules::Throw PlayRules::ComputeThrow(const engine::Vector3& prevBallPos, const engine::Vector3& endBallPos,
-                                         const engine::Vector3& ballPos, float basketX, bool basketMoving,
-                                         float deltaTime) {
+PlayRules::Throw PlayRules::ComputeThrow(const engine::Vector3& prevBallPos,
+                                         const engine::Vector3& endBallPos, const engine::Vector3& ballPos,
+                                         float basketX, bool basketMoving, float deltaTime) {
     engine::Vector3 d = endBallPos - prevBallPos;
     const float force = ThrowStrength(glm::length(d), deltaTime);
     // Near the middle of a still basket the sideways swipe is replaced by a
@@ -48,11 +48,17 @@ int PlayRules::DunkPoints(bool ballOnFire, int scoreMultiplier, int scoreFireMul
     return (ballOnFire ? 3 : 1) * (scoreMultiplier + scoreFireMultiplier);
 }
 
-int PlayRules::TimeBonus(bool basketFireActive) { return basketFireActive ? 3 : 2; }
+int PlayRules::TimeBonus(bool basketFireActive) {
+    return basketFireActive ? 3 : 2;
+}
 
-int PlayRules::LevelMultiplier(int level) { return level / 3 + 1; }
+int PlayRules::LevelMultiplier(int level) {
+    return level / 3 + 1;
+}
 
-int PlayRules::XpGained(int score) { return static_cast<int>(std::floor(static_cast<float>(score) * 1.1f)); }
+int PlayRules::XpGained(int score) {
+    return static_cast<int>(std::floor(static_cast<float>(score) * 1.1f));
+}
 
 int PlayRules::XpProgressSpeed(int score) {
     return static_cast<int>(std::ceil(static_cast<float>(score) / 66.66667f));

@@ -28,7 +28,8 @@ public:
     /// basket's x and whether the basket sways. A downward or motionless
     /// release is not valid, but the ball is still pushed forward.
     static Throw ComputeThrow(const engine::Vector3& prevBallPos, const engine::Vector3& endBallPos,
-                              const engine::Vector3& ballPos, float basketX, bool basketMoving, float deltaTime);
+                              const engine::Vector3& ballPos, float basketX, bool basketMoving,
+                              float deltaTime);
     /// Points of one basket: triple for a ball on fire, times the summed multiplier.
     static int DunkPoints(bool ballOnFire, int scoreMultiplier, int scoreFireMultiplier);
     /// Seconds a perfect dunk adds to a time trial: 3 while the basket burns, else 2.

@@ -35,7 +35,8 @@ void MainScript::SetInGameDisplayForMode() {
             Set(igScoreTextArray[0], multiplier);
             Place(igScorePlaceArray[1], true);
             Set(igScoreTitleArray[1], timed ? "TIME" : "LIVES");
-            Set(igScoreTextArray[1], timed ? std::to_string(TIME_TRIAL_TOTAL_TIME) + "s" : std::to_string(ENDLESS_LIVES));
+            Set(igScoreTextArray[1],
+                timed ? std::to_string(TIME_TRIAL_TOTAL_TIME) + "s" : std::to_string(ENDLESS_LIVES));
             break;
         }
         case GAME_MODE::PRACTICE:
@@ -57,7 +58,9 @@ void MainScript::ShowScorecard() {
     scorecardActive = true;
 }
 
-void MainScript::HideScorecard() { scorecardAnimTarget = 1; }
+void MainScript::HideScorecard() {
+    scorecardAnimTarget = 1;
+}
 
 void MainScript::OnClickScorecardArrow() {
     if (!scorecardActive) ShowScorecard();
@@ -81,8 +84,8 @@ void PlaceScorecard(engine::RectTransform* frame, engine::Transform* arrow, floa
 }  // namespace
 
 void MainScript::ScorecardStep() {
-    scorecardAnimValue =
-        engine::SmoothDamp(scorecardAnimValue, scorecardAnimTarget, scorecardAnimVel, 0.2f, engine::kUnlimitedSpeed, engine::Time::deltaTime);
+    scorecardAnimValue = engine::SmoothDamp(scorecardAnimValue, scorecardAnimTarget, scorecardAnimVel, 0.2f,
+                                            engine::kUnlimitedSpeed, engine::Time::deltaTime);
     const float v = scorecardAnimValue;
     PlaceScorecard(scorecardParentRectTransform, scorecardArrowTransform, scorecardTargetPosY, v);
     if (v > 0.998f) {

@@ -69,7 +69,8 @@ void MainScript::DunkTriggerOnEnter(int ballNum, DUNK_TRIGGER triggerNum) {
     if (ballEnteredUpperDunkTrigger[b] != 1) return;
     const auto basketPass = [this] {
         if (!basketPassSounds.empty()) {
-            PlaySoundFX(basketPassSounds[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(basketPassSounds.size())))],
+            PlaySoundFX(basketPassSounds[static_cast<size_t>(
+                            engine::Random::Range(0, static_cast<int>(basketPassSounds.size())))],
                         1.0f);
         }
     };
@@ -149,6 +150,8 @@ void MainScript::StopBasketFireInvoke() {
     }
 }
 
-void MainScript::HidePracticePerfectDunkInvoke() { Show(igScoreTextArray[3], ""); }
+void MainScript::HidePracticePerfectDunkInvoke() {
+    Show(igScoreTextArray[3], "");
+}
 
 }  // namespace game

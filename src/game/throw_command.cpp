@@ -46,9 +46,10 @@ void ScreenSize(float& w, float& h) {
 bool BallOnScreen(int ball, float& x, float& y) {
     engine::GameObject* controller = engine::GameObject::Find("MainScriptObj");
     MainScript* main = controller ? controller->GetComponent<MainScript>() : nullptr;
-    if (!main || !main->cameraObjCamera || !main->ballsTransformArray[static_cast<size_t>(ball)]) return false;
-    const engine::Vector3 p =
-        main->cameraObjCamera->WorldToScreenPoint(main->ballsTransformArray[static_cast<size_t>(ball)]->position());
+    if (!main || !main->cameraObjCamera || !main->ballsTransformArray[static_cast<size_t>(ball)])
+        return false;
+    const engine::Vector3 p = main->cameraObjCamera->WorldToScreenPoint(
+        main->ballsTransformArray[static_cast<size_t>(ball)]->position());
     x = p.x, y = p.y;
     return true;
 }
@@ -76,43 +77,45 @@ void ThrowCommand::DragEndPoint(float& x, float& y) {
 }
 
 void ThrowCommand::Register() {
-    engine::ScenarioRunner::RegisterCommand(
-        "throw", [](const std::vector<std::string>& args, engine::ScenarioRunner& runner, std::string& error) {
-            auto state = std::make_shared<ThrowState>();
-            if (args.empty() || args.size() > 2 || (state->ball = PlayRules::BallIndexFromName(args[0])) < 0 ||
-                (args.size() == 2 && !ParseFloat(args[1], state->dx))) {
-                error = "throw N [DX]: N a ball 0..4, DX a sideways shift in pixels";
-                return false;
+    engine::ScenarioRunner::RegisterCommand("throw", [](const std::vector<std::string>& args,
+                                                        engine::ScenarioRunner& runner, std::string& error) {
+        auto state = std::make_shared<ThrowState>();
+        if (args.empty() || args.size() > 2 || (state->ball = PlayRules::BallIndexFromName(args[0])) < 0 ||
+            (args.size() == 2 && !ParseFloat(args[1], state->dx))) {
+            error = "throw N [DX]: N a ball 0..4, DX a sideways shift in pixels";
+            return false;
+        }
+        runner.QueueFrame([state] {
+            state->grabbed = BallOnScreen(state->ball, state->grabX, state->grabY);
+            if (!state->grabbed) {
+                engine::Log::Error("throw " + std::to_string(state->ball) +
+                                   ": no MainScript camera or ball in the scene");
+                return;
             }
-            runner.QueueFrame([state] {
-                state->grabbed = BallOnScreen(state->ball, state->grabX, state->grabY);
-                if (!state->grabbed) {
-                    engine::Log::Error("throw " + std::to_string(state->ball) + ": no MainScript camera or ball in the scene");
-                    return;
-                }
-                engine::Input::InjectPointerDown(state->grabX, state->grabY);
-            });
-            for (int i = 1; i <= kDragFrames; ++i) {
-                runner.QueueFrame([state, i] {
-                    if (!state->grabbed) return;
-                    float ex, ey;
-                    DragEndPoint(ex, ey);
-                    const float t = static_cast<float>(i) / kDragFrames;
-                    engine::Input::InjectPointerMove(state->grabX + (ex - state->grabX) * t,
-                                                     state->grabY + (ey - state->grabY) * t);
-                });
-            }
-            runner.QueueFrame([state] {
-                if (!state->grabbed) return;
-                float rx, ry;
-                ReleasePoint(state->dx, rx, ry);
-                engine::Input::InjectPointerMove(rx, ry);
-                engine::Input::InjectPointerUp(rx, ry);
-            });
-            return true;
+            engine::Input::InjectPointerDown(state->grabX, state->grabY);
         });
+        for (int i = 1; i <= kDragFrames; ++i) {
+            runner.QueueFrame([state, i] {
+                if (!state->grabbed) return;
+                float ex, ey;
+                DragEndPoint(ex, ey);
+                const float t = static_cast<float>(i) / kDragFrames;
+                engine::Input::InjectPointerMove(state->grabX + (ex - state->grabX) * t,
+                                                 state->grabY + (ey - state->grabY) * t);
+            });
+        }
+        runner.QueueFrame([state] {
+            if (!state->grabbed) return;
+            float rx, ry;
+            ReleasePoint(state->dx, rx, ry);
+            engine::Input::InjectPointerMove(rx, ry);
+            engine::Input::InjectPointerUp(rx, ry);
+        });
+        return true;
+    });
     engine::ScenarioRunner::RegisterCommand(
-        "tapball", [](const std::vector<std::string>& args, engine::ScenarioRunner& runner, std::string& error) {
+        "tapball",
+        [](const std::vector<std::string>& args, engine::ScenarioRunner& runner, std::string& error) {
             auto state = std::make_shared<ThrowState>();
             if (args.size() != 1 || (state->ball = PlayRules::BallIndexFromName(args[0])) < 0) {
                 error = "tapball N: N a ball 0..4";
@@ -121,7 +124,8 @@ void ThrowCommand::Register() {
             runner.QueueFrame([state] {
                 state->grabbed = BallOnScreen(state->ball, state->grabX, state->grabY);
                 if (!state->grabbed) {
-                    engine::Log::Error("tapball " + std::to_string(state->ball) + ": no MainScript camera or ball in the scene");
+                    engine::Log::Error("tapball " + std::to_string(state->ball) +
+                                       ": no MainScript camera or ball in the scene");
                     return;
                 }
                 engine::Input::InjectPointerDown(state->grabX, state->grabY);

@@ -47,7 +47,8 @@ void MainScript::ThrowTouchStep() {
             } else if (hit.transform()->position().z < kWaitingBallMaxZ) {
                 const int ball = PlayRules::BallIndexFromName(hit.gameObject()->name);
                 if (ball < 0) {
-                    DebugLog("touch hit \"" + hit.gameObject()->name + "\" on the balls' layer, which is not a ball index",
+                    DebugLog("touch hit \"" + hit.gameObject()->name +
+                                 "\" on the balls' layer, which is not a ball index",
                              "error");
                 } else {
                     ballToThrow = ball;
@@ -83,8 +84,8 @@ void MainScript::ThrowTheBall() {
     if (gameMode != GAME_MODE::PRACTICE) saveData.totalThrows += 1;
     const engine::Vector3 ballPos = ballsTransformArray[slot]->position();
     const float basketX = basketParentTrans ? basketParentTrans->position().x : 0.0f;
-    const PlayRules::Throw t =
-        PlayRules::ComputeThrow(prevBallPos, endBallPos, ballPos, basketX, bMoveBasket, engine::Time::deltaTime);
+    const PlayRules::Throw t = PlayRules::ComputeThrow(prevBallPos, endBallPos, ballPos, basketX, bMoveBasket,
+                                                       engine::Time::deltaTime);
     ballsRigidbodyArray[slot]->SetVelocity(t.velocity);
     if (!t.valid) return;
     throwCount += 1;

@@ -37,7 +37,9 @@ engine::RectTransform* RectAt(const std::string& path) {
 
 /// The bar's fill: progress over the threshold, in 32-bit floating point.
 float Fill(const SaveSystem& s) {
-    return s.lusXpToLevelUp > 0 ? static_cast<float>(s.lusXpForProgress) / static_cast<float>(s.lusXpToLevelUp) : 0.0f;
+    return s.lusXpToLevelUp > 0
+               ? static_cast<float>(s.lusXpForProgress) / static_cast<float>(s.lusXpToLevelUp)
+               : 0.0f;
 }
 
 }  // namespace
@@ -50,7 +52,8 @@ void MainScript::LevelUpSystemInit() {
     levelGameOverParticle = At<engine::ParticleSystem>(kOver + "LevelProgressParent/LevelText/Particle");
     levelUpGameOverImageComp = At<engine::UiImage>(kOver + "LevelProgressParent/ProgressBar");
     levelUpProgParticleParentTrans = RectAt(kOver + "LevelProgressParent/ProgressParticleGroup/Parent");
-    levelUpProgParticleSystem = At<engine::ParticleSystem>(kOver + "LevelProgressParent/ProgressParticleGroup/Parent/Particle");
+    levelUpProgParticleSystem =
+        At<engine::ParticleSystem>(kOver + "LevelProgressParent/ProgressParticleGroup/Parent/Particle");
     // The group is named with a trailing slash in the scene contract; the lookup takes the object itself.
     levelUpProgParticleGroupWidth = RectAt(kOver + "LevelProgressParent/ProgressParticleGroup")->rect().width;
     gmOverXPTextTrans = RectAt(kOver + "XPTextParent/Text");
@@ -60,7 +63,8 @@ void MainScript::LevelUpSystemInit() {
 }
 
 void MainScript::SetLevelUpAndMultiplierMainMenu() {
-    multiplierMainMenuText->SetText("MULTIPLIER: x" + std::to_string(PlayRules::LevelMultiplier(saveData.lusCurLevel)));
+    multiplierMainMenuText->SetText("MULTIPLIER: x" +
+                                    std::to_string(PlayRules::LevelMultiplier(saveData.lusCurLevel)));
     levelMainMenuText->SetText("LEVEL: " + std::to_string(saveData.lusCurLevel));
     levelUpMainMenuImageComp->SetFillAmount(Fill(saveData));
 }

@@ -13,7 +13,8 @@ TEST(BallShadowTest, SpreadWithHeight) {
     struct Case {
         float distance, k;
     };
-    for (const Case& c : {Case{0.4f, 0}, Case{1, 0}, Case{4.2f, 3.2f / 7}, Case{6.6f, 0.8f}, Case{8, 0.8f}, Case{99, 0.8f}}) {
+    for (const Case& c :
+         {Case{0.4f, 0}, Case{1, 0}, Case{4.2f, 3.2f / 7}, Case{6.6f, 0.8f}, Case{8, 0.8f}, Case{99, 0.8f}}) {
         EXPECT_NEAR(game::BallScript::ShadowSpread(c.distance), c.k, 1e-6f) << c.distance;
     }
 }

@@ -52,7 +52,8 @@ protected:
         RegisterAudioTypes();
         game::RegisterGameTypes();
         dataDir = (std::filesystem::temp_directory_path() /
-                   ("swishline-play-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
+                   ("swishline-play-" +
+                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
                       .string();
         std::filesystem::remove_all(dataDir);
         DataFolder::Override(dataDir);

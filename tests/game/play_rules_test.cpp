@@ -37,7 +37,7 @@ TEST(PlayRulesTest, TapWithoutMovementPushesForwardAndIsNoThrow) {
         Vector3 want;
     };
     const Case cases[] = {
-        {2, 0, {0, 0, 11.25f}},     // off the middle: nothing sideways to damp
+        {2, 0, {0, 0, 11.25f}},        // off the middle: nothing sideways to damp
         {0.2f, 0.2f, {0, 0, 11.25f}},  // in the middle, right in front of the basket
         // In the middle but off the basket's line, the aim is the only movement left:
         // its unit vector points at the basket with the minimum strength.
@@ -52,7 +52,8 @@ TEST(PlayRulesTest, TapWithoutMovementPushesForwardAndIsNoThrow) {
 }
 
 TEST(PlayRulesTest, DownwardReleaseIsPushedButNotValid) {
-    const PlayRules::Throw t = PlayRules::ComputeThrow({2, 3, -16}, {2, 2, -16}, {2, 3, -16}, 0, false, 1.0f / 60);
+    const PlayRules::Throw t =
+        PlayRules::ComputeThrow({2, 3, -16}, {2, 2, -16}, {2, 3, -16}, 0, false, 1.0f / 60);
     EXPECT_FALSE(t.valid);
     ExpectNear(t.velocity, {0, -35, 26.25f});
 }
@@ -63,10 +64,12 @@ TEST(PlayRulesTest, LiftByReleaseHeight) {
         float ballY;
         float lift;
     };
-    const Case cases[] = {{0.5f, 35 * 1.12f}, {0.99f, 35 * 1.12f}, {1, 35}, {2.5f, 35}, {4, 35}, {4.01f, 35 * 0.9f}};
+    const Case cases[] = {{0.5f, 35 * 1.12f}, {0.99f, 35 * 1.12f}, {1, 35}, {2.5f, 35}, {4, 35},
+                          {4.01f, 35 * 0.9f}};
     for (const Case& c : cases) {
         const Vector3 ball{2, c.ballY, -16};
-        const PlayRules::Throw t = PlayRules::ComputeThrow({2, c.ballY - 1, -16}, {2, c.ballY, -16}, ball, 0, false, 1.0f / 60);
+        const PlayRules::Throw t =
+            PlayRules::ComputeThrow({2, c.ballY - 1, -16}, {2, c.ballY, -16}, ball, 0, false, 1.0f / 60);
         EXPECT_TRUE(t.valid);
         ExpectNear(t.velocity, {0, c.lift, 26.25f});
     }
@@ -83,7 +86,8 @@ TEST(PlayRulesTest, SidewaysAim) {
         ExpectNear(t.velocity, d / glm::length(d) * 35.0f + Vector3(0, 0, 26.25f));
     }
     // The basket sways, or the ball is off the middle: the swipe's sideways part is damped to 0.35.
-    for (const auto& [ballX, moving] : {std::pair{0.2f, true}, std::pair{0.5f, false}, std::pair{-3.0f, false}}) {
+    for (const auto& [ballX, moving] :
+         {std::pair{0.2f, true}, std::pair{0.5f, false}, std::pair{-3.0f, false}}) {
         const Vector3 ball{ballX, 2, -16};
         const PlayRules::Throw t = PlayRules::ComputeThrow(prev, end, ball, 1.6f, moving, dt);
         const Vector3 d{5 * 0.35f, 1, 0};
@@ -113,7 +117,8 @@ TEST(PlayRulesTest, PointsAndBonus) {
 
 TEST(PlayRulesTest, LevelMultiplier) {
     const int want[] = {1, 1, 2, 2, 2, 3, 3, 3, 4};  // levels 1..9
-    for (int level = 1; level <= 9; ++level) EXPECT_EQ(PlayRules::LevelMultiplier(level), want[level - 1]) << level;
+    for (int level = 1; level <= 9; ++level)
+        EXPECT_EQ(PlayRules::LevelMultiplier(level), want[level - 1]) << level;
 }
 
 TEST(PlayRulesTest, ExperienceCurve) {
@@ -126,7 +131,8 @@ TEST(PlayRulesTest, ExperienceCurve) {
     struct Gain {
         int score, gained, speed;
     };
-    for (const Gain& g : {Gain{0, 0, 0}, Gain{100, 110, 2}, Gain{1000, 1100, 15}, Gain{66, 72, 1}, Gain{67, 73, 2}}) {
+    for (const Gain& g :
+         {Gain{0, 0, 0}, Gain{100, 110, 2}, Gain{1000, 1100, 15}, Gain{66, 72, 1}, Gain{67, 73, 2}}) {
         EXPECT_EQ(PlayRules::XpGained(g.score), g.gained) << g.score;
         EXPECT_EQ(PlayRules::XpProgressSpeed(g.score), g.speed) << g.score;
     }
@@ -135,7 +141,8 @@ TEST(PlayRulesTest, ExperienceCurve) {
 TEST(PlayRulesTest, BallIndexFromName) {
     EXPECT_EQ(PlayRules::BallIndexFromName("0"), 0);
     EXPECT_EQ(PlayRules::BallIndexFromName("4"), 4);
-    for (const char* bad : {"", "5", "-1", "ball", "1a", " 1", "99"}) EXPECT_EQ(PlayRules::BallIndexFromName(bad), -1) << bad;
+    for (const char* bad : {"", "5", "-1", "ball", "1a", " 1", "99"})
+        EXPECT_EQ(PlayRules::BallIndexFromName(bad), -1) << bad;
 }
 
 }  // namespace

@@ -190,7 +190,8 @@ TEST_F(ScoringTest, DisplayPerMode) {
         const char* value1;
         const char* title2;
     };
-    for (const Case& c : {Case{GAME_MODE::TIME_TRIAL, "TIME", "30s", "SCORE"}, Case{GAME_MODE::ENDLESS, "LIVES", "3", "SCORE"}}) {
+    for (const Case& c : {Case{GAME_MODE::TIME_TRIAL, "TIME", "30s", "SCORE"},
+                          Case{GAME_MODE::ENDLESS, "LIVES", "3", "SCORE"}}) {
         Begin(c.mode, 2);
         EXPECT_EQ(Title(0), "MULTIPLIER");
         EXPECT_EQ(Value(0), "x2");
@@ -251,14 +252,16 @@ class NameCheckTest : public PlayTest {};
 
 TEST_F(NameCheckTest, ANameOfOnlySpacesIsEmptyAndStartsNothing) {
     for (size_t i = 0; i < 4; ++i) {
-        main->enterNamePlayerBtnTexts[i] = Add<Text>("Canvas/AllParent/EnterName/NamePlayerBtn" + std::to_string(i) + "/Text");
+        main->enterNamePlayerBtnTexts[i] =
+            Add<Text>("Canvas/AllParent/EnterName/NamePlayerBtn" + std::to_string(i) + "/Text");
     }
     main->enterNameErrorObj = At("Canvas/AllParent/EnterName/StartGameBtn/NameError");
     main->enterNameErrorObj->SetActive(false);
     main->curScreen = game::SCREENS::EnterName;
     for (const char* name : {"", "   ", " \t "}) {
         main->enterNamePlayerBtnTexts[0]->SetText(name);
-        for (size_t i = 1; i < 4; ++i) main->enterNamePlayerBtnTexts[i]->SetText("Player " + std::to_string(i + 1));
+        for (size_t i = 1; i < 4; ++i)
+            main->enterNamePlayerBtnTexts[i]->SetText("Player " + std::to_string(i + 1));
         main->OnClickStartGameBtn();
         EXPECT_TRUE(main->enterNameErrorObj->activeSelf()) << "\"" << name << "\"";
         EXPECT_EQ(main->saveData.playerNames[0], "");

@@ -71,7 +71,8 @@ protected:
         Add<Text>(over + "LevelProgressParent/LevelText");
         Add<ParticleSystem>(over + "LevelProgressParent/LevelText/Particle");
         Add<UiImage>(over + "LevelProgressParent/ProgressBar");
-        static_cast<RectTransform*>(At(over + "LevelProgressParent/ProgressParticleGroup")->transform())->SetSizeDelta({400, 20});
+        static_cast<RectTransform*>(At(over + "LevelProgressParent/ProgressParticleGroup")->transform())
+            ->SetSizeDelta({400, 20});
         At(over + "LevelProgressParent/ProgressParticleGroup/Parent");
         Add<ParticleSystem>(over + "LevelProgressParent/ProgressParticleGroup/Parent/Particle");
         Add<Text>(over + "XPTextParent/Text");
@@ -110,7 +111,8 @@ TEST_F(LevelsTest, LevelUpCrossesTheThresholdAndDropsTheOverflow) {
     EXPECT_FALSE(main->IsInvoking("LevelProgressGameOverInvoke"));
     EXPECT_NEAR(main->levelUpGameOverImageComp->fillAmount(), 108.0f / 148, 1e-6f);
     EXPECT_NEAR(main->levelUpProgParticleParentTrans->anchoredPosition().x, 400 * 108.0f / 148, 1e-3f);
-    EXPECT_TRUE(std::filesystem::exists(DataFolder::Path() + main->saveData.fileName));  // saved when the bar stopped
+    EXPECT_TRUE(
+        std::filesystem::exists(DataFolder::Path() + main->saveData.fileName));  // saved when the bar stopped
     EXPECT_EQ(game::PlayRules::LevelMultiplier(main->saveData.lusCurLevel), 2);
 }
 

@@ -24,7 +24,8 @@ void TermScript::FindReferences() {
     engine::Transform* burst = parent ? parent->Find("ParticleParent/Particle") : nullptr;
     particleObjSystem = burst ? burst->gameObject->GetComponent<engine::ParticleSystem>() : nullptr;
     if (!particleObjSystem) {
-        engine::Log::Error("TermScript on " + transform()->GetPath() + ": no particle system at ParticleParent/Particle");
+        engine::Log::Error("TermScript on " + transform()->GetPath() +
+                           ": no particle system at ParticleParent/Particle");
     }
 }
 
@@ -39,7 +40,9 @@ void TermScript::Awake() {
     ApplyScale();
 }
 
-void TermScript::Update() { ApplyScale(); }
+void TermScript::Update() {
+    ApplyScale();
+}
 
 void TermScript::showTerm(const std::string& textVal) {
     FindReferences();
@@ -60,7 +63,8 @@ void TermScript::bounce(int sizeEnd) {
 }
 
 void TermScript::bounceInvoke() {
-    const float change = (static_cast<float>(bounceEnd) - bounceActualSize) * bounceConvert + bounceSizeAdd * bounceAccel;
+    const float change =
+        (static_cast<float>(bounceEnd) - bounceActualSize) * bounceConvert + bounceSizeAdd * bounceAccel;
     bounceActualSize += change;
     bounceSizeAdd = change;
     if (std::abs(change) < 0.0001f) {
