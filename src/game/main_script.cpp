@@ -97,6 +97,7 @@ void MainScript::Start() {
     SetMenuMusicVol(MUSIC_VOL_MULTIPLIER_MENU);
     LevelUpSystemInit();
     MenuSystemInit();
+    startupComplete = true;
 }
 
 void MainScript::FindSceneObjectsAndComponents() {
@@ -133,7 +134,9 @@ void MainScript::EnableBallsInvoke() {
 }
 
 void MainScript::Update() {
-    if (!levelLoadingDone) return;
+    // A start-up stopped by a missing scene object (already reported) leaves
+    // the controller without its references: the frame step cannot run.
+    if (!levelLoadingDone || !startupComplete) return;
     UpdateMenuSystem();
     if (saveData.musicVolVal > 0 && !musicAudioSource->isPlaying() && playNextTrack && !musicArray.empty()) {
         musicAudioSource->clip = musicArray[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(musicArray.size())))];

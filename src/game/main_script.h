@@ -85,6 +85,8 @@ public:
     void Update() override;
     void FindSceneObjectsAndComponents();
     void EnableBallsInvoke();
+    /// The start-up sequence ran to its end.
+    bool startupComplete = false;
     /// "YW Error: " + value when typeVal is exactly "error", else "YW Debug: " + value.
     template <class T>
     static void DebugLog(const T& value, const std::string& typeVal) {
