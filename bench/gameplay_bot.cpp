@@ -283,6 +283,7 @@ public:
         gRecords[static_cast<size_t>(i)] = BallRecord{};
         held[static_cast<size_t>(i)] = 0;
         arrived[static_cast<size_t>(i)] = -1;
+        trace[static_cast<size_t>(i)].clear();
         crossZ[static_cast<size_t>(i)] = crossX[static_cast<size_t>(i)] = 1e9f;
         releaseY[static_cast<size_t>(i)] = b->position().y;
         releaseX[static_cast<size_t>(i)] = b->position().x;
@@ -311,6 +312,10 @@ public:
                 crossX[s] = before[s].x + (p.x - before[s].x) * t - basket->position().x;
             }
             if (arrived[s] < 0 && age > 0.3 && p.z < kTrayMaxZ && p.y < kTrayMaxY) arrived[s] = age;
+            if (std::getenv("BOT_TRACE") && frames % 15 == 0) trace[s] += " " + std::to_string(static_cast<int>(p.x * 10)) + "," +
+                std::to_string(static_cast<int>(p.y * 10)) + "," + std::to_string(static_cast<int>(p.z * 10));
+            if (std::getenv("BOT_TRACE") && frames == static_cast<int>(kReturnLimit / kFrame) && arrived[s] < 0)
+                std::printf("  trace (x10, every 0.25 s):%s\n", trace[s].c_str());
             if (frames == static_cast<int>(kReturnLimit / kFrame) && arrived[s] < 0)
                 std::printf("  late: ball %d (%s, released at x %.2f y %.2f) at (%.2f, %.2f, %.2f) after %.0f s, speed %.2f\n",
                             i, pendingClass[s].c_str(), releaseX[s], releaseY[s], p.x, p.y, p.z, kReturnLimit,
@@ -359,6 +364,7 @@ public:
     std::array<int, 5> held{-1, -1, -1, -1, -1};  // frames since release, -1 when waiting
     std::array<float, 5> releaseX{}, releaseY{};
     std::array<double, 5> arrived{};
+    std::array<std::string, 5> trace;
     std::array<float, 5> crossZ{}, crossX{};
 };
 
