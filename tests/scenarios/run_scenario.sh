@@ -7,4 +7,5 @@ data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 extra=$(sed -n 's/^#! //p' "$script" | tr '\n' ' ')
 # shellcheck disable=SC2086
-exec "$exe" --headless --seed 1 --data-dir "$data" $extra --script "$script"
+# Outside services are a closed local port unless the script names its own --config.
+exec "$exe" --headless --seed 1 --data-dir "$data" --config "$(dirname "$0")/offline.json" $extra --script "$script"
