@@ -506,8 +506,22 @@ void RenderPipeline::RenderCamera(Camera& camera) {
     }
 
     // Clear (limited to the viewport).
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(static_cast<GLint>(ctx.viewportPixels.x), static_cast<GLint>(ctx.viewportPixels.y), vw, vh);
+    // A clear of the whole target is a fast path in most drivers; scissor only part-screen viewports.
+    GLint targetSize[2] = {vw, vh};
+    if (blur) {
+        // The blur's scene texture is exactly the viewport.
+    } else if (camera.targetTexture) {
+        targetSize[0] = camera.targetTexture->width();
+        targetSize[1] = camera.targetTexture->height();
+    } else if (display) {
+        targetSize[0] = static_cast<GLint>(std::lround(display->Width() * (targetFbo == display->FrameBuffer() ? 1.0f : display->RenderScale())));
+        targetSize[1] = static_cast<GLint>(std::lround(display->Height() * (targetFbo == display->FrameBuffer() ? 1.0f : display->RenderScale())));
+    }
+    const bool partial = ctx.viewportPixels.x > 0 || ctx.viewportPixels.y > 0 || vw < targetSize[0] || vh < targetSize[1];
+    if (partial) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(static_cast<GLint>(ctx.viewportPixels.x), static_cast<GLint>(ctx.viewportPixels.y), vw, vh);
+    }
     glDepthMask(GL_TRUE);
     GLbitfield clearBits = 0;
     if (camera.clearFlags == CameraClearFlags::Skybox || camera.clearFlags == CameraClearFlags::SolidColor) {
