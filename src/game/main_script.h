@@ -11,8 +11,8 @@
 //   game/camera_rig.cpp         camera mounts, field of view, swaying basket
 //   game/scorecard.cpp          the in-game display and the sliding scorecard
 //   progress/load_saved_data.cpp, progress/levels.cpp, progress/stats.cpp
-//   ui/screens/screen_system.cpp, back_button.cpp, menu_wiring.cpp, settings_screen.cpp, ball_selection.cpp
-//   online/first_launch.cpp, online/rating.cpp, online/leaderboard.cpp
+//   ui/screens/screen_system.cpp, back_button.cpp, menu_wiring.cpp, settings_screen.cpp
+//   online/first_launch.cpp, online/rating.cpp
 //   console/console.cpp
 #pragma once
 
@@ -281,7 +281,7 @@ public:
     /// An information button: toggles tooltip `index` (1 or 2) and hides the other.
     void OnClickTooltipBtn(int index);
 
-    // ---- Ball selection (ui/screens/ball_selection.cpp) ----
+    // ---- Ball selection (its screen logic comes with the ball-selection work; other subsystems read these) ----
     bool bBallSelectionActive = false;
     engine::GameObject *ballSelectionParentObj = nullptr, *ballSelectionObj = nullptr, *ballSelectedObj = nullptr;
     std::array<engine::Transform*, 8> ballSelBallsTransArray{};
@@ -296,17 +296,6 @@ public:
     engine::Text *ballSelectOkBtnText = nullptr, *ballSelectSetTitleText = nullptr;
     engine::GameObject *ballsLockedObj = nullptr, *ballsSelHelpHandObj = nullptr;
     engine::RectTransform* ballSelRawImgRectTrans = nullptr;
-    void BallSelectionInit();
-    void OnClickSelectBall();
-    void ShowBallSelection();
-    void OnBallSelectionActive();
-    void BallSelectionUpdate();
-    void BallSelBallsClick();
-    void SwitchBallSelectSet(int val);
-    void OnClickBallSelectArrow(int val);
-    void OnRandomBallToggle(bool val);
-    void OnClickBallSelectOk();
-    void HideBallSelection();
 
     // ---- Levels (progress/levels.cpp) ----
     int lusCurXp = 0, lusProgSpeed = 0;
@@ -344,7 +333,6 @@ public:
     bool levelLoadingDone = false;
     std::string isGDPRApplicable = "null";
     bool alreadyAskedToRate = false;
-    void GoToLeaderboard();
     /// The first-launch part of the creation step (after LoadSavedData).
     void FirstLaunchCreationStep();
     engine::Coroutine GetGDPRApplicable();
