@@ -261,16 +261,27 @@ void Display::DestroySceneBuffer() {
 }
 
 void Display::ComposeScene() {
-    if (!HasGraphics() || renderScale >= 1 || !sceneFbo) return;
-    GlProgram* blit = RenderPipeline::PostProgram("Blit");
-    if (!blit) return;
-    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo);
+    if (!HasGraphics()) return;
+    // Overlays are flat and anti-aliased by their textures: they draw after
+    // the multisampled 3D picture is resolved, at one sample a pixel.
+    const GLuint overlayFbo = samples ? resolveFbo : frameFbo;
+    if (renderScale < 1 && sceneFbo) {
+        GlProgram* blit = RenderPipeline::PostProgram("Blit");
+        if (blit) {
+            glBindFramebuffer(GL_FRAMEBUFFER, overlayFbo);
+            glViewport(0, 0, width, height);
+            blit->Use();
+            blit->Set("uTex", 0);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, sceneColor);
+            RenderPipeline::DrawFullScreen();
+        }
+    } else {
+        Resolve();
+    }
+    composed = true;
+    glBindFramebuffer(GL_FRAMEBUFFER, overlayFbo);
     glViewport(0, 0, width, height);
-    blit->Use();
-    blit->Set("uTex", 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, sceneColor);
-    RenderPipeline::DrawFullScreen();
 }
 
 void Display::DestroyFrameBuffers() {
@@ -285,6 +296,7 @@ void Display::DestroyFrameBuffers() {
 
 void Display::BeginFrame() {
     if (!HasGraphics()) return;
+    composed = false;
     SyncDrawableSize();
     glBindFramebuffer(GL_FRAMEBUFFER, frameFbo);
     glViewport(0, 0, width, height);
@@ -299,7 +311,7 @@ void Display::Resolve() {
 
 void Display::Present() {
     if (!HasGraphics()) return;
-    Resolve();
+    if (!composed) Resolve();
     if (displayMode == DisplayMode::Window) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, samples ? resolveFbo : frameFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -318,7 +330,7 @@ void Display::Finish() {
 
 Image Display::ReadPixels() {
     if (!HasGraphics()) return Image();
-    Resolve();
+    if (!composed) Resolve();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, samples ? resolveFbo : frameFbo);
     Image bottomUp(width, height);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

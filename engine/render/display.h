@@ -78,8 +78,9 @@ public:
     float RenderScale() const { return renderScale; }
     /// The framebuffer cameras without a target draw into (the frame buffer at scale 1).
     unsigned SceneBuffer() const { return renderScale < 1 && sceneFbo ? sceneFbo : frameFbo; }
-    /// Stretches a scaled 3D picture onto the frame (the render system calls
-    /// it after the cameras, before the overlays); nothing at scale 1.
+    /// Ends the 3D part of the frame (the render system calls it after the
+    /// cameras): a scaled picture is stretched onto the frame, a multisampled
+    /// one resolved; binds the buffer overlays draw into (one sample a pixel).
     void ComposeScene();
 
     /// The display opened last and not closed yet (null when none).
@@ -99,6 +100,7 @@ private:
     float renderScale = 1;
     unsigned sceneFbo = 0, sceneColor = 0, sceneDepth = 0;  ///< the scaled 3D picture (a texture)
     int sceneWidth = 0, sceneHeight = 0;
+    bool composed = false;  ///< ComposeScene ran since BeginFrame: the resolved frame is final
     bool CreateSceneBuffer();
     void DestroySceneBuffer();
     bool CreateFrameBuffers();

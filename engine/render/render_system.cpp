@@ -42,11 +42,10 @@ void RenderSystem::Render() {
         // An earlier camera's hooks may have switched a later one off.
         if (c->isActiveAndEnabled()) c->Render();
     }
-    display->ComposeScene();
     std::vector<RenderOverlay*> sorted = overlayList;
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const RenderOverlay* a, const RenderOverlay* b) { return a->SortOrder() < b->SortOrder(); });
-    display->BeginFrame();
+    display->ComposeScene();  // binds the overlay buffer
     for (RenderOverlay* o : sorted) o->DrawOverlay(display->Width(), display->Height());
     Debug::EndFrame();
     ++drawnFrames;
