@@ -14,7 +14,8 @@
 // scene with the controller and flicks balls the way the "throw" scenario
 // command does.
 //
-// Usage: bench_gameplay_bot [--throws N] [--seed N] [--verbose] [benchmark flags]
+// Usage: bench_gameplay_bot [--throws N] [--seed N] [--arena-only | --trial-only] [benchmark flags]
+// (BOT_DEBUG=1 prints ring and board contacts, BOT_TRACE=1 the path of every late ball.)
 // Depends on: engine (core, physics, render, ui, audio, assets, app settings),
 // game (MainScript, PlayRules, the gameplay behaviours), Google Benchmark.
 #include <benchmark/benchmark.h>
@@ -109,9 +110,24 @@ void StartEngineOnce() {
     engine::LoadMaterialLibrary(AssetsRoot() + "/materials.json");
 }
 
+/// CPU seconds this thread has used.
+double ThreadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+/// CPU seconds spent in the game's own frames (logic, physics, UI; no
+/// drawing, no audio mixing) since the start.
+double gGameCpu = 0;
+
+/// One headless frame, as the app's loop runs it; only the scene's frame is
+/// counted as the game's work (the mixer stands in for the audio device).
 void RunFrame(engine::Scene* scene) {
     engine::AudioMixer::Main().Advance(kFrame);
+    const double t0 = ThreadCpuSeconds();
     scene->Frame(kFrame);
+    gGameCpu += ThreadCpuSeconds() - t0;
     engine::Input::BeginFrame();
 }
 
@@ -494,6 +510,13 @@ void RunArena(int randomThrows, unsigned seed) {
 // ---------------------------------------------------------------------------
 // Part 2: the whole main scene with the controller, a 30-second time trial.
 
+/// The time-trial player: a flick like the "throw" command's, released up to
+/// kReleaseSpread pixels either side of the middle, about one a second.
+constexpr int kThrowFrames = 8;
+constexpr int kThrowCooldown = 50;
+constexpr float kReleaseSpread = 90;
+constexpr int kTimeTrialFrameCap = 60 * 180;
+
 class FullGame {
 public:
     FullGame() {
@@ -541,10 +564,11 @@ public:
             engine::Input::InjectPointerMove(grab.x + (w * 0.5f - grab.x) * t, grab.y + (h * 0.2f - grab.y) * t);
             phase += 1;
         } else {
-            engine::Input::InjectPointerMove(w * 0.5f, h * 0.32f);
-            engine::Input::InjectPointerUp(w * 0.5f, h * 0.32f);
+            const float dx = (uniform(rng) * 2 - 1) * kReleaseSpread;
+            engine::Input::InjectPointerMove(w * 0.5f + dx, h * 0.32f);
+            engine::Input::InjectPointerUp(w * 0.5f + dx, h * 0.32f);
             phase = 0;
-            cooldown = 30;
+            cooldown = kThrowCooldown;
         }
         RunFrame(scene);
     }
@@ -555,13 +579,9 @@ public:
 private:
     int phase = 0, cooldown = 0;
     engine::Vector2 grab{0};
+    std::mt19937 rng{7};
+    std::uniform_real_distribution<float> uniform{0, 1};
 };
-
-double ThreadCpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
 
 void RunTimeTrialReport() {
     engine::LogCapture quiet;
@@ -569,21 +589,24 @@ void RunTimeTrialReport() {
     g.StartTimeTrial();
     const int before = g.main->playerScoresArray[0];
     std::vector<double> frameMs;
-    const double cpu0 = ThreadCpuSeconds();
+    const double cpu0 = gGameCpu;
     int frames = 0;
-    while (!g.main->bGameComplete && frames < 60 * 120) {
-        const auto t0 = std::chrono::steady_clock::now();
+    while (!g.main->bGameComplete && frames < kTimeTrialFrameCap) {
+        const double cpuBefore = gGameCpu;
         g.PlayFrame();
-        frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        frameMs.push_back((gGameCpu - cpuBefore) * 1000);
         frames += 1;
     }
-    const double cpu = ThreadCpuSeconds() - cpu0;
+    const double cpu = gGameCpu - cpu0;
     std::sort(frameMs.begin(), frameMs.end());
-    std::printf("\ntime trial: %d frames (%.1f s of game), complete %d, score %d, throws %d, perfect dunks %d\n", frames,
+    std::printf("\ntime trial (a throw every %.2f s, released up to %.0f px off the middle): %d frames (%.1f s of game), "
+                "complete %d, score %d, throws %d, perfect dunks %d\n",
+                (kThrowFrames + kThrowCooldown) * kFrame, kReleaseSpread, frames,
                 frames * kFrame, g.main->bGameComplete ? 1 : 0, g.main->playerScoresArray[0] - before,
                 g.main->throwCount, g.main->saveData.perfectDunks);
     if (!frameMs.empty())
-        std::printf("time trial CPU %.1f ms; per frame median %.3f ms, 90%% %.3f ms, max %.3f ms\n", cpu * 1000,
+        std::printf("time trial: the game's own CPU %.1f ms (%.1f ms per 30 s); per frame median %.3f ms, 90%% %.3f ms, max %.3f ms\n",
+                    cpu * 1000, cpu * 1000 * 1800 / std::max(1, frames),
                     frameMs[frameMs.size() / 2], frameMs[frameMs.size() * 9 / 10], frameMs.back());
 }
 
@@ -597,7 +620,7 @@ void BM_TimeTrial30s(benchmark::State& state) {
         g->StartTimeTrial();
         state.ResumeTiming();
         int frames = 0;
-        while (!g->main->bGameComplete && frames < 60 * 120) {
+        while (!g->main->bGameComplete && frames < kTimeTrialFrameCap) {
             g->PlayFrame();
             frames += 1;
         }
@@ -634,17 +657,18 @@ BENCHMARK(BM_PlayFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAg
 int main(int argc, char** argv) {
     int throws = 2000;
     unsigned seed = 1;
-    bool arenaOnly = false;
+    bool arenaOnly = false, trialOnly = false;
     std::vector<char*> rest{argv[0]};
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--throws" && i + 1 < argc) throws = std::atoi(argv[++i]);
         else if (a == "--seed" && i + 1 < argc) seed = static_cast<unsigned>(std::atoi(argv[++i]));
         else if (a == "--arena-only") arenaOnly = true;
+        else if (a == "--trial-only") trialOnly = true;
         else rest.push_back(argv[i]);
     }
     engine::Random::InitState(seed);
-    RunArena(throws, seed);
+    if (!trialOnly) RunArena(throws, seed);
     if (arenaOnly) return 0;
     RunTimeTrialReport();
     int n = static_cast<int>(rest.size());
