@@ -32,6 +32,7 @@
 #include "engine/ui/ui_types.h"
 #include "engine/app/scenario_runner.h"
 #include "engine/app/settings.h"
+#include "engine/app/showcase_types.h"
 #include "engine/core/core_types.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -188,6 +189,7 @@ int RunApplication(int argc, char** argv, const ApplicationHooks& hooks) {
     RegisterRenderTypes();
     RegisterUiTypes();
     RegisterAudioTypes();
+    RegisterShowcaseTypes();
     if (hooks.registerTypes) hooks.registerTypes();
 
     // Everything the player sees and hears is generated here, from recipes.
