@@ -229,6 +229,11 @@ public:
         camera->transform()->SetParent(mount, false);
         camera->transform()->localPosition = engine::Vector3(0);
         camera->transform()->localRotation = engine::IdentityRotation();
+        if (const char* tall = std::getenv("BOT_LONG_SCREEN"); tall && *tall == '1') {
+            // An 18:9 screen with the in-game field of view that keeps the horizontal view.
+            camera->SetAspect(0.5f);
+            camera->fieldOfView = 49.97f;
+        }
         basket = engine::GameObject::Find("BasketRingJoint")->transform();
         for (int i = 0; i < 5; ++i) {
             engine::GameObject* ball = engine::GameObject::Find("BallsParent/" + std::to_string(i));

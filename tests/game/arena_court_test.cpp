@@ -262,13 +262,21 @@ TEST_F(Arena, CarouselBallFacesTheCameraAtMinus45TimesItsPosition) {
 }
 
 TEST_F(Arena, FullFlickFromTheMiddleIsAPerfectDunkForEveryBall) {
-    for (int i = 0; i < 5; ++i) {
-        Flick(i, {0.5f, 0.2f}, {0.5f, 0.32f});
-        Run(1.6);
-        const Record& r = gRecords[static_cast<size_t>(i)];
-        EXPECT_EQ(r.dunks, 1) << "ball " << i;
-        EXPECT_EQ(r.perfect, 1) << "ball " << i;
-        Run(4.0);
+    // 16:9, and a long 18:9 screen with the wider in-game field of view.
+    struct Screen {
+        float aspect, fov;
+    };
+    for (const Screen& screen : {Screen{9.0f / 16, 45}, Screen{9.0f / 18, 49.97f}}) {
+        camera->SetAspect(screen.aspect);
+        camera->fieldOfView = screen.fov;
+        for (int i = 0; i < 5; ++i) {
+            Flick(i, {0.5f, 0.2f}, {0.5f, 0.32f});
+            Run(1.6);
+            const Record& r = gRecords[static_cast<size_t>(i)];
+            EXPECT_EQ(r.dunks, 1) << "ball " << i << ", aspect " << screen.aspect;
+            EXPECT_EQ(r.perfect, 1) << "ball " << i << ", aspect " << screen.aspect;
+            Run(4.0);
+        }
     }
 }
 
@@ -303,7 +311,11 @@ TEST_F(Arena, NothingHoldsABallItComesBackToTheTray) {
                           Case{"back rim by the board", ring + Vector3(0, 0.7f, 1.15f)}, Case{"arm", arm + Vector3(0, 0.8f, 0)},
                           Case{"left funnel", {-5.0f, 3.0f, -15.4f}}, Case{"right funnel", {5.0f, 3.0f, -15.4f}},
                           Case{"back left corner", {-6.5f, 4.0f, 10.5f}}, Case{"back right corner", {6.5f, 4.0f, 10.5f}},
-                          Case{"under the basket", ring + Vector3(0, -2.0f, 0)}}) {
+                          Case{"under the basket", ring + Vector3(0, -2.0f, 0)},
+                          // The lowest a held ball can be put (y -2.5, 20 units in front of the
+                          // camera) lies partly inside the floor: it must come back up, not fall through.
+                          Case{"held into the floor", {0, MainScript::BALL_GRABBED_LIMIT_BOTTOM, -15}},
+                          Case{"held into the floor at the side", {MainScript::BALL_GRABBED_LIMIT_RIGHT, MainScript::BALL_GRABBED_LIMIT_BOTTOM, -15}}}) {
         Rigidbody* b = balls[2];
         b->SetPosition(c.at);
         b->SetVelocity(Vector3(0));
