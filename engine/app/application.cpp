@@ -138,7 +138,8 @@ bool UiCentre(GameObject* go, float& x, float& y) {
     const auto corners = root->GetScreenCorners(rect);
     x = (corners[0].x + corners[2].x) / 2;
     y = (corners[0].y + corners[2].y) / 2;
-    return true;
+    // A player can only touch what the screen shows.
+    return x >= 0 && y >= 0 && x < screen.x && y < screen.y;
 }
 
 std::string DefaultScene() {
