@@ -617,45 +617,41 @@ void RunTimeTrialReport() {
 
 // Google Benchmark figures.
 
+/// A whole time trial as played by the bot; the time counted is the game's
+/// own frame work (CPU), and the counter scales it to 30 s of play.
 void BM_TimeTrial30s(benchmark::State& state) {
     engine::LogCapture quiet;
+    int frames = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         auto g = std::make_unique<FullGame>();
         g->StartTimeTrial();
-        state.ResumeTiming();
-        int frames = 0;
+        const double cpu0 = gGameCpu;
+        frames = 0;
         while (!g->main->bGameComplete && frames < kTimeTrialFrameCap) {
             g->PlayFrame();
             frames += 1;
         }
-        state.PauseTiming();
+        const double cpu = gGameCpu - cpu0;
+        state.SetIterationTime(cpu);
         state.counters["frames"] = frames;
-        g.reset();
-        state.ResumeTiming();
+        state.counters["ms_per_30s"] = cpu * 1000 * 1800 / std::max(1, frames);
     }
 }
-BENCHMARK(BM_TimeTrial30s)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();
+BENCHMARK(BM_TimeTrial30s)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
+/// One frame of play (the game's own CPU work in that frame).
 void BM_PlayFrame(benchmark::State& state) {
     engine::LogCapture quiet;
     FullGame g;
     g.StartTimeTrial();
     for (auto _ : state) {
+        const double cpu0 = gGameCpu;
         g.PlayFrame();
-        if (g.main->bGameComplete) {
-            state.PauseTiming();
-            g.StartTimeTrial();
-            state.ResumeTiming();
-        }
+        state.SetIterationTime(gGameCpu - cpu0);
+        if (g.main->bGameComplete) g.StartTimeTrial();
     }
 }
-BENCHMARK(BM_PlayFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true)->ComputeStatistics(
-    "median", [](const std::vector<double>& v) {
-        std::vector<double> s = v;
-        std::sort(s.begin(), s.end());
-        return s[s.size() / 2];
-    });
+BENCHMARK(BM_PlayFrame)->Unit(benchmark::kMicrosecond)->UseManualTime()->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 
