@@ -96,7 +96,9 @@ void StartEngineOnce() {
     std::filesystem::create_directories(data);
     engine::DataFolder::Override(data);
     std::string error;
-    if (!engine::Settings::Load(AssetsRoot(), "", error)) std::fprintf(stderr, "bot: settings: %s\n", error.c_str());
+    // The bot plays offline: the outside services point at a closed local port.
+    if (!engine::Settings::Load(AssetsRoot(), SWISHLINE_SOURCE_DIR "/tests/scenarios/offline.json", error))
+        std::fprintf(stderr, "bot: settings: %s\n", error.c_str());
     engine::RegisterCoreTypes();
     engine::RegisterPhysicsTypes();
     engine::RegisterRenderTypes();
@@ -220,9 +222,10 @@ public:
         {
             // The ball, ring and volume behaviours look for the controller,
             // which this scene leaves out; their complaints are expected.
-            engine::LogCapture quiet;
+            const bool wasQuiet = engine::Log::SetQuiet(true);
             scene->ActivateLoaded();
             RunFrame(scene);
+            engine::Log::SetQuiet(wasQuiet);
         }
         camera = engine::GameObject::Find("Camera")->GetComponent<engine::Camera>();
         engine::Transform* mount = engine::GameObject::Find("cameraParentInGame")->transform();
