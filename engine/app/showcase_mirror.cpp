@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/render_pipeline.h"
 
 namespace engine {
 
@@ -36,8 +37,10 @@ void ShowcaseMirror::OnWillRenderObject(Camera* viewer) {
     if (!floorRenderer) return;
     insideReflection = true;
 
-    const int w = std::max(16, static_cast<int>(std::lround(viewer->pixelWidth() * resolutionScale)));
-    const int h = std::max(16, static_cast<int>(std::lround(viewer->pixelHeight() * resolutionScale)));
+    // Relative to the pixels the viewer really draws (fewer at a render scale below 1).
+    const Vector4 drawn = RenderPipeline::DrawnPixelRect(*viewer);
+    const int w = std::max(16, static_cast<int>(std::lround(drawn.z * resolutionScale)));
+    const int h = std::max(16, static_cast<int>(std::lround(drawn.w * resolutionScale)));
     if (!texture) texture = std::make_shared<RenderTexture>(w, h, 16, gameObject->name + " reflection");
     texture->SetSize(w, h);
 

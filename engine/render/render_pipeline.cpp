@@ -232,7 +232,7 @@ void SetFrontFace(bool flipped) { glFrontFace((Renderer::GetInvertCulling() != f
 }  // namespace
 
 GlProgram* RenderPipeline::ProgramFor(const Shader* shader, int pointLights, int vertexLights, bool textured,
-                                      bool specular) {
+                                      bool specular, bool reflection) {
     if (!GlApi::Live() || !shader) return nullptr;
     ProgramCache& cache = Cache();
     cache.Sync();
@@ -243,7 +243,8 @@ GlProgram* RenderPipeline::ProgramFor(const Shader* shader, int pointLights, int
     vertexLights = shader->lit ? std::clamp(vertexLights, 0, static_cast<int>(QualitySettings::kMaxPointLights)) : 0;
     const bool fog = RenderSettings::fog;
     specular = specular && shader->lit;
-    const unsigned flags = (textured ? 1u : 0u) | (fog ? 2u : 0u) | (specular ? 4u : 0u);
+    reflection = reflection && shader->reflective;
+    const unsigned flags = (textured ? 1u : 0u) | (fog ? 2u : 0u) | (specular ? 4u : 0u) | (reflection ? 8u : 0u);
     const auto key = std::make_tuple(shader, pointLights, vertexLights, flags);
     auto it = cache.surfaces.find(key);
     if (it != cache.surfaces.end()) return it->second.get();
@@ -255,7 +256,7 @@ GlProgram* RenderPipeline::ProgramFor(const Shader* shader, int pointLights, int
     if (specular) defines += "#define SPECULAR\n";
     if (shader->cull == CullMode::Off) defines += "#define TWO_SIDED\n";
     if (shader->lit) defines += "#define LIT\n";
-    if (shader->reflective) defines += "#define REFLECT\n";
+    if (reflection) defines += "#define REFLECT\n";
     if (shader->blend == BlendMode::Additive) defines += "#define ADDITIVE\n";
     auto p = std::make_unique<GlProgram>();
     if (!p->Build(shader->name, defines, kSurfaceVertex, kSurfaceFragment)) {
@@ -330,8 +331,14 @@ void RenderPipeline::BindMaterial(DrawContext& ctx, Material& material, const Ve
     auto mainTex = material.mainTexture();
     const int perPixel = std::min(count, std::clamp(QualitySettings::pixelLightCount, 0, allowed));
     const int perVertex = count - perPixel;
-    GlProgram* program =
-        ProgramFor(shader, perPixel, perVertex, mainTex != nullptr, material.GetFloat("_Specular") > 0.0f);
+    // A reflective surface without a picture to reflect (or at strength 0)
+    // shades as the plain lit surface it then is: no fetch, no Fresnel term.
+    auto reflection = shader->reflective ? material.GetTexture("_ReflectionTex") : nullptr;
+    const GLuint reflectionHandle = reflection ? reflection->NativeHandle() : 0;
+    const float reflectionStrength = material.GetFloat("_ReflectionStrength");
+    const bool reflects = reflectionHandle != 0 && reflectionStrength > 0.0f;
+    GlProgram* program = ProgramFor(shader, perPixel, perVertex, mainTex != nullptr,
+                                    material.GetFloat("_Specular") > 0.0f, reflects);
     ctx.program = program;
     ctx.material = &material;
     ctx.shader = shader;
@@ -411,14 +418,11 @@ void RenderPipeline::BindMaterial(DrawContext& ctx, Material& material, const Ve
         const Color e = material.GetColor("_EmissionColor");
         program->Set("uEmission", Vector3(e.r, e.g, e.b));
     }
-    if (shader->reflective) {
+    if (reflects) {
         glActiveTexture(GL_TEXTURE1);
-        auto refl = material.GetTexture("_ReflectionTex");
-        GLuint rh = refl ? refl->NativeHandle() : 0;
-        if (!rh) rh = Texture::White()->NativeHandle();
-        glBindTexture(GL_TEXTURE_2D, rh);
+        glBindTexture(GL_TEXTURE_2D, reflectionHandle);
         program->Set("uReflectionTex", 1);
-        program->Set("uReflectionStrength", refl ? material.GetFloat("_ReflectionStrength") : 0.0f);
+        program->Set("uReflectionStrength", reflectionStrength);
         program->Set("uViewport", ctx.viewportPixels);
         glActiveTexture(GL_TEXTURE0);
     }
@@ -481,8 +485,7 @@ void RenderPipeline::RenderCamera(Camera& camera) {
     } else {
         return;
     }
-    Vector4 pr = camera.pixelRect();
-    if (!camera.targetTexture && display && targetFbo != display->FrameBuffer()) pr *= display->RenderScale();
+    const Vector4 pr = DrawnPixelRect(camera);
     const int vx = static_cast<int>(std::lround(pr.x)), vy = static_cast<int>(std::lround(pr.y));
     const int vw = std::max(1, static_cast<int>(std::lround(pr.z))), vh = std::max(1, static_cast<int>(std::lround(pr.w)));
     BlurEffect* blur = camera.gameObject ? camera.gameObject->GetComponent<BlurEffect>() : nullptr;
@@ -619,6 +622,16 @@ void RenderPipeline::RenderCamera(Camera& camera) {
     glFrontFace(GL_CW);
     if (blur) blur->Apply(targetFbo, Vector4(vx, vy, vw, vh));
     GlApi::CheckError("camera draw");
+}
+
+Vector4 RenderPipeline::DrawnPixelRect(const Camera& camera) {
+    Vector4 pr = camera.pixelRect();
+    const Display* display = Display::Current();
+    // Cameras without a target draw into the display's 3D buffer, smaller at a render scale below 1.
+    if (!camera.targetTexture && display && display->HasGraphics() && display->SceneBuffer() != display->FrameBuffer()) {
+        pr *= display->RenderScale();
+    }
+    return pr;
 }
 
 Camera* RenderPipeline::CurrentCamera() {

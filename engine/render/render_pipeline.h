@@ -38,12 +38,17 @@ class RenderPipeline {
 public:
     /// Draws `camera` into its target (render texture, or the display's frame).
     static void RenderCamera(Camera& camera);
-    /// The compiled program of a shader variant (null without GL or when it fails to build).
-    static GlProgram* ProgramFor(const Shader* shader, int pixelLights, int vertexLights, bool textured, bool specular);
+    /// The compiled program of a shader variant (null without GL or when it fails to build);
+    /// `reflection` counts only for reflective shaders.
+    static GlProgram* ProgramFor(const Shader* shader, int pixelLights, int vertexLights, bool textured,
+                                 bool specular, bool reflection);
     /// Program of the full-screen passes: "Blit" or "Blur".
     static GlProgram* PostProgram(const char* which);
     /// Draws a full-screen triangle with the bound program.
     static void DrawFullScreen();
+    /// The camera's viewport in the pixels it is drawn at: pixelRect(), shrunk by the
+    /// display's render scale for a camera without a target.
+    static Vector4 DrawnPixelRect(const Camera& camera);
     /// The camera drawing now (innermost when one draws inside another), or null.
     static Camera* CurrentCamera();
     /// Binds material state (program, blend, depth, uniforms) for a renderer at `where`.
