@@ -244,7 +244,8 @@ GlProgram* RenderPipeline::ProgramFor(const Shader* shader, int pointLights, int
     const bool fog = RenderSettings::fog;
     specular = specular && shader->lit;
     reflection = reflection && shader->reflective;
-    const unsigned flags = (textured ? 1u : 0u) | (fog ? 2u : 0u) | (specular ? 4u : 0u) | (reflection ? 8u : 0u);
+    const unsigned flags =
+        (textured ? 1u : 0u) | (fog ? 2u : 0u) | (specular ? 4u : 0u) | (reflection ? 8u : 0u);
     const auto key = std::make_tuple(shader, pointLights, vertexLights, flags);
     auto it = cache.surfaces.find(key);
     if (it != cache.surfaces.end()) return it->second.get();
@@ -628,7 +629,8 @@ Vector4 RenderPipeline::DrawnPixelRect(const Camera& camera) {
     Vector4 pr = camera.pixelRect();
     const Display* display = Display::Current();
     // Cameras without a target draw into the display's 3D buffer, smaller at a render scale below 1.
-    if (!camera.targetTexture && display && display->HasGraphics() && display->SceneBuffer() != display->FrameBuffer()) {
+    if (!camera.targetTexture && display && display->HasGraphics() &&
+        display->SceneBuffer() != display->FrameBuffer()) {
         pr *= display->RenderScale();
     }
     return pr;
