@@ -80,6 +80,27 @@ int Text::PixelSize(float scale) const {
     return std::max(1, static_cast<int>(std::lround(fontSize * scale)));
 }
 
+int Text::LayoutPixelSize(const Font& f, const std::vector<uint32_t>& cps, float scale, float rectW,
+                          float rectH) const {
+    if (!resizeTextForBestFit) return PixelSize(scale);
+    const bool wrap = horizontalOverflow == HorizontalWrapMode::Wrap;
+    const int smallest = std::max(1, std::min(resizeTextMinSize, resizeTextMaxSize));
+    int px = 1;
+    for (int size = std::max(smallest, resizeTextMaxSize); size >= smallest; --size) {
+        px = std::max(1, static_cast<int>(std::lround(size * scale)));
+        const std::vector<Line> lines = BreakLines(f, cps, px, wrap ? rectW : 0);
+        bool fits = true;
+        for (const Line& l : lines) {
+            // A line cut inside a word means the word alone is too wide.
+            const bool cutWord = l.end < cps.size() && cps[l.end] != ' ' && cps[l.end] != '\n';
+            if (l.width > rectW + 0.5f || cutWord) fits = false;
+        }
+        const float height = f.LineHeight(px) * (1 + (lines.size() - 1) * lineSpacing);
+        if (fits && height <= rectH + 0.5f) break;
+    }
+    return px;  // the smallest size when nothing fits
+}
+
 float Text::preferredWidth() const {
     auto f = face();
     if (!f) return 0;
@@ -129,6 +150,9 @@ void Text::PopulateMesh(UiMesh& mesh, const GraphicContext& ctx) {
                 verticalOverflow,
                 lineSpacing,
                 scale,
+                resizeTextForBestFit,
+                resizeTextMinSize,
+                resizeTextMaxSize,
                 r,
                 VertexColor(),
                 caretTint,
@@ -148,10 +172,10 @@ void Text::PopulateMesh(UiMesh& mesh, const GraphicContext& ctx) {
 }
 
 void Text::BuildMesh(UiMesh& mesh, const std::shared_ptr<Font>& f, const Rect& r, float scale) {
-    const int px = PixelSize(scale);
     // Lay out in screen pixels (so glyph boxes land on whole pixels), then back to canvas units.
     const float rectW = r.width * scale, rectH = r.height * scale;
     const std::vector<uint32_t> cps = DecodeUtf8(text);
+    const int px = LayoutPixelSize(*f, cps, scale, rectW, rectH);
     std::vector<Line> lines =
         BreakLines(*f, cps, px, horizontalOverflow == HorizontalWrapMode::Wrap ? rectW : 0);
     const float lineHeight = f->LineHeight(px);

@@ -68,6 +68,12 @@ public:
     VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
     /// Multiplies the distance between baselines.
     float lineSpacing = 1;
+    /// Best fit: the text is drawn at the largest size from resizeTextMaxSize
+    /// down to resizeTextMinSize at which it fits its rectangle (whole words,
+    /// every line), instead of at fontSize.
+    bool resizeTextForBestFit = false;
+    int resizeTextMinSize = 10;
+    int resizeTextMaxSize = 40;
 
     /// Replaces the text.
     void SetText(const std::string& value) { text = value; }
@@ -113,6 +119,8 @@ private:
         HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
         VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
         float lineSpacing = 0, scale = 0;
+        bool bestFit = false;
+        int bestFitMin = 0, bestFitMax = 0;
         Rect rect;
         Color color, caretTint;
         bool caretShown = false;
@@ -127,6 +135,10 @@ private:
     /// The canvas scale this text is shown at (1 without a canvas).
     float CurrentScale() const;
     int PixelSize(float scale) const;
+    /// The pixel size the mesh is built at: fontSize's, or the best fit in a rectangle of rectW × rectH
+    /// pixels.
+    int LayoutPixelSize(const Font& f, const std::vector<uint32_t>& cps, float scale, float rectW,
+                        float rectH) const;
 };
 
 }  // namespace engine

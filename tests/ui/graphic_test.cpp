@@ -254,6 +254,38 @@ TEST_F(TextTest, GlyphQuadsSitInsideTheRectAsAligned) {
     EXPECT_NEAR(w1, w2, 2);
 }
 
+TEST_F(TextTest, BestFitShrinksToFitWholeWordsAndStaysWithinItsSizes) {
+    // "PERFECT DUNK" at 44 is far wider than 150 units; best fit draws it
+    // smaller, on whole words, inside the rectangle.
+    Text* t = MakeText("PERFECT DUNK", {150, 60}, 44);
+    t->fontStyle = FontStyle::Bold;
+    t->alignment = TextAnchor::MiddleCenter;
+    UiMesh mesh;
+    t->PopulateMesh(mesh, {1});
+    EXPECT_LT(mesh.vertices.size(), 11u * 6);  // wrapped and truncated: letters lost
+    t->resizeTextForBestFit = true;
+    t->resizeTextMinSize = 8;
+    t->resizeTextMaxSize = 44;
+    t->PopulateMesh(mesh, {1});
+    EXPECT_EQ(mesh.vertices.size(), 11u * 6);  // every letter shows
+    EXPECT_GE(MinCorner(mesh).x, -75);
+    EXPECT_LE(MaxCorner(mesh).x, 75);
+    EXPECT_GE(MinCorner(mesh).y, -30);
+    EXPECT_LE(MaxCorner(mesh).y, 30);
+    // A short text that fits keeps the largest size; the same at scale 2 is drawn alike.
+    t->text = "9s";
+    t->PopulateMesh(mesh, {1});
+    const float h1 = MaxCorner(mesh).y - MinCorner(mesh).y;
+    t->PopulateMesh(mesh, {2});
+    EXPECT_NEAR(MaxCorner(mesh).y - MinCorner(mesh).y, h1, 1.5f);
+    EXPECT_GT(h1, 25);  // digits at 44 are about 32 units tall
+    // Nothing fits: the smallest size is used, never below it.
+    t->text = "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW";
+    t->resizeTextMinSize = 20;
+    t->PopulateMesh(mesh, {1});
+    EXPECT_GT(MaxCorner(mesh).y - MinCorner(mesh).y, 12);
+}
+
 TEST_F(TextTest, ReusedMeshFollowsEveryChange) {
     Text* t = MakeText("ab", {400, 100});
     UiMesh mesh;
