@@ -7,6 +7,8 @@
 // Depends on: the engine's type registries, the generated assets, the game's types.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -26,9 +28,12 @@
 #include "engine/render/render_types.h"
 #include "engine/render/texture.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/font.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_types.h"
+#include "engine/ui/utf8.h"
 #include "src/game/game_enums.h"
 #include "src/game/game_types.h"
 
@@ -162,11 +167,15 @@ const Expect kContract[] = {
     {"Canvas/AllParent/GameOver/Panels/SinglePlayer/ScoreBestText", "Text"},
     {"Canvas/AllParent/GameOver/Panels/SinglePlayer/NewBestScore", ""},
     {"Canvas/AllParent/GameOver/Panels/SinglePlayer/LevelProgressParent/LevelText", "Text"},
-    {"Canvas/AllParent/GameOver/Panels/SinglePlayer/LevelProgressParent/LevelText/Particle", "ParticleSystem"},
+    {"Canvas/AllParent/GameOver/Panels/SinglePlayer/LevelProgressParent/LevelText/Particle",
+     "ParticleSystem"},
     {"Canvas/AllParent/GameOver/Panels/SinglePlayer/LevelProgressParent/ProgressBar", "Image"},
-    {"Canvas/AllParent/GameOver/Panels/SinglePlayer/LevelProgressParent/ProgressParticleGroup", "RectTransform"},
-    {"Canvas/AllParent/GameOver/Panels/SinglePlayer/LevelProgressParent/ProgressParticleGroup/Parent", "RectTransform"},
-    {"Canvas/AllParent/GameOver/Panels/SinglePlayer/LevelProgressParent/ProgressParticleGroup/Parent/Particle",
+    {"Canvas/AllParent/GameOver/Panels/SinglePlayer/LevelProgressParent/ProgressParticleGroup",
+     "RectTransform"},
+    {"Canvas/AllParent/GameOver/Panels/SinglePlayer/LevelProgressParent/ProgressParticleGroup/Parent",
+     "RectTransform"},
+    {"Canvas/AllParent/GameOver/Panels/SinglePlayer/LevelProgressParent/ProgressParticleGroup/Parent/"
+     "Particle",
      "ParticleSystem"},
     {"Canvas/AllParent/GameOver/Panels/SinglePlayer/XPTextParent/Text", "Text"},
     {"Canvas/AllParent/GameOver/Panels/SinglePlayer/XPTextParent/Text", "CanvasGroup"},
@@ -267,9 +276,11 @@ protected:
         RegisterAudioTypes();
         game::RegisterGameTypes();
         RegisterBuiltinMeshes();
-        for (auto& g : BuildAllTextures(kAssets + "/recipes/textures")) AssetRegistry::Add(Texture::FromImage(g.image, g.name));
+        for (auto& g : BuildAllTextures(kAssets + "/recipes/textures"))
+            AssetRegistry::Add(Texture::FromImage(g.image, g.name));
         for (auto& clip : BuildAllSounds(kAssets + "/recipes/sounds")) AssetRegistry::Add(clip);
-        if (std::filesystem::exists(kAssets + "/materials.json")) LoadMaterialLibrary(kAssets + "/materials.json");
+        if (std::filesystem::exists(kAssets + "/materials.json"))
+            LoadMaterialLibrary(kAssets + "/materials.json");
         SceneLoader::SetAssetsRoot(kAssets);
         errors = new std::vector<std::string>();
         scene = SceneLoader::Load("main", errors).release();
@@ -281,7 +292,8 @@ protected:
         errors = nullptr;
     }
 
-    /// The root canvas's corners and every Selectable rectangle's corners, laid out for a screen of w × h pixels.
+    /// The root canvas's corners and every Selectable rectangle's corners, laid out for a screen of w × h
+    /// pixels.
     static void CheckControlsAt(int w, int h) {
         auto* canvasObj = scene->FindByPath("Canvas");
         ASSERT_NE(canvasObj, nullptr);
@@ -303,6 +315,42 @@ protected:
             EXPECT_TRUE(c[0].x >= rc[0].x - 0.5f && c[0].y >= rc[0].y - 0.5f && c[2].x <= rc[2].x + 0.5f &&
                         c[2].y <= rc[2].y + 0.5f)
                 << path << " lies off the screen at " << w << "x" << h;
+        }
+    }
+
+    /// Every text the scene files write shows whole in its rectangle on a w × h screen: no line
+    /// cut off below, no word broken inside or running out at the side (best-fit texts shrink by themselves).
+    static void CheckTextsFitAt(int w, int h) {
+        for (const char* root : {"Canvas", "CanvasScore", "FirstLoadingParent/CanvasFirstLoading"}) {
+            auto* rootObj = scene->FindByPath(root);
+            ASSERT_NE(rootObj, nullptr) << root;
+            auto* canvas = rootObj->GetComponent<Canvas>();
+            ASSERT_NE(canvas, nullptr) << root;
+            canvas->UpdateLayout(w, h);
+            const float scale = canvas->scaleFactor() > 0 ? canvas->scaleFactor() : 1.0f;
+            for (Text* t : rootObj->GetComponentsInChildren<Text>(true)) {
+                auto face = t->face();
+                if (t->text.empty() || t->resizeTextForBestFit || !face) continue;
+                const std::string path = t->transform()->GetPath();
+                const Rect r = t->rectTransform()->rect();
+                const int px = std::max(1, static_cast<int>(std::lround(t->fontSize * scale)));
+                const bool wrap = t->horizontalOverflow == HorizontalWrapMode::Wrap;
+                const std::vector<uint32_t> cps = DecodeUtf8(t->text);
+                const auto lines = Text::BreakLines(*face, cps, px, wrap ? r.width * scale : 0);
+                for (const auto& l : lines) {
+                    const bool cutWord = l.end < cps.size() && cps[l.end] != ' ' && cps[l.end] != '\n';
+                    EXPECT_FALSE(cutWord)
+                        << path << ": a word of \"" << t->text << "\" is wider than its box";
+                    EXPECT_LE(l.width, r.width * scale + 1)
+                        << path << ": \"" << t->text << "\" runs out at the side";
+                }
+                if (t->verticalOverflow == VerticalWrapMode::Truncate &&
+                    lines.size() > 1) {  // the first line always shows
+                    EXPECT_LE(t->preferredHeight(), r.height + 1)
+                        << path << ": \"" << t->text << "\" has lines cut off below (" << lines.size()
+                        << " lines)";
+                }
+            }
         }
     }
 
@@ -345,21 +393,22 @@ TEST_F(SceneContract, AllParentHoldsTheSixteenScreenPanelsByName) {
 TEST_F(SceneContract, KeyboardHasItsKeyRowsWithLabels) {
     ASSERT_NE(scene, nullptr);
     // row object, first key index, key count
-    const struct {
-        int row, first, count;
-    } rows[] = {{0, 0, 10}, {1, 10, 9}, {2, 19, 7}};
+    const struct { int row, first, count; } rows[] = {{0, 0, 10}, {1, 10, 9}, {2, 19, 7}};
     for (const auto& r : rows) {
         for (int i = r.first; i < r.first + r.count; ++i) {
-            const std::string key = "Canvas/AllParent/Keyboard/BG/Parent/" + std::to_string(r.row) + "/Btn" + std::to_string(i);
+            const std::string key =
+                "Canvas/AllParent/Keyboard/BG/Parent/" + std::to_string(r.row) + "/Btn" + std::to_string(i);
             GameObject* go = scene->FindByPath(key);
             ASSERT_NE(go, nullptr) << key;
-            EXPECT_NE(go->GetComponentByTypeName("Image"), nullptr) << key << " cannot be pressed without a graphic";
+            EXPECT_NE(go->GetComponentByTypeName("Image"), nullptr)
+                << key << " cannot be pressed without a graphic";
             GameObject* label = scene->FindByPath(key + "/kbtxt");
             ASSERT_NE(label, nullptr) << key << "/kbtxt";
             EXPECT_NE(label->GetComponentByTypeName("Text"), nullptr) << key << "/kbtxt";
         }
     }
-    EXPECT_EQ(scene->FindByPath("Canvas/AllParent/Keyboard/BG/Parent/0/Btn10"), nullptr) << "key 10 opens the second row";
+    EXPECT_EQ(scene->FindByPath("Canvas/AllParent/Keyboard/BG/Parent/0/Btn10"), nullptr)
+        << "key 10 opens the second row";
 }
 
 // The throw ignores touches in the bottom-left square of side screen width / 6.4:
@@ -371,7 +420,8 @@ TEST_F(SceneContract, PauseButtonFitsTheSquareTheThrowIgnores) {
     for (const auto& [w, h] : {std::pair{720, 1280}, std::pair{1080, 2160}, std::pair{540, 960}}) {
         canvasObj->GetComponent<Canvas>()->UpdateLayout(w, h);
         const auto rc = dynamic_cast<RectTransform*>(canvasObj->transform())->GetWorldCorners();
-        auto* pause = dynamic_cast<RectTransform*>(scene->FindByPath("Canvas/AllParent/InGame/PauseBtn")->transform());
+        auto* pause =
+            dynamic_cast<RectTransform*>(scene->FindByPath("Canvas/AllParent/InGame/PauseBtn")->transform());
         ASSERT_NE(pause, nullptr);
         const auto c = pause->GetWorldCorners();
         const float side = (rc[2].x - rc[0].x) / 6.4f;
@@ -380,8 +430,18 @@ TEST_F(SceneContract, PauseButtonFitsTheSquareTheThrowIgnores) {
     }
 }
 
-TEST_F(SceneContract, ControlsAreLargeEnoughAndOnScreenAtReferenceSize) { CheckControlsAt(720, 1280); }
+TEST_F(SceneContract, ControlsAreLargeEnoughAndOnScreenAtReferenceSize) {
+    CheckControlsAt(720, 1280);
+}
 
-TEST_F(SceneContract, ControlsAreLargeEnoughAndOnScreenOnATallPhone) { CheckControlsAt(1080, 2160); }
+TEST_F(SceneContract, ControlsAreLargeEnoughAndOnScreenOnATallPhone) {
+    CheckControlsAt(1080, 2160);
+}
+
+TEST_F(SceneContract, TextsShowWholeAtReferenceSizeAndOnATallPhone) {
+    if (!Font::Get("DejaVuSans")) GTEST_SKIP() << "DejaVuSans.ttf not in " << Font::FontsFolder();
+    CheckTextsFitAt(720, 1280);
+    CheckTextsFitAt(1080, 2160);
+}
 
 }  // namespace
