@@ -27,13 +27,17 @@ Scene::~Scene() {
     systems.clear();
 }
 
-void Scene::Adopt(GameObject* object) { objects.emplace_back(object); }
+void Scene::Adopt(GameObject* object) {
+    objects.emplace_back(object);
+}
 
 void Scene::AddRoot(Transform* t) {
     if (std::find(rootList.begin(), rootList.end(), t) == rootList.end()) rootList.push_back(t);
 }
 
-void Scene::RemoveRoot(Transform* t) { rootList.erase(std::remove(rootList.begin(), rootList.end(), t), rootList.end()); }
+void Scene::RemoveRoot(Transform* t) {
+    rootList.erase(std::remove(rootList.begin(), rootList.end(), t), rootList.end());
+}
 
 namespace {
 
@@ -103,13 +107,9 @@ void Scene::ActivateLoaded() {
     }
 }
 
-void Scene::SafeCall(Component* c, const char* hook, const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Log::Error(c->TypeName() + "." + hook + " on " + (c->transform() ? c->transform()->GetPath() : "?") + ": " +
-                   e.what());
-    }
+void Scene::ReportHookError(Component* c, const char* hook, const std::exception& e) {
+    Log::Error(c->TypeName() + "." + hook + " on " + (c->transform() ? c->transform()->GetPath() : "?") +
+               ": " + e.what());
 }
 
 void Scene::RebuildSystemOrder() {
@@ -127,7 +127,8 @@ void Scene::ComponentEnabled(Component* c) {
     if (hooks & kHookLateUpdate) lateList.push_back(c);
     if (!c->started) {
         if (hooks & kHookStart) {
-            if (std::find(pendingStart.begin(), pendingStart.end(), c) == pendingStart.end()) pendingStart.push_back(c);
+            if (std::find(pendingStart.begin(), pendingStart.end(), c) == pendingStart.end())
+                pendingStart.push_back(c);
         } else {
             c->started = true;
         }
@@ -212,7 +213,8 @@ void Scene::Schedule(Behaviour* owner, const std::string& method, double delay, 
         Log::Error("Invoke: " + owner->TypeName() + " has no method \"" + method + "\" that can be named");
         return;
     }
-    calls.push_back({owner, method, Time::time + std::max(0.0, delay), period > 0 ? period : -1.0, nextSeq++});
+    calls.push_back(
+        {owner, method, Time::time + std::max(0.0, delay), period > 0 ? period : -1.0, nextSeq++});
 }
 
 void Scene::Cancel(Behaviour* owner, const std::string* method) {
@@ -295,16 +297,24 @@ void Scene::RunCoroutines() {
         if (Time::frameCount <= w.frame) continue;
         bool ready = false;
         switch (w.kind) {
-            case CoroutineWait::Kind::NextFrame: ready = true; break;
-            case CoroutineWait::Kind::Seconds: ready = Time::time + 1e-6 >= w.resumeAt; break;
-            case CoroutineWait::Kind::Until: ready = !w.until || w.until(); break;
+            case CoroutineWait::Kind::NextFrame:
+                ready = true;
+                break;
+            case CoroutineWait::Kind::Seconds:
+                ready = Time::time + 1e-6 >= w.resumeAt;
+                break;
+            case CoroutineWait::Kind::Until:
+                ready = !w.until || w.until();
+                break;
         }
         if (ready) Resume(*r);
     }
     std::erase_if(routines, [](const std::unique_ptr<Routine>& r) { return r->stopped && !r->running; });
 }
 
-void Scene::QueueDestroy(GameObject* object) { destroyQueue.push_back(object); }
+void Scene::QueueDestroy(GameObject* object) {
+    destroyQueue.push_back(object);
+}
 
 void Scene::FlushDestroys() {
     while (!destroyQueue.empty()) {

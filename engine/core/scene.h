@@ -8,6 +8,7 @@
 // Depends on: game_object.h, behaviour.h, coroutine.h, time.h.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -108,7 +109,17 @@ public:
     void ComponentDisabled(Component* c);
     void QueueDestroy(GameObject* object);
     /// Runs a hook, logging (not propagating) any exception with the object's path.
-    static void SafeCall(Component* c, const char* hook, const std::function<void()>& fn);
+    /// A template so that the per-frame hooks need no std::function (and no allocation).
+    template <class F>
+    static void SafeCall(Component* c, const char* hook, F&& fn) {
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            ReportHookError(c, hook, e);
+        }
+    }
+    /// Logs an exception that stopped `hook` of `c`, with the object's path.
+    static void ReportHookError(Component* c, const char* hook, const std::exception& e);
 
     void AddRoot(Transform* t);
     void RemoveRoot(Transform* t);
