@@ -1,4 +1,4 @@
-// BlurEffect: downsample, separable Gaussian passes, stretch back.
+// BlurEffect: the scene drawn small, separable Gaussian passes, stretch back.
 #include "engine/render/blur_effect.h"
 
 #include <algorithm>
@@ -21,28 +21,20 @@ void Fit(std::shared_ptr<RenderTexture>& rt, int w, int h, int depthBits, const 
 
 unsigned BlurEffect::BeginScene(int width, int height) {
     if (!GlApi::Live()) return 0;
-    Fit(sceneTexture, width, height, 24, "blurScene");
     const int ds = std::clamp(downsample, 1, 8);
     const int w = std::max(width / ds, 1), h = std::max(height / ds, 1);
-    Fit(workA, w, h, 0, "blurA");
+    Fit(workA, w, h, 24, "blurA");
     Fit(workB, w, h, 0, "blurB");
-    return sceneTexture->FramebufferHandle();
+    return workA->FramebufferHandle();
 }
 
 void BlurEffect::Apply(unsigned targetFbo, const Vector4& viewport) {
     GlProgram* blit = RenderPipeline::PostProgram("Blit");
     GlProgram* blur = RenderPipeline::PostProgram("Blur");
-    if (!blit || !blur || !sceneTexture || !workA || !workB) return;
+    if (!blit || !blur || !workA || !workB) return;
     const int w = workA->width(), h = workA->height();
     glActiveTexture(GL_TEXTURE0);
-
-    // Shrink (bilinear: each work texel averages a block of the scene).
-    glBindFramebuffer(GL_FRAMEBUFFER, workA->FramebufferHandle());
     glViewport(0, 0, w, h);
-    blit->Use();
-    blit->Set("uTex", 0);
-    glBindTexture(GL_TEXTURE_2D, sceneTexture->NativeHandle());
-    RenderPipeline::DrawFullScreen();
 
     blur->Use();
     blur->Set("uTex", 0);
@@ -59,9 +51,10 @@ void BlurEffect::Apply(unsigned targetFbo, const Vector4& viewport) {
     }
 
     glBindFramebuffer(GL_FRAMEBUFFER, targetFbo);
-    glViewport(static_cast<GLint>(viewport.x), static_cast<GLint>(viewport.y), static_cast<GLsizei>(viewport.z),
-               static_cast<GLsizei>(viewport.w));
+    glViewport(static_cast<GLint>(viewport.x), static_cast<GLint>(viewport.y),
+               static_cast<GLsizei>(viewport.z), static_cast<GLsizei>(viewport.w));
     blit->Use();
+    blit->Set("uTex", 0);
     glBindTexture(GL_TEXTURE_2D, workA->NativeHandle());
     RenderPipeline::DrawFullScreen();
     GlApi::CheckError("BlurEffect");

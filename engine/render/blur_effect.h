@@ -1,7 +1,9 @@
 // BlurEffect: a full-screen Gaussian blur of its camera's picture (the game
-// view behind menus). The camera draws into a texture, which is shrunk by
-// `downsample`, blurred `iterations` times with a separable 9-tap kernel
-// spread by `strength`, and stretched back onto the camera's viewport.
+// view behind menus). The camera draws straight into a work texture
+// `downsample` times smaller than its viewport (detail finer than the blur
+// would be lost anyway, and a quarter of the pixels are shaded at the default
+// 2), which is blurred `iterations` times with a separable 9-tap kernel
+// spread by `strength` and stretched back onto the camera's viewport.
 // Depends on: engine/core (Component), render_texture.h.
 #pragma once
 
@@ -18,7 +20,10 @@ public:
     BlurEffect() = default;
     /// Copies the settings; the work textures are made again.
     BlurEffect(const BlurEffect& other)
-        : Component(other), strength(other.strength), iterations(other.iterations), downsample(other.downsample) {}
+        : Component(other),
+          strength(other.strength),
+          iterations(other.iterations),
+          downsample(other.downsample) {}
 
     /// Spread of the kernel in work-texture texels (0: no blur).
     float strength = 1.5f;
@@ -28,13 +33,16 @@ public:
     int downsample = 2;
 
     // Used by the camera while drawing (render thread).
-    /// The framebuffer the camera draws the scene into, sized `width` × `height`.
+    /// The framebuffer the camera draws the scene into for a viewport of
+    /// `width` × `height` pixels; SceneWidth() × SceneHeight() is its size.
     unsigned BeginScene(int width, int height);
+    int SceneWidth() const { return workA ? workA->width() : 0; }
+    int SceneHeight() const { return workA ? workA->height() : 0; }
     /// Blurs what was drawn and draws it into `targetFbo` at `viewport` (pixels: x, y, w, h).
     void Apply(unsigned targetFbo, const Vector4& viewport);
 
 private:
-    std::shared_ptr<RenderTexture> sceneTexture, workA, workB;
+    std::shared_ptr<RenderTexture> workA, workB;  ///< A holds the scene (with depth), then each finished pass
 };
 
 }  // namespace engine

@@ -499,8 +499,8 @@ void RenderPipeline::RenderCamera(Camera& camera) {
             blur = nullptr;
         } else {
             glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
-            glViewport(0, 0, vw, vh);
-            ctx.viewportPixels = Vector4(0, 0, vw, vh);
+            glViewport(0, 0, blur->SceneWidth(), blur->SceneHeight());
+            ctx.viewportPixels = Vector4(0, 0, blur->SceneWidth(), blur->SceneHeight());
         }
     }
     if (!blur) {
