@@ -95,8 +95,8 @@ vec3 Shade(vec3 albedo, vec3 n, vec3 v, vec3 l, vec3 light) {
     float ndl = max(dot(n, l), 0.0);
 #ifdef SPECULAR
     vec3 h = normalize(l + v);
-    float spec = exp2(uExponent * log2(max(dot(n, h), 1e-6))) * uSpecScale;
-    return light * ((albedo + spec) * ndl);
+    float highlight = exp2(uExponent * log2(max(dot(n, h), 1e-6))) * uSpecScale;
+    return light * ((albedo + highlight) * ndl);
 #else
     return light * (albedo * ndl);
 #endif
