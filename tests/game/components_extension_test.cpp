@@ -8,10 +8,8 @@
 #include <vector>
 
 #include "engine/core/content_error.h"
-#include "engine/core/core_types.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
-#include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/render/material.h"
 #include "engine/ui/canvas.h"
@@ -19,6 +17,7 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_types.h"
 #include "src/ui/components/extension_methods.h"
+#include "tests/ui/ui_fixture.h"
 
 namespace {
 
@@ -31,24 +30,8 @@ using game::ExtensionMethods;
                                          << want.x << ", " << want.y << ", " << want.z << ")";
 }
 
-class ExtensionTest : public ::testing::Test {
-protected:
-    Scene* scene = nullptr;
-    void SetUp() override {
-        Time::Reset();
-        Input::Reset();
-        RegisterCoreTypes();
-        RegisterUiTypes();
-        Canvas::SetDefaultScreenSize(720, 1280);
-        SceneManager::SetActiveScene(std::make_unique<Scene>("extension-test"));
-        scene = SceneManager::ActiveScene();
-    }
-    void TearDown() override {
-        SceneManager::Unload();
-        Input::Reset();
-        Canvas::SetDefaultScreenSize(540, 960);
-    }
-};
+/// The UI tests' fixture: a fresh scene on a 720 × 1280 screen with clean clocks and input.
+using ExtensionTest = uitest::UiTest;
 
 TEST_F(ExtensionTest, SettersReplaceOneComponentOnly) {
     GameObject* parentObj = GameObject::Create("Parent", nullptr, scene);
