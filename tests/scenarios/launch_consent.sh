@@ -3,9 +3,7 @@
 # "true" shows the consent view after 4 s and holds the game until the start
 # button; the next launch skips the check. No service: the overlay goes after
 # 4 s and nothing is stored, so the check runs again next time.
-set -euo pipefail
-exe=$1
-work=$(mktemp -d)
+source "$(dirname "$0")/launch.bash"
 trap 'kill $server 2>/dev/null || true; rm -rf "$work"' EXIT
 mkdir -p "$work/www/getconfig" "$work/data" "$work/data2"
 echo '{"gdprApplies": true}' > "$work/www/getconfig/pubvendors"
@@ -14,17 +12,8 @@ python3 -m http.server "$port" --bind 127.0.0.1 --directory "$work/www" >/dev/nu
 server=$!
 for _ in $(seq 50); do python3 -c "import socket; socket.create_connection(('127.0.0.1',$port),0.2)" 2>/dev/null && break; sleep 0.1; done
 echo "{\"consentBaseUrl\": \"http://127.0.0.1:$port\"}" > "$work/consent.json"
-echo '{"consentBaseUrl": "http://127.0.0.1:9"}' > "$work/none.json"
 
-run() {  # run CONFIG DATA SCRIPT
-    printf '%s\n' "$3" > "$work/s.txt"
-    "$exe" --headless --seed 1 --config "$1" --data-dir "$2" --script "$work/s.txt" 2>"$work/log.txt" || {
-        cat "$work/log.txt" >&2
-        return 1
-    }
-}
-
-run "$work/consent.json" "$work/data" "
+launch "$work/consent.json" "$work/data" "
 wait 3.9
 expect FirstLoadingParent:active == 1
 expect MainScriptObj:MainScript.isGDPRApplicable == true
@@ -39,13 +28,13 @@ expect MainScriptObj:MainScript.levelLoadingDone == 1
 expect FirstLoadingParent:active == 0"
 grep -q '"gdprConsentDone":1' "$work/data/prefs.json"
 
-run "$work/consent.json" "$work/data" "
+launch "$work/consent.json" "$work/data" "
 wait 4.2
 expect log YW Debug: Consent already saved
 expect FirstLoadingParent:active == 0
 expect MainScriptObj:MainScript.levelLoadingDone == 1"
 
-run "$work/none.json" "$work/data2" "
+launch "$offline" "$work/data2" "
 wait 4.2
 expect log No connection, going with null. Error:
 expect MainScriptObj:MainScript.isGDPRApplicable == null

@@ -2,19 +2,9 @@
 # The console over two launches with one data folder: the first launch needs
 # ten taps on the version label, and opening the console leaves a preference
 # behind, so after a restart a single tap opens it.
-set -euo pipefail
-exe=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-config="$(dirname "$0")/offline.json"
+source "$(dirname "$0")/launch.bash"
 
-run() {  # run SCRIPT
-    printf '%s\n' "$1" > "$work/s.txt"
-    "$exe" --headless --seed 1 --config "$config" --data-dir "$work/data" --script "$work/s.txt" >"$work/out.txt" 2>&1 || {
-        cat "$work/out.txt" >&2
-        return 1
-    }
-}
+run() { launch "$offline" "$work/data" "$1"; }
 
 taps=$(for _ in $(seq 9); do echo "tap Canvas/AllParent/About/BG/TextGroup/Version"; done)
 run "wait 4.5

@@ -4,19 +4,9 @@
 # when the game starts) and ends an endless game with a best score (saved at
 # the end); the second launch with the same data folder reads all of it back
 # and counts itself as the second launch.
-set -euo pipefail
-exe=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-config="$(dirname "$0")/offline.json"
+source "$(dirname "$0")/launch.bash"
 
-run() {  # run SCRIPT
-    printf '%s\n' "$1" > "$work/s.txt"
-    "$exe" --headless --seed 1 --config "$config" --data-dir "$work/data" --script "$work/s.txt" >"$work/out.txt" 2>&1 || {
-        cat "$work/out.txt" >&2
-        return 1
-    }
-}
+run() { launch "$offline" "$work/data" "$1"; }
 
 run "wait 4.5
 expect MainScriptObj:MainScript.startupCounter == 1

@@ -3,11 +3,7 @@
 # thousand random taps, swipes, back keys, typed words and throws, from fixed
 # seeds. The game must come through without a crash and without writing a
 # single error line (a missing object, a failed hook, a bad index).
-set -euo pipefail
-exe=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-config="$(dirname "$0")/offline.json"
+source "$(dirname "$0")/launch.bash"
 
 # make_script SEED START_MODE (none | TimeTrialBtn | EndlessBtn | PracticeBtn)
 make_script() {
@@ -44,9 +40,7 @@ EOF
 
 seed=1
 for mode in none TimeTrialBtn EndlessBtn PracticeBtn; do
-    make_script "$seed" "$mode" > "$work/s.txt"
-    if ! "$exe" --headless --seed "$seed" --config "$config" --data-dir "$work/data$seed" --script "$work/s.txt" \
-        >"$work/out.txt" 2>&1; then
+    if ! launch "$offline" "$work/data$seed" "$(make_script "$seed" "$mode")" "$seed" 2>/dev/null; then
         echo "soak $mode (seed $seed): the run failed" >&2
         tail -20 "$work/out.txt" >&2
         exit 1
