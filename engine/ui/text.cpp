@@ -80,6 +80,21 @@ int Text::PixelSize(float scale) const {
     return std::max(1, static_cast<int>(std::lround(fontSize * scale)));
 }
 
+namespace {
+/// Every line within `rectW` pixels and no word cut inside (a cut means the word alone is too wide).
+bool LinesWithinWidth(const std::vector<uint32_t>& cps, const std::vector<Text::Line>& lines, float rectW) {
+    for (const Text::Line& l : lines) {
+        const bool cutWord = l.end < cps.size() && cps[l.end] != ' ' && cps[l.end] != '\n';
+        if (l.width > rectW + 0.5f || cutWord) return false;
+    }
+    return true;
+}
+}  // namespace
+
+float Text::BlockHeight(const Font& f, int px, size_t lineCount) const {
+    return f.LineHeight(px) * (1 + (static_cast<float>(lineCount) - 1) * lineSpacing);
+}
+
 int Text::LayoutPixelSize(const Font& f, const std::vector<uint32_t>& cps, float scale, float rectW,
                           float rectH) const {
     if (!resizeTextForBestFit) return PixelSize(scale);
@@ -89,16 +104,25 @@ int Text::LayoutPixelSize(const Font& f, const std::vector<uint32_t>& cps, float
     for (int size = std::max(smallest, resizeTextMaxSize); size >= smallest; --size) {
         px = std::max(1, static_cast<int>(std::lround(size * scale)));
         const std::vector<Line> lines = BreakLines(f, cps, px, wrap ? rectW : 0);
-        bool fits = true;
-        for (const Line& l : lines) {
-            // A line cut inside a word means the word alone is too wide.
-            const bool cutWord = l.end < cps.size() && cps[l.end] != ' ' && cps[l.end] != '\n';
-            if (l.width > rectW + 0.5f || cutWord) fits = false;
-        }
-        const float height = f.LineHeight(px) * (1 + (lines.size() - 1) * lineSpacing);
-        if (fits && height <= rectH + 0.5f) break;
+        if (LinesWithinWidth(cps, lines, rectW) && BlockHeight(f, px, lines.size()) <= rectH + 0.5f) break;
     }
     return px;  // the smallest size when nothing fits
+}
+
+bool Text::ShowsWhole() const {
+    auto f = face();
+    const RectTransform* rt = rectTransform();
+    if (!f || !rt || text.empty()) return true;
+    const float scale = CurrentScale();
+    const float rectW = rt->rect().width * scale, rectH = rt->rect().height * scale;
+    const std::vector<uint32_t> cps = DecodeUtf8(text);
+    const int px = LayoutPixelSize(*f, cps, scale, rectW, rectH);
+    const std::vector<Line> lines =
+        BreakLines(*f, cps, px, horizontalOverflow == HorizontalWrapMode::Wrap ? rectW : 0);
+    if (!LinesWithinWidth(cps, lines, rectW)) return false;
+    // Truncation drops whole lines below the box; the first line always shows.
+    return verticalOverflow == VerticalWrapMode::Overflow || lines.size() == 1 ||
+           BlockHeight(*f, px, lines.size()) <= rectH + 0.5f;
 }
 
 float Text::preferredWidth() const {
@@ -186,7 +210,7 @@ void Text::BuildMesh(UiMesh& mesh, const std::shared_ptr<Font>& f, const Rect& r
         while (keep < lines.size() && lineHeight + keep * step <= rectH + 0.5f) ++keep;
         lines.resize(keep);
     }
-    const float blockH = lineHeight + (lines.size() - 1) * step;
+    const float blockH = BlockHeight(*f, px, lines.size());
     const int a = static_cast<int>(alignment);
     const int column = a % 3, row = a / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
     float top = 0;                          // block top, pixels from the rectangle's top edge downwards

@@ -90,6 +90,9 @@ public:
     float preferredHeight() const;
     /// The number of lines as laid out in the rectangle now (after wrapping, before truncation).
     int LineCount() const;
+    /// True when the text as laid out now shows whole in its rectangle: no word wider than the
+    /// box, no line running out at the side, no line dropped below it.
+    bool ShowsWhole() const;
 
     void PopulateMesh(UiMesh& mesh, const GraphicContext& ctx) override;
     std::shared_ptr<Texture> mainTexture() const override;
@@ -139,6 +142,8 @@ private:
     /// pixels.
     int LayoutPixelSize(const Font& f, const std::vector<uint32_t>& cps, float scale, float rectW,
                         float rectH) const;
+    /// Height in pixels of `lineCount` lines at pixel size `px`.
+    float BlockHeight(const Font& f, int px, size_t lineCount) const;
 };
 
 }  // namespace engine

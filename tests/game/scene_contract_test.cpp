@@ -7,8 +7,6 @@
 // Depends on: the engine's type registries, the generated assets, the game's types.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -33,7 +31,6 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_types.h"
-#include "engine/ui/utf8.h"
 #include "src/game/game_enums.h"
 #include "src/game/game_types.h"
 
@@ -319,7 +316,7 @@ protected:
     }
 
     /// Every text the scene files write shows whole in its rectangle on a w × h screen: no line
-    /// cut off below, no word broken inside or running out at the side (best-fit texts shrink by themselves).
+    /// cut off below, no word broken inside or running out at the side.
     static void CheckTextsFitAt(int w, int h) {
         for (const char* root : {"Canvas", "CanvasScore", "FirstLoadingParent/CanvasFirstLoading"}) {
             auto* rootObj = scene->FindByPath(root);
@@ -327,29 +324,9 @@ protected:
             auto* canvas = rootObj->GetComponent<Canvas>();
             ASSERT_NE(canvas, nullptr) << root;
             canvas->UpdateLayout(w, h);
-            const float scale = canvas->scaleFactor() > 0 ? canvas->scaleFactor() : 1.0f;
             for (Text* t : rootObj->GetComponentsInChildren<Text>(true)) {
-                auto face = t->face();
-                if (t->text.empty() || t->resizeTextForBestFit || !face) continue;
-                const std::string path = t->transform()->GetPath();
-                const Rect r = t->rectTransform()->rect();
-                const int px = std::max(1, static_cast<int>(std::lround(t->fontSize * scale)));
-                const bool wrap = t->horizontalOverflow == HorizontalWrapMode::Wrap;
-                const std::vector<uint32_t> cps = DecodeUtf8(t->text);
-                const auto lines = Text::BreakLines(*face, cps, px, wrap ? r.width * scale : 0);
-                for (const auto& l : lines) {
-                    const bool cutWord = l.end < cps.size() && cps[l.end] != ' ' && cps[l.end] != '\n';
-                    EXPECT_FALSE(cutWord)
-                        << path << ": a word of \"" << t->text << "\" is wider than its box";
-                    EXPECT_LE(l.width, r.width * scale + 1)
-                        << path << ": \"" << t->text << "\" runs out at the side";
-                }
-                if (t->verticalOverflow == VerticalWrapMode::Truncate &&
-                    lines.size() > 1) {  // the first line always shows
-                    EXPECT_LE(t->preferredHeight(), r.height + 1)
-                        << path << ": \"" << t->text << "\" has lines cut off below (" << lines.size()
-                        << " lines)";
-                }
+                EXPECT_TRUE(t->ShowsWhole()) << t->transform()->GetPath() << ": \"" << t->text
+                                             << "\" does not show whole at " << w << "x" << h;
             }
         }
     }
