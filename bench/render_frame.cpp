@@ -140,7 +140,7 @@ void BM_ShowcaseFrame(benchmark::State& state) {
 
 BENCHMARK(BM_EmptyFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 // Argument: the render scale of the 3D picture in percent (the UI stays at full size).
-BENCHMARK(BM_ShowcaseFrame)->Arg(100)->Arg(70)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowcaseFrame)->Arg(100)->Arg(85)->Arg(70)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/quality_settings.h"
 #include "engine/render/render_pipeline.h"
 
 namespace engine {
@@ -62,9 +63,12 @@ void ShowcaseMirror::OnWillRenderObject(Camera* viewer) {
     mirrorCamera->SetWorldToCameraMatrix(view);
     mirrorCamera->SetProjectionMatrix(viewer->CalculateObliqueMatrix(clip));
     // Mirroring turns the winding inside out.
+    const int pixelLights = QualitySettings::pixelLightCount;
+    if (disablePixelLights) QualitySettings::pixelLightCount = 0;
     Renderer::SetInvertCulling(true);
     mirrorCamera->Render();
     Renderer::SetInvertCulling(false);
+    QualitySettings::pixelLightCount = pixelLights;
     floorRenderer->material()->SetTexture("_ReflectionTex", texture);
     insideReflection = false;
 }

@@ -20,7 +20,8 @@ public:
     ShowcaseMirror() = default;
     ShowcaseMirror(const ShowcaseMirror& other)
         : Behaviour(other), mirrorCamera(other.mirrorCamera), resolutionScale(other.resolutionScale),
-          clipPlaneOffset(other.clipPlaneOffset), reflectLayers(other.reflectLayers) {}
+          clipPlaneOffset(other.clipPlaneOffset), reflectLayers(other.reflectLayers),
+          disablePixelLights(other.disablePixelLights) {}
 
     /// A disabled camera on some object, driven by this behaviour.
     Camera* mirrorCamera = nullptr;
@@ -30,6 +31,9 @@ public:
     float clipPlaneOffset = 0.02f;
     /// Layers seen in the reflection.
     int reflectLayers = ~(1 << 4);
+    /// Shades the reflection with per-vertex lights only: a blurred, dimmed
+    /// picture on the floor shows no highlight detail, and it halves its fill cost.
+    bool disablePixelLights = true;
 
     void OnWillRenderObject(Camera* viewer) override;
     void RemapReferences(const ReferenceMap& map) override { map.Remap(mirrorCamera); }

@@ -13,7 +13,8 @@ void RegisterShowcaseTypes() {
         .Field("mirrorCamera", &ShowcaseMirror::mirrorCamera)
         .Field("resolutionScale", &ShowcaseMirror::resolutionScale)
         .Field("clipPlaneOffset", &ShowcaseMirror::clipPlaneOffset)
-        .Field("reflectLayers", &ShowcaseMirror::reflectLayers);
+        .Field("reflectLayers", &ShowcaseMirror::reflectLayers)
+        .Field("disablePixelLights", &ShowcaseMirror::disablePixelLights);
     RegisterType<ShowcaseMotion>()
         .Field("orbitRadius", &ShowcaseMotion::orbitRadius)
         .Field("orbitSpeed", &ShowcaseMotion::orbitSpeed)

@@ -75,6 +75,26 @@ Matrix4x4 Camera::worldToCameraMatrix() const {
     return flip * glm::inverse(l2w);
 }
 
+bool Camera::IsBoxVisible(const Vector3& min, const Vector3& max) const {
+    // The six planes of the clip volume (-w <= x, y, z <= w) in world space,
+    // read off the rows of projection × view; the box is outside when its
+    // corner furthest along a plane's normal is still behind that plane.
+    const Matrix4x4 m = projectionMatrix() * worldToCameraMatrix();
+    const Vector4 row[4] = {{m[0][0], m[1][0], m[2][0], m[3][0]},
+                            {m[0][1], m[1][1], m[2][1], m[3][1]},
+                            {m[0][2], m[1][2], m[2][2], m[3][2]},
+                            {m[0][3], m[1][3], m[2][3], m[3][3]}};
+    for (int axis = 0; axis < 3; ++axis) {
+        for (const float side : {1.0f, -1.0f}) {
+            const Vector4 plane = row[3] + side * row[axis];
+            const Vector3 far(plane.x >= 0 ? max.x : min.x, plane.y >= 0 ? max.y : min.y,
+                              plane.z >= 0 ? max.z : min.z);
+            if (glm::dot(Vector3(plane), far) + plane.w < 0) return false;
+        }
+    }
+    return true;
+}
+
 Matrix4x4 Camera::CalculateObliqueMatrix(const Vector4& clipPlane) const {
     // Replace the projection's near plane by `clipPlane` (camera space) and
     // keep the far plane as close as the shear allows.

@@ -76,6 +76,12 @@ public:
     /// normal, w the offset; points p with dot(xyz, p) + w < 0 are clipped).
     Matrix4x4 CalculateObliqueMatrix(const Vector4& clipPlane) const;
 
+    /// Whether any part of the world box from `min` to `max` may lie in the
+    /// camera's view volume (projection × view, overrides included). A box
+    /// close to a corner of the volume can pass without being seen; a box
+    /// that fails is certainly outside.
+    bool IsBoxVisible(const Vector3& min, const Vector3& max) const;
+
     Ray ScreenPointToRay(const Vector3& screenPoint) const;
     Ray ViewportPointToRay(const Vector3& viewportPoint) const;
     /// The world point at screen (x, y) and distance z along forward.

@@ -12,6 +12,21 @@ Vector3 MeshRenderer::SortPoint() const {
     return transform()->TransformPoint(centre);
 }
 
+bool MeshRenderer::WorldBounds(Vector3& min, Vector3& max) const {
+    if (!mesh || mesh->vertices.empty()) return false;
+    // The mesh box's centre and half extents through the object's matrix:
+    // each world half extent sums the absolute contributions of the local ones.
+    const Vector3 lo = mesh->boundsMin(), hi = mesh->boundsMax();
+    const Matrix4x4 m = transform()->localToWorldMatrix();
+    const Vector3 centre = Vector3(m * Vector4((lo + hi) * 0.5f, 1.0f));
+    const Vector3 half = (hi - lo) * 0.5f;
+    Vector3 extent(0);
+    for (int axis = 0; axis < 3; ++axis) extent += glm::abs(Vector3(m[axis])) * half[axis];
+    min = centre - extent;
+    max = centre + extent;
+    return true;
+}
+
 void MeshRenderer::DrawGeometry(DrawContext& ctx, size_t) {
     if (!mesh) return;
     ctx.DrawMesh(*mesh, transform()->localToWorldMatrix());

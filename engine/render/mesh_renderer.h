@@ -19,6 +19,7 @@ public:
     std::shared_ptr<Mesh> mesh;
 
     Vector3 SortPoint() const override;
+    bool WorldBounds(Vector3& min, Vector3& max) const override;
     void DrawGeometry(DrawContext& ctx, size_t index) override;
 };
 

@@ -58,7 +58,9 @@ const std::shared_ptr<Texture>& ParticleSystem::SoftTexture() {
                 img.Set(x, y, {255, 255, 255, static_cast<uint8_t>(a * 255 + 0.5f)});
             }
         }
-        auto t = Texture::FromImage(img, "particleSoft", FilterMode::Trilinear, TextureWrapMode::Clamp, true);
+        // A smooth gradient needs no mipmaps to stay clean when small, and
+        // plain bilinear sampling is a third cheaper for a software rasteriser.
+        auto t = Texture::FromImage(img, "particleSoft", FilterMode::Bilinear, TextureWrapMode::Clamp, false);
         t->keepPixels = true;
         return t;
     }();

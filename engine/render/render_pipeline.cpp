@@ -41,23 +41,36 @@ out vec2 vUv;
 out vec4 vColor;
 #if VERTEX_LIGHTS > 0
 // Lights past the pixel-light count: diffuse only, per vertex (cheap).
-uniform vec4 uVertexLightPos[VERTEX_LIGHTS];   // xyz, range
+uniform vec4 uVertexLightPos[VERTEX_LIGHTS];   // xyz, 1 / range²
 uniform vec3 uVertexLightColor[VERTEX_LIGHTS];
+#endif
+#ifdef VERTEX_DIFFUSE
+// Without a highlight, ambient and directional light change smoothly over a
+// surface (not at all over a flat one): they are lit per vertex.
+uniform vec3 uAmbient;
+uniform vec3 uDirDir;
+uniform vec3 uDirColor;
+#endif
+#if VERTEX_LIGHTS > 0 || defined(VERTEX_DIFFUSE)
 out vec3 vVertexLight;
 #endif
 void main() {
     vec4 w = uModel * vec4(aPosition, 1.0);
     vWorldPos = w.xyz;
     vNormal = mat3(uNormalMatrix) * aNormal;
-#if VERTEX_LIGHTS > 0
+#if VERTEX_LIGHTS > 0 || defined(VERTEX_DIFFUSE)
     vec3 wn = normalize(vNormal);
     vVertexLight = vec3(0.0);
+#endif
+#ifdef VERTEX_DIFFUSE
+    vVertexLight = uAmbient + uDirColor * max(dot(wn, uDirDir), 0.0);
+#endif
+#if VERTEX_LIGHTS > 0
     for (int i = 0; i < VERTEX_LIGHTS; ++i) {
         vec3 d = uVertexLightPos[i].xyz - w.xyz;
-        float dist = max(length(d), 1e-4);
-        float r = uVertexLightPos[i].w;
-        float fall = clamp(1.0 - (dist * dist) / (r * r), 0.0, 1.0);
-        vVertexLight += uVertexLightColor[i] * (fall * fall * max(dot(wn, d / dist), 0.0));
+        float dist2 = max(dot(d, d), 1e-8);
+        float fall = clamp(1.0 - dist2 * uVertexLightPos[i].w, 0.0, 1.0);
+        vVertexLight += uVertexLightColor[i] * (fall * fall * max(dot(wn, d), 0.0) * inversesqrt(dist2));
     }
 #endif
     vUv = aUv * uMainTexST.xy + uMainTexST.zw;
@@ -78,24 +91,31 @@ in vec2 vUv;
 in vec4 vColor;
 out vec4 fragColor;
 #ifdef LIT
+#ifndef VERTEX_DIFFUSE
 uniform vec3 uAmbient;
 uniform vec3 uDirDir;     // towards the light
 uniform vec3 uDirColor;
+#endif
 #if POINT_LIGHTS > 0
-uniform vec4 uPointPos[POINT_LIGHTS];   // xyz, range
+uniform vec4 uPointPos[POINT_LIGHTS];   // xyz, 1 / range²
 uniform vec3 uPointColor[POINT_LIGHTS];
 #endif
-uniform float uExponent;   // Blinn-Phong exponent from _Glossiness
-uniform float uSpecScale;  // _Specular × the exponent's normalisation
+uniform float uSpecSharpness;  // the Blinn-Phong exponent from _Glossiness, / 8
+uniform float uSpecScale;      // _Specular × the exponent's normalisation
 uniform vec3 uEmission;
-#if VERTEX_LIGHTS > 0
+#if VERTEX_LIGHTS > 0 || defined(VERTEX_DIFFUSE)
 in vec3 vVertexLight;
 #endif
 vec3 Shade(vec3 albedo, vec3 n, vec3 v, vec3 l, vec3 light) {
     float ndl = max(dot(n, l), 0.0);
 #ifdef SPECULAR
     vec3 h = normalize(l + v);
-    float highlight = exp2(uExponent * log2(max(dot(n, h), 1e-6))) * uSpecScale;
+    // pow(n·h, e) as (1 - (1 - n·h)·e/8)^8: the same lobe to the eye, without
+    // the exp2/log2 pair that costs a software rasteriser most of this shader.
+    float t = max(1.0 - (1.0 - dot(n, h)) * uSpecSharpness, 0.0);
+    t *= t;
+    t *= t;
+    float highlight = t * t * uSpecScale;
     return light * ((albedo + highlight) * ndl);
 #else
     return light * (albedo * ndl);
@@ -115,27 +135,32 @@ void main() {
 #endif
     vec3 rgb = base.rgb;
 #ifdef LIT
+#if POINT_LIGHTS > 0 || !defined(VERTEX_DIFFUSE)
     vec3 n = normalize(vNormal);
 #ifdef TWO_SIDED
     if (!gl_FrontFacing) n = -n;
+#endif
 #endif
 #if defined(SPECULAR) || defined(REFLECT)
     vec3 v = normalize(uCameraPos - vWorldPos);
 #else
     vec3 v = vec3(0.0);
 #endif
+#ifdef VERTEX_DIFFUSE
+    vec3 lit = vVertexLight * base.rgb;
+#else
     vec3 lit = uAmbient * base.rgb;
 #if VERTEX_LIGHTS > 0
     lit += vVertexLight * base.rgb;
 #endif
     lit += Shade(base.rgb, n, v, uDirDir, uDirColor);
+#endif
 #if POINT_LIGHTS > 0
     for (int i = 0; i < POINT_LIGHTS; ++i) {
         vec3 d = uPointPos[i].xyz - vWorldPos;
-        float dist = max(length(d), 1e-4);
-        float r = uPointPos[i].w;
-        float fall = clamp(1.0 - (dist * dist) / (r * r), 0.0, 1.0);
-        lit += Shade(base.rgb, n, v, d / dist, uPointColor[i] * (fall * fall));
+        float dist2 = max(dot(d, d), 1e-8);
+        float fall = clamp(1.0 - dist2 * uPointPos[i].w, 0.0, 1.0);
+        lit += Shade(base.rgb, n, v, d * inversesqrt(dist2), uPointColor[i] * (fall * fall));
     }
 #endif
     rgb = lit + uEmission;
@@ -143,7 +168,9 @@ void main() {
 #ifdef REFLECT
     vec2 suv = (gl_FragCoord.xy - uViewport.xy) / uViewport.zw;
     vec3 refl = texture(uReflectionTex, suv).rgb;
-    float fresnel = uReflectionStrength * (0.65 + 0.35 * pow(1.0 - max(dot(n, v), 0.0), 4.0));
+    float grazing = 1.0 - max(dot(n, v), 0.0);
+    grazing *= grazing;
+    float fresnel = uReflectionStrength * (0.65 + 0.35 * grazing * grazing);
     rgb = rgb * (1.0 - 0.5 * fresnel) + refl * fresnel;
 #endif
 #ifdef FOG
@@ -257,6 +284,7 @@ GlProgram* RenderPipeline::ProgramFor(const Shader* shader, int pointLights, int
     if (specular) defines += "#define SPECULAR\n";
     if (shader->cull == CullMode::Off) defines += "#define TWO_SIDED\n";
     if (shader->lit) defines += "#define LIT\n";
+    if (shader->lit && !specular && !reflection && shader->cull != CullMode::Off) defines += "#define VERTEX_DIFFUSE\n";
     if (reflection) defines += "#define REFLECT\n";
     if (shader->blend == BlendMode::Additive) defines += "#define ADDITIVE\n";
     auto p = std::make_unique<GlProgram>();
@@ -299,7 +327,7 @@ void RenderPipeline::DrawFullScreen() {
     glBindVertexArray(0);
 }
 
-void RenderPipeline::BindMaterial(DrawContext& ctx, Material& material, const Vector3& where) {
+void RenderPipeline::BindMaterial(DrawContext& ctx, Material& material, const Vector3& where, const WorldBox* box) {
     const Shader* shader = material.shader();
     // The point lights that reach this object, strongest at its place first.
     struct Pick {
@@ -312,9 +340,18 @@ void RenderPipeline::BindMaterial(DrawContext& ctx, Material& material, const Ve
     const int allowed = QualitySettings::kMaxPointLights;
     if (shader->lit) {
         for (Light* l : ctx.pointLights) {
-            const float dist = glm::length(l->transform()->position() - where);
-            const float reach = l->range + 2.0f;  // objects have size: let lights near the edge in
-            if (dist > reach) continue;
+            const Vector3 lightAt = l->transform()->position();
+            float dist, reach;
+            if (box) {
+                // A light lights nothing past its range: one that cannot reach the box is skipped.
+                dist = glm::length(lightAt - glm::clamp(lightAt, box->min, box->max));
+                reach = l->range;
+                if (dist >= reach) continue;
+            } else {
+                dist = glm::length(lightAt - where);
+                reach = l->range + 2.0f;  // objects have size: let lights near the edge in
+                if (dist > reach) continue;
+            }
             const Pick pick{l, Brightness(l->color) * l->intensity * (1.0f - dist / reach)};
             // Insertion into the short sorted list.
             int at = count < allowed ? count++ : allowed;
@@ -329,7 +366,9 @@ void RenderPipeline::BindMaterial(DrawContext& ctx, Material& material, const Ve
             picks[at] = pick;
         }
     }
+    // White is the texture of "no texture": shading without the fetch looks the same.
     auto mainTex = material.mainTexture();
+    if (mainTex == Texture::White()) mainTex = nullptr;
     const int perPixel = std::min(count, std::clamp(QualitySettings::pixelLightCount, 0, allowed));
     const int perVertex = count - perPixel;
     // A reflective surface without a picture to reflect (or at strength 0)
@@ -400,7 +439,8 @@ void RenderPipeline::BindMaterial(DrawContext& ctx, Material& material, const Ve
             Vector3 col[QualitySettings::kMaxPointLights] = {};
             for (int i = 0; i < count; ++i) {
                 const Light* l = picks[i].light;
-                pos[i] = Vector4(l->transform()->position(), std::max(l->range, 1e-3f));
+                const float range = std::max(l->range, 1e-3f);
+                pos[i] = Vector4(l->transform()->position(), 1.0f / (range * range));
                 col[i] = Vector3(l->color.r, l->color.g, l->color.b) * l->intensity;
             }
             if (perPixel > 0) {
@@ -414,7 +454,7 @@ void RenderPipeline::BindMaterial(DrawContext& ctx, Material& material, const Ve
         }
         // Normalised Blinn-Phong: tighter highlights are brighter, not just smaller.
         const float exponent = std::exp2(std::clamp(material.GetFloat("_Glossiness"), 0.0f, 1.0f) * 10.0f + 1.0f);
-        program->Set("uExponent", exponent);
+        program->Set("uSpecSharpness", exponent / 8.0f);
         program->Set("uSpecScale", material.GetFloat("_Specular") * (exponent + 8.0f) / 25.1327f);
         const Color e = material.GetColor("_EmissionColor");
         program->Set("uEmission", Vector3(e.r, e.g, e.b));
@@ -453,11 +493,14 @@ void RenderPipeline::RenderCamera(Camera& camera) {
     } pop;
 
     // Who is visible, and tell their objects before anything is bound.
+    // Geometry wholly outside the view volume is not drawn, nor told.
     std::vector<Renderer*> visible;
     for (Renderer* r : RenderRegistry::List<Renderer>()) {
         GameObject* g = r->gameObject;
         if (!g || !r->isActiveAndEnabled() || (scene && g->scene != scene)) continue;
         if (g->layer < 0 || g->layer > 31 || !((static_cast<unsigned>(camera.cullingMask) >> g->layer) & 1u)) continue;
+        WorldBox box;
+        if (r->WorldBounds(box.min, box.max) && !camera.IsBoxVisible(box.min, box.max)) continue;
         visible.push_back(r);
     }
     std::vector<GameObject*> told;
@@ -565,6 +608,8 @@ void RenderPipeline::RenderCamera(Camera& camera) {
         int queue;
         float distance;
         Vector3 where;
+        bool hasBox;
+        WorldBox box;
     };
     std::vector<Item> opaque, transparent;
     for (Renderer* r : visible) {
@@ -572,11 +617,13 @@ void RenderPipeline::RenderCamera(Camera& camera) {
         r->PrepareForCamera(ctx);                // billboards face this camera; default materials appear
         const Vector3 where = r->SortPoint();
         const float dist = glm::dot(where - ctx.cameraPosition, ctx.cameraForward);
+        WorldBox box;
+        const bool hasBox = r->WorldBounds(box.min, box.max);
         for (size_t i = 0; i < r->sharedMaterials.size(); ++i) {
             Material* m = r->sharedMaterials[i].get();
             if (!m) continue;
             const int q = m->renderQueue();
-            (q >= render_queue::kTransparentStart ? transparent : opaque).push_back({r, m, i, q, dist, where});
+            (q >= render_queue::kTransparentStart ? transparent : opaque).push_back({r, m, i, q, dist, where, hasBox, box});
         }
     }
     // Opaque front to back so the depth test rejects hidden pixels before
@@ -591,7 +638,7 @@ void RenderPipeline::RenderCamera(Camera& camera) {
     });
     auto drawItems = [&](std::vector<Item>& items) {
         for (Item& it : items) {
-            BindMaterial(ctx, *it.material, it.where);
+            BindMaterial(ctx, *it.material, it.where, it.hasBox ? &it.box : nullptr);
             if (ctx.program) it.renderer->DrawGeometry(ctx, it.index);
         }
     };

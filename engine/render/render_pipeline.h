@@ -15,6 +15,11 @@
 
 namespace engine {
 
+/// An axis-aligned box in world space.
+struct WorldBox {
+    Vector3 min, max;
+};
+
 class Camera;
 class Renderer;
 class Light;
@@ -51,8 +56,10 @@ public:
     static Vector4 DrawnPixelRect(const Camera& camera);
     /// The camera drawing now (innermost when one draws inside another), or null.
     static Camera* CurrentCamera();
-    /// Binds material state (program, blend, depth, uniforms) for a renderer at `where`.
-    static void BindMaterial(DrawContext& ctx, Material& material, const Vector3& where);
+    /// Binds material state (program, blend, depth, uniforms) for a renderer at
+    /// `where`; with its world box, lights that cannot reach the box are left out.
+    static void BindMaterial(DrawContext& ctx, Material& material, const Vector3& where,
+                             const WorldBox* box = nullptr);
 };
 
 }  // namespace engine

@@ -64,6 +64,8 @@ bool Renderer::GetInvertCulling() { return invertCulling; }
 
 Vector3 Renderer::SortPoint() const { return transform() ? transform()->position() : Vector3(0); }
 
+bool Renderer::WorldBounds(Vector3&, Vector3&) const { return false; }
+
 void Renderer::DrawGeometry(DrawContext&, size_t) {}
 
 }  // namespace engine

@@ -52,6 +52,9 @@ public:
     // Drawing interface used by cameras (render thread).
     /// World point used to sort transparent geometry back to front.
     virtual Vector3 SortPoint() const;
+    /// The world-space box around the geometry, when the renderer knows it
+    /// (lights whose range does not reach the box are left out of its shading).
+    virtual bool WorldBounds(Vector3& min, Vector3& max) const;
     /// Draws the geometry with material `index` (the context has the program bound).
     virtual void DrawGeometry(DrawContext& ctx, size_t index);
     /// Called once per camera before its draw lists are made (billboards face

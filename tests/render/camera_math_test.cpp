@@ -153,6 +153,36 @@ TEST_F(CameraMathTest, ObliqueProjectionPutsTheNearPlaneOnTheGivenPlane) {
     EXPECT_NEAR((p * q).y / (p * q).w, (normal * q).y / (normal * q).w, 1e-5f);
 }
 
+TEST_F(CameraMathTest, BoxVisibilityFollowsTheViewVolume) {
+    // A camera at the origin looking down +z (near 0.3, far 200, 50° tall,
+    // 720×1280): at z = 10 the view is ±4.66 tall and ±2.62 wide.
+    cam->transform()->SetPosition({0, 0, 0});
+    cam->transform()->SetEulerAngles({0, 0, 0});
+    struct Case {
+        const char* what;
+        Vector3 centre;
+        float half;
+        bool visible;
+    } cases[] = {
+        {"straight ahead", {0, 0, 10}, 0.5f, true},
+        {"behind the camera", {0, 0, -10}, 0.5f, false},
+        {"far off to the right", {30, 0, 10}, 0.5f, false},
+        {"straddling the left edge", {-4, 0, 10}, 2.0f, true},
+        {"above the top edge", {0, 8, 10}, 0.5f, false},
+        {"past the far plane", {0, 0, 250}, 1.0f, false},
+        {"around the camera", {0, 0, 0}, 2.0f, true},
+    };
+    for (const Case& c : cases) {
+        const Vector3 h(c.half);
+        EXPECT_EQ(cam->IsBoxVisible(c.centre - h, c.centre + h), c.visible) << c.what;
+    }
+    // With a projection override the override's volume counts.
+    const Vector3 high(0, 30, 10), h(0.5f);
+    EXPECT_FALSE(cam->IsBoxVisible(high - h, high + h));
+    cam->SetProjectionMatrix(glm::perspective(glm::radians(150.0f), cam->aspect(), 0.3f, 200.0f));
+    EXPECT_TRUE(cam->IsBoxVisible(high - h, high + h));
+}
+
 TEST_F(CameraMathTest, ProjectionAndViewOverridesStayUntilReset) {
     const Matrix4x4 custom = glm::ortho(-1.0f, 1.0f, -1.0f, 1.0f, 0.1f, 10.0f);
     cam->SetProjectionMatrix(custom);
