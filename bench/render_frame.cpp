@@ -3,7 +3,9 @@
 // at the same size in the same run; the showcase also at a 70 % render scale
 // (3D drawn at 504×896 and stretched, UI sharp). Each benchmark runs 300
 // frames after a warm-up and reports the median and 90th percentile frame in
-// ms, and the CPU time of all threads per frame.
+// ms, the CPU time of all threads per frame, and the MSAA samples and pixel
+// lights in use: the device's defaults, as the game picks them, unless
+// --msaa / --lights choose (--msaa 4 --lights 1 is a graphics chip's picture).
 //   bench_render_frame [--screenshot FILE.png] [--msaa SAMPLES] [--scene NAME|FILE]
 //                      [--lights PIXEL_LIGHTS] [--size WxH] [google benchmark flags]
 #include <benchmark/benchmark.h>
@@ -41,9 +43,9 @@ namespace {
 constexpr int kFrames = 300, kWarmUp = 30;
 int kWidth = 720, kHeight = 1280;
 std::string screenshotPath;
-int msaaSamples = 4;
+int msaaSamples = engine::QualitySettings::kAuto;
 std::string sceneName = "showcase";
-int pixelLights = -1;  ///< -1: the engine's default
+int pixelLights = engine::QualitySettings::kAuto;
 
 engine::Display& TheDisplay() {
     static engine::Display display;
@@ -58,7 +60,9 @@ bool Start(benchmark::State& state) {
         state.SkipWithError(("no offscreen display: " + d.LastError()).c_str());
         return false;
     }
-    if (pixelLights >= 0) engine::QualitySettings::pixelLightCount = pixelLights;
+    // The device's defaults unless the command line chose (as the game does).
+    engine::QualitySettings::pixelLightCount =
+        pixelLights >= 0 ? pixelLights : engine::QualitySettings::DefaultPixelLightCount(d.IsSoftwareRasteriser());
     engine::RegisterCoreTypes();
     engine::RegisterRenderTypes();
     engine::RegisterUiTypes();
@@ -101,6 +105,8 @@ void RunFrames(benchmark::State& state, engine::Scene& scene) {
     state.counters["median_ms"] = ms[ms.size() / 2];
     state.counters["p90_ms"] = ms[ms.size() * 9 / 10];
     state.counters["frames"] = static_cast<double>(ms.size());
+    state.counters["msaa"] = TheDisplay().MsaaSamples();
+    state.counters["pixel_lights"] = engine::QualitySettings::pixelLightCount;
     // CPU time per frame over all threads: steadier than wall time on a busy machine.
     state.counters["cpu_ms_per_frame"] = (cpu1 - cpu0) * 1000.0 / static_cast<double>(ms.size());
 }
@@ -140,7 +146,7 @@ void BM_ShowcaseFrame(benchmark::State& state) {
 
 BENCHMARK(BM_EmptyFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 // Argument: the render scale of the 3D picture in percent (the UI stays at full size).
-BENCHMARK(BM_ShowcaseFrame)->Arg(100)->Arg(85)->Arg(70)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowcaseFrame)->Arg(100)->Arg(70)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -24,6 +24,7 @@
 #include "engine/render/display.h"
 #include "engine/render/material_library.h"
 #include "engine/render/mesh_factory.h"
+#include "engine/render/quality_settings.h"
 #include "engine/render/render_types.h"
 #include "engine/render/texture.h"
 #include "engine/ui/canvas.h"
@@ -201,10 +202,13 @@ int RunApplication(int argc, char** argv, const ApplicationHooks& hooks) {
     Display display;
     const DisplayMode displayMode = renderMode;
     if (displayMode != DisplayMode::None) SdlInputInit();
+    display.requestedMsaaSamples = cl.msaa;
     if (!display.Open(displayMode, cl.width, cl.height)) {
         std::fprintf(stderr, "swishline: cannot open the display: %s\n", display.LastError().c_str());
         return 1;
     }
+    QualitySettings::pixelLightCount =
+        cl.pixelLights >= 0 ? cl.pixelLights : QualitySettings::DefaultPixelLightCount(display.IsSoftwareRasteriser());
     Canvas::SetDefaultScreenSize(display.Width(), display.Height());
     if (!cl.headless) AudioMixer::Main().OpenDevice();
 

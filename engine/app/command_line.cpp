@@ -24,6 +24,8 @@ std::string CommandLine::HelpText() {
            "  --headless            no window, no audio device; frames run as fast as possible at a fixed frame time\n"
            "  --render MODE         window | offscreen | none (default: window; with --headless: none)\n"
            "  --size WxH            window or offscreen size in pixels (default 540x960)\n"
+           "  --msaa SAMPLES        multisampling of the 3D picture: 0, 2, 4 or 8 (default 4; 0 on a software rasteriser)\n"
+           "  --pixel-lights N      point lights shading per pixel, 0 to 4 (default 1; 0 on a software rasteriser)\n"
            "  --scene NAME          scene to start in: loading | main | showcase | a file under assets/scenes/\n"
            "  --data-dir DIR        data folder (save file and preferences)\n"
            "  --config FILE         settings file overriding assets/settings.json\n"
@@ -85,6 +87,19 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             }
             c.width = w;
             c.height = h;
+        } else if (a == "--msaa" || a == "--pixel-lights") {
+            if (!value(v)) return std::nullopt;
+            const bool msaa = a == "--msaa";
+            int n = -1;
+            auto r = std::from_chars(v.data(), v.data() + v.size(), n);
+            const bool ok = r.ec == std::errc() && r.ptr == v.data() + v.size() &&
+                            (msaa ? (n == 0 || n == 1 || n == 2 || n == 4 || n == 8) : (n >= 0 && n <= 4));
+            if (!ok) {
+                error = msaa ? "--msaa takes 0, 2, 4 or 8 samples, not \"" + v + "\""
+                             : "--pixel-lights takes 0 to 4 lights, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            (msaa ? c.msaa : c.pixelLights) = n;
         } else if (a == "--scene") {
             if (!value(c.scene)) return std::nullopt;
         } else if (a == "--data-dir") {

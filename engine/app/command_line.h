@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/render/display.h"
+#include "engine/render/quality_settings.h"
 
 namespace engine {
 
@@ -14,6 +15,8 @@ struct CommandLine {
     bool headless = false;
     std::optional<DisplayMode> render;  ///< unset: window, or none with --headless
     int width = 540, height = 960;
+    int msaa = QualitySettings::kAuto;         ///< --msaa SAMPLES
+    int pixelLights = QualitySettings::kAuto;  ///< --pixel-lights N
     std::string scene;                 ///< empty: the default start scene
     std::string dataDir;
     std::string configFile;

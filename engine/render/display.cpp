@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 
@@ -95,6 +96,10 @@ bool Display::Open(DisplayMode mode, int w, int h) {
     }
     open = true;
     currentDisplay = this;
+    {
+        const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        software = NamesSoftwareRasteriser(r ? r : "");
+    }
     SyncDrawableSize();
     if (!CreateFrameBuffers()) {
         const std::string why = error;
@@ -103,7 +108,8 @@ bool Display::Open(DisplayMode mode, int w, int h) {
         return false;
     }
     Log::Info("render: display " + std::to_string(width) + "x" + std::to_string(height) + " on " + RendererName() +
-              (samples > 1 ? ", " + std::to_string(samples) + "x MSAA" : ""));
+              (samples > 1 ? ", " + std::to_string(samples) + "x MSAA" : ", no MSAA") +
+              (software ? " (a software rasteriser)" : ""));
     return true;
 }
 
@@ -123,6 +129,7 @@ void Display::Close() {
     if (ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     ownsVideo = false;
     open = false;
+    software = false;
     if (currentDisplay == this) currentDisplay = nullptr;
 }
 
@@ -163,10 +170,21 @@ void Display::SetSize(int w, int h) {
     SyncDrawableSize();
 }
 
+bool Display::NamesSoftwareRasteriser(const std::string& renderer) {
+    std::string r = renderer;
+    std::transform(r.begin(), r.end(), r.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const char* name : {"llvmpipe", "softpipe", "swiftshader", "swrast", "software rasterizer"}) {
+        if (r.find(name) != std::string::npos) return true;
+    }
+    return false;
+}
+
 bool Display::CreateFrameBuffers() {
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    samples = requestedMsaaSamples > 1 ? std::min(requestedMsaaSamples, static_cast<int>(maxSamples)) : 0;
+    const int wanted = requestedMsaaSamples == QualitySettings::kAuto ? QualitySettings::DefaultMsaaSamples(software)
+                                                                      : requestedMsaaSamples;
+    samples = wanted > 1 ? std::min(wanted, static_cast<int>(maxSamples)) : 0;
     if (samples < 2) samples = 0;
 
     GLuint ids[2] = {0, 0};

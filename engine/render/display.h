@@ -11,6 +11,7 @@
 #include <array>
 #include <string>
 
+#include "engine/render/quality_settings.h"
 #include "engine/core/field_codec.h"
 #include "engine/core/image.h"
 
@@ -33,8 +34,9 @@ public:
 
     /// Window title, set before Open.
     std::string title = "Swishline";
-    /// Samples of the frame buffer asked for (0 or 1: none); the device may give fewer.
-    int requestedMsaaSamples = 4;
+    /// Samples of the frame buffer asked for (0 or 1: none; QualitySettings::kAuto:
+    /// the device's default); the device may give fewer.
+    int requestedMsaaSamples = QualitySettings::kAuto;
 
     /// Opens the display at `width` × `height` (window points; drawable
     /// pixels may be more on a high-DPI screen) and makes it current.
@@ -57,6 +59,10 @@ public:
     int MsaaSamples() const { return samples; }
     /// "llvmpipe (…) | OpenGL ES 3.2 Mesa …", or "none".
     std::string RendererName() const;
+    /// True when the context draws on the CPU (llvmpipe, softpipe, SwiftShader…).
+    bool IsSoftwareRasteriser() const { return software; }
+    /// Whether a GL_RENDERER string names a software rasteriser.
+    static bool NamesSoftwareRasteriser(const std::string& renderer);
 
     /// Picks up a changed drawable size (window resized) and binds the frame
     /// buffer; the render system calls it at the start of every frame.
@@ -91,6 +97,7 @@ private:
     bool open = false;
     int width = 0, height = 0;
     int samples = 0;
+    bool software = false;
     std::string error;
     void* window = nullptr;   ///< SDL_Window*
     void* context = nullptr;  ///< SDL_GLContext

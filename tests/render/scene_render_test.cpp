@@ -191,15 +191,46 @@ TEST_F(SceneRenderTest, OnWillRenderObjectRunsOncePerCameraOnlyForVisibleRendere
     MeshRenderer* hidden = AddMesh("Hidden", "sphere", {0, 0, 0}, m);
     hidden->gameObject->layer = 9;
     cam->cullingMask = ~(1 << 9);
+    MeshRenderer* behind = AddMesh("Behind", "sphere", {0, 0, -8}, m);
     auto* probeSeen = seen->gameObject->AddComponent<WillRenderProbe>();
     auto* probeHidden = hidden->gameObject->AddComponent<WillRenderProbe>();
+    auto* probeBehind = behind->gameObject->AddComponent<WillRenderProbe>();
     scene->GetSystem<RenderSystem>();
     Frame("will_render");
     EXPECT_EQ(probeSeen->calls, 1);
     EXPECT_EQ(probeSeen->lastCamera, cam);
     EXPECT_EQ(probeSeen->currentDuringCall, cam);
     EXPECT_EQ(probeHidden->calls, 0);
+    EXPECT_EQ(probeBehind->calls, 0) << "outside the view volume: not drawn, not told";
     EXPECT_EQ(Camera::current(), nullptr) << "no camera outside a draw";
+}
+
+TEST_F(SceneRenderTest, APointLightNearTheEdgeOfABigSurfaceLightsIt) {
+    // A 10 × 10 floor seen from above, a short-range light just over its right
+    // edge: far from the floor's centre, yet it lights the floor beneath it.
+    Camera* cam = AddCamera("Camera", {0, 12, 0}, Color(0, 0, 0));
+    cam->transform()->SetEulerAngles({90, 0, 0});
+    cam->fieldOfView = 60;
+    auto grey = std::make_shared<Material>("Lit", "grey");
+    grey->SetColor(Color(1, 1, 1));
+    grey->SetFloat("_Specular", 0);
+    AddMesh("Floor", "plane", {0, 0, 0}, grey);
+    AddSun({90, 0, 0}, 0.2f);
+    RenderSettings::ambientLight = Color(0, 0, 0);
+    GameObject* lamp = GameObject::Create("Lamp");
+    lamp->transform()->SetPosition({4.5f, 0.5f, 0});
+    auto* light = lamp->AddComponent<Light>();
+    light->lightType = LightType::Point;
+    light->color = Color(1, 1, 1);
+    light->range = 1.5f;
+    scene->GetSystem<RenderSystem>();
+    const Image img = Frame("edge_light");
+    const Vector3 under = cam->WorldToScreenPoint({4.5f, 0, 0});
+    const Vector3 far = cam->WorldToScreenPoint({-4.5f, 0, 0});
+    const Rgba8 lit = PixelBottomUp(img, static_cast<int>(under.x), static_cast<int>(under.y));
+    const Rgba8 plain = PixelBottomUp(img, static_cast<int>(far.x), static_cast<int>(far.y));
+    EXPECT_NEAR(plain.r, 0.2 * 255, 6) << "the sun alone on the far side";
+    EXPECT_GT(lit.r, plain.r + 60) << "the lamp lights the floor beneath it";
 }
 
 TEST_F(SceneRenderTest, BlurSoftensAHardEdge) {
