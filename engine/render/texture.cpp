@@ -10,6 +10,31 @@ namespace engine {
 
 Texture::~Texture() { FreeHandle(); }
 
+namespace {
+
+/// The block of one colour grown from the centre texel: as far along the
+/// centre row and column as the colour holds, then the whole block checked.
+Texture::PlainCentre FindPlainCentre(const Image& img) {
+    Texture::PlainCentre c;
+    if (img.width < 3 || img.height < 3) return c;
+    const int cx = img.width / 2, cy = img.height / 2;
+    const Rgba8 colour = img.At(cx, cy);
+    int x0 = cx, x1 = cx + 1, y0 = cy, y1 = cy + 1;
+    while (x0 > 0 && img.At(x0 - 1, cy) == colour) --x0;
+    while (x1 < img.width && img.At(x1, cy) == colour) ++x1;
+    while (y0 > 0 && img.At(cx, y0 - 1) == colour) --y0;
+    while (y1 < img.height && img.At(cx, y1) == colour) ++y1;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            if (!(img.At(x, y) == colour)) return c;
+        }
+    }
+    c = {x0, y0, x1, y1, colour};
+    return c;
+}
+
+}  // namespace
+
 std::shared_ptr<Texture> Texture::FromImage(const Image& image, const std::string& textureName, FilterMode filter,
                                             TextureWrapMode wrap, bool useMipmaps) {
     auto t = std::make_shared<Texture>();
@@ -18,6 +43,7 @@ std::shared_ptr<Texture> Texture::FromImage(const Image& image, const std::strin
     t->wrapMode = wrap;
     t->mipmaps = useMipmaps;
     t->SetPixels(image);
+    t->centre = FindPlainCentre(image);
     return t;
 }
 

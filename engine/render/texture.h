@@ -59,6 +59,18 @@ public:
     /// The CPU copy; empty once uploaded unless keepPixels is set.
     const Image& pixels() const { return cpu; }
 
+    /// The one-colour block around the image's centre, as FromImage found it:
+    /// texels [x0, x1) × [y0, y1) (row 0 the top) all of `colour`. Sliced UI
+    /// images draw a centre inside it without sampling the texture.
+    struct PlainCentre {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        Rgba8 colour;
+        bool Contains(int ax0, int ay0, int ax1, int ay1) const {
+            return x1 > x0 && ax0 >= x0 && ay0 >= y0 && ax1 <= x1 && ay1 <= y1;
+        }
+    };
+    const PlainCentre& plainCentre() const { return centre; }
+
     /// The GL texture name, uploading first when needed; 0 without a GL context.
     /// Call only from the render thread while drawing.
     virtual unsigned NativeHandle();
@@ -67,6 +79,7 @@ public:
 
 protected:
     int texWidth = 0, texHeight = 0;
+    PlainCentre centre;
     unsigned handle = 0;
     unsigned handleGeneration = 0;  ///< GL context generation of `handle`
     bool dirty = true;

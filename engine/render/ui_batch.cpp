@@ -26,25 +26,31 @@ void main() {
 )";
 
 const char* kUiFragment = R"(
-uniform sampler2D uTex;
-uniform int uAlphaOnly;
 in vec2 vUv;
 in vec4 vColor;
 out vec4 fragColor;
+#ifdef PLAIN
+void main() { fragColor = vColor; }
+#else
+uniform sampler2D uTex;
+uniform int uAlphaOnly;
 void main() {
     vec4 t = texture(uTex, vUv);
     if (uAlphaOnly != 0) t = vec4(1.0, 1.0, 1.0, t.a);
     fragColor = vColor * t;
 }
+#endif
 )";
 
 struct UiGpu {
     unsigned generation = 0;
     GlProgram program;
+    GlProgram plain;  ///< vertex colour only: no texture to sample
     GLuint vao = 0, vbo = 0;
     bool Ready() {
-        if (generation == GlApi::Generation() && program.Valid()) return true;
+        if (generation == GlApi::Generation() && program.Valid() && plain.Valid()) return true;
         if (!program.Build("UI", "", kUiVertex, kUiFragment)) return false;
+        if (!plain.Build("UI plain", "#define PLAIN\n", kUiVertex, kUiFragment)) return false;
         glGenVertexArrays(1, &vao);
         glGenBuffers(1, &vbo);
         glBindVertexArray(vao);
@@ -85,9 +91,8 @@ void UiBatch::Draw(const std::shared_ptr<Texture>& texture, const std::vector<Ui
     GLint vp[4] = {0, 0, 1, 1};
     glGetIntegerv(GL_VIEWPORT, vp);
 
-    Texture* tex = texture ? texture.get() : Texture::White().get();
-    GLuint handle = tex->NativeHandle();
-    if (!handle) handle = Texture::White()->NativeHandle();
+    GLuint handle = texture ? texture->NativeHandle() : 0;
+    if (!handle && texture) handle = Texture::White()->NativeHandle();  // pixels lost: drawn plain white
 
     if (clipRectPixels) {
         const Vector4& c = *clipRectPixels;
@@ -103,12 +108,16 @@ void UiBatch::Draw(const std::shared_ptr<Texture>& texture, const std::vector<Ui
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
-    gpu.program.Use();
-    gpu.program.Set("uScreen", Vector2(static_cast<float>(vp[2]), static_cast<float>(vp[3])));
-    gpu.program.Set("uTex", 0);
-    gpu.program.Set("uAlphaOnly", alphaTexture ? 1 : 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, handle);
+    // Without a texture the colour is the vertex colour (a white texture's result, unsampled).
+    GlProgram& program = handle ? gpu.program : gpu.plain;
+    program.Use();
+    program.Set("uScreen", Vector2(static_cast<float>(vp[2]), static_cast<float>(vp[3])));
+    if (handle) {
+        program.Set("uTex", 0);
+        program.Set("uAlphaOnly", alphaTexture ? 1 : 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, handle);
+    }
 
     const size_t count = triangles.size() - triangles.size() % 3;
     glBindVertexArray(gpu.vao);

@@ -277,7 +277,9 @@ void Canvas::CollectDraw(Transform* t, float parentAlpha, const Matrix4x4& paren
         g->PopulateMesh(scratch, ctx);
         if (scratch.Empty()) continue;
         for (Shadow* s : shadows) {
-            if (s->GetEnabled()) s->ModifyMesh(scratch);
+            if (!s->GetEnabled()) continue;
+            scratch.MergePlain();  // the shadow copies every triangle, under all of them
+            s->ModifyMesh(scratch);
         }
         UiDrawItem item;
         item.graphic = g;
@@ -294,12 +296,22 @@ void Canvas::CollectDraw(Transform* t, float parentAlpha, const Matrix4x4& paren
                 m = glm::translate(Matrix4x4(1), snap) * m;
             }
         }
-        item.vertices.reserve(scratch.vertices.size());
-        for (const UiMeshVertex& v : scratch.vertices) {
-            const Vector4 p = m * Vector4(v.position, 0, 1);
-            Color c = v.color;
-            c.a *= alpha;
-            item.vertices.push_back({Vector2(p.x, p.y), v.uv, c});
+        auto place = [&](const std::vector<UiMeshVertex>& from, const Color& tint, std::vector<UiMeshVertex>& to) {
+            to.reserve(from.size());
+            for (const UiMeshVertex& v : from) {
+                const Vector4 p = m * Vector4(v.position, 0, 1);
+                Color c(v.color.r * tint.r, v.color.g * tint.g, v.color.b * tint.b, v.color.a * tint.a * alpha);
+                to.push_back({Vector2(p.x, p.y), v.uv, c});
+            }
+        };
+        place(scratch.vertices, Color(1, 1, 1, 1), item.vertices);
+        if (!scratch.plainVertices.empty()) {
+            UiDrawItem plain;
+            plain.graphic = g;
+            place(scratch.plainVertices, scratch.plainTexel, plain.vertices);
+            if (!item.vertices.empty()) out.push_back(std::move(item));
+            out.push_back(std::move(plain));
+            continue;
         }
         out.push_back(std::move(item));
     }

@@ -64,10 +64,25 @@ void UiImage::Sliced(UiMesh& mesh, const Rect& r) const {
     const float ys[4] = {r.yMin(), r.yMin() + b, r.yMax() - t, r.yMax()};
     const float us[4] = {0, border.x / tw, 1 - border.z / tw, 1};
     const float vs[4] = {0, border.y / th, 1 - border.w / th, 1};
+    // A centre of one colour (a panel's flat middle) is filled without the
+    // texture. Texels from the centre's edges plus one for the bilinear
+    // neighbours must all be that colour (rows counted from the top).
+    const Texture::PlainCentre& plain = sprite->plainCentre();
+    const bool plainMiddle =
+        plain.Contains(static_cast<int>(border.x) - 1, static_cast<int>(border.w) - 1,
+                       sprite->width() - static_cast<int>(border.z) + 1, sprite->height() - static_cast<int>(border.y) + 1);
     for (int j = 0; j < 3; ++j) {
         for (int i = 0; i < 3; ++i) {
             if (i == 1 && j == 1 && !fillCenter) continue;
             if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+            if (i == 1 && j == 1 && plainMiddle) {
+                UiMesh middle;
+                middle.AddQuad({xs[1], ys[1]}, {xs[2], ys[2]}, {us[1], vs[1]}, {us[2], vs[2]}, col);
+                mesh.plainVertices = std::move(middle.vertices);
+                mesh.plainTexel = Color(plain.colour.r / 255.0f, plain.colour.g / 255.0f, plain.colour.b / 255.0f,
+                                        plain.colour.a / 255.0f);
+                continue;
+            }
             mesh.AddQuad({xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]}, {us[i + 1], vs[j + 1]}, col);
         }
     }

@@ -20,9 +20,22 @@ struct UiMeshVertex {
 /// Triangles, three vertices each.
 struct UiMesh {
     std::vector<UiMeshVertex> vertices;
+    /// Triangles where the graphic's texture is all one colour, `plainTexel`:
+    /// drawn without sampling it (vertex colour × plainTexel), which is
+    /// cheaper to fill. Their uvs are kept, so they can join `vertices`.
+    std::vector<UiMeshVertex> plainVertices;
+    Color plainTexel{1, 1, 1, 1};
 
-    void Clear() { vertices.clear(); }
-    bool Empty() const { return vertices.empty(); }
+    void Clear() {
+        vertices.clear();
+        plainVertices.clear();
+    }
+    /// Moves the plain triangles back among the textured ones.
+    void MergePlain() {
+        vertices.insert(vertices.end(), plainVertices.begin(), plainVertices.end());
+        plainVertices.clear();
+    }
+    bool Empty() const { return vertices.empty() && plainVertices.empty(); }
     /// A quad from min to max with uvs from uvMin to uvMax, as two triangles.
     void AddQuad(Vector2 min, Vector2 max, Vector2 uvMin, Vector2 uvMax, const Color& color) {
         const UiMeshVertex a{min, uvMin, color}, b{{min.x, max.y}, {uvMin.x, uvMax.y}, color},

@@ -101,7 +101,9 @@ TEST_F(GraphicTest, FilledMeshesCoverTheirShare) {
 }
 
 TEST_F(GraphicTest, SlicedBordersKeepTheirSizeAndShrinkWhenTooBig) {
-    auto tex = Texture::FromImage(Image(64, 32), "slice64x32");
+    Image pixels(64, 32);
+    pixels.Set(20, 16, {255, 0, 0, 255});  // a middle that is not one colour: every quad samples the texture
+    auto tex = Texture::FromImage(pixels, "slice64x32");
     UiImage* img = MakeBox("Img", canvas->transform(), {0, 0}, {300, 100});
     img->sprite = tex;
     img->type = ImageType::Sliced;
@@ -123,6 +125,34 @@ TEST_F(GraphicTest, SlicedBordersKeepTheirSizeAndShrinkWhenTooBig) {
     img->PopulateMesh(mesh, {});
     EXPECT_NEAR(MaxCorner(mesh).x - MinCorner(mesh).x, 20, 1e-3);
     EXPECT_NEAR(Area(mesh), 20 * 100, 1);
+}
+
+TEST_F(GraphicTest, AOneColourMiddleOfASlicedImageIsFilledWithoutTheTexture) {
+    // A panel: a 4-texel white frame around a flat brown middle.
+    Image panel(64, 32);
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const bool frame = x < 4 || y < 4 || x >= 60 || y >= 28;
+            panel.Set(x, y, frame ? Rgba8{255, 255, 255, 255} : Rgba8{128, 64, 32, 255});
+        }
+    }
+    UiImage* img = MakeBox("Img", canvas->transform(), {0, 0}, {300, 100});
+    img->sprite = Texture::FromImage(panel, "panel64x32");
+    img->type = ImageType::Sliced;
+    img->border = Vector4(16, 8, 16, 8);
+    UiMesh mesh;
+    img->PopulateMesh(mesh, {});
+    EXPECT_EQ(mesh.vertices.size(), 8u * 6) << "the eight border quads sample the texture";
+    ASSERT_EQ(mesh.plainVertices.size(), 6u);
+    EXPECT_NEAR(mesh.plainTexel.r, 128 / 255.0f, 1e-4f);
+    EXPECT_NEAR(mesh.plainTexel.b, 32 / 255.0f, 1e-4f);
+    mesh.MergePlain();
+    EXPECT_NEAR(Area(mesh), 300 * 100, 1) << "together they still cover the rectangle";
+    // Borders reaching into the frame's edge (bilinear neighbours included) keep the texture.
+    img->border = Vector4(3, 8, 16, 8);
+    img->PopulateMesh(mesh, {});
+    EXPECT_TRUE(mesh.plainVertices.empty());
+    EXPECT_EQ(mesh.vertices.size(), 9u * 6);
 }
 
 TEST_F(GraphicTest, PreserveAspectFitsTheTextureAndRawImageUsesUvRect) {
