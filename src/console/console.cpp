@@ -12,6 +12,7 @@
 #include "src/console/console_command.h"
 #include "src/game/game_types.h"
 #include "src/game/main_script.h"
+#include "src/game/scene_lookup.h"
 #include "src/ui/components/extension_methods.h"
 #include "src/ui/components/fps.h"
 
@@ -20,15 +21,7 @@
 
 namespace game {
 
-using engine::GameObject;
-using engine::Require;
-
 namespace {
-
-template <class T>
-T* At(const char* path) {
-    return Require(Require(GameObject::Find(path), path)->GetComponent<T>(), std::string(T::kTypeName) + " on " + path);
-}
 
 void RemoveAll(std::string& s, const std::string& what) {
     for (size_t at = s.find(what); at != std::string::npos; at = s.find(what)) s.erase(at, what.size());
@@ -48,10 +41,15 @@ ConsoleCommand ConsoleCommand::Parse(const std::string& text) {
 }
 
 void MainScript::ConsoleInit() {
-    consoleInputCmdField = At<engine::InputField>("Canvas/AllParent/Console/BG/Group/InputCmdField");
-    consoleDebugDataField = At<engine::InputField>("Canvas/AllParent/Console/BG/Group/DebugDataField");
-    At<engine::Button>("Canvas/AllParent/Console/BG/Group/EnterBtn")->onClick.AddListener([this] { OnClickConsoleEnter(); });
-    At<engine::Button>("Canvas/AllParent/Console/BG/BackBtn")->onClick.AddListener([this] { BackButtonFunctions(); });
+    consoleInputCmdField = ComponentAt<engine::InputField>("Canvas/AllParent/Console/BG/Group/InputCmdField");
+    consoleDebugDataField =
+        ComponentAt<engine::InputField>("Canvas/AllParent/Console/BG/Group/DebugDataField");
+    ComponentAt<engine::Button>("Canvas/AllParent/Console/BG/Group/EnterBtn")->onClick.AddListener([this] {
+        OnClickConsoleEnter();
+    });
+    ComponentAt<engine::Button>("Canvas/AllParent/Console/BG/BackBtn")->onClick.AddListener([this] {
+        BackButtonFunctions();
+    });
     ExtensionMethods::AddEventTrigger(consoleInputCmdField->gameObject, engine::EventTriggerType::Select,
                                       [this](const engine::PointerEventData&) { ConsoleOnInputEvent(); });
     consoleInputCmdField->onEndEdit.AddListener([this](const std::string&) {
@@ -98,7 +96,7 @@ void MainScript::OnClickConsoleEnter() {
     } else if (command == "cheat") {
         ConsoleDebugText(std::string("Cheats ") + state, false);
     } else if (command == "fps") {
-        GameObject* fpsObj = Require(GameObject::Find("Canvas/AllParent/FPS"), "Canvas/AllParent/FPS");
+        engine::GameObject* fpsObj = ObjectAt("Canvas/AllParent/FPS");
         if (auto* label = fpsObj->GetComponent<engine::Text>()) label->SetEnabled(on);
         if (auto* counter = fpsObj->GetComponent<FPS>()) counter->SetEnabled(on);
         ConsoleDebugText(std::string("FPS ") + state, false);

@@ -14,6 +14,7 @@
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
 #include "src/game/main_script.h"
+#include "src/game/scene_lookup.h"
 
 namespace game {
 
@@ -34,9 +35,7 @@ void BallScript::Start() {
     thisBallShadowRend = engine::Require(shadowMesh->gameObject->GetComponent<engine::Renderer>(),
                                          "Renderer on " + shadowMesh->GetPath());
     thisBallShadowColor = thisBallShadowRend->material()->color();
-    engine::GameObject* controller =
-        engine::Require(engine::GameObject::Find("MainScriptObj"), "MainScriptObj");
-    mainScriptComp = engine::Require(controller->GetComponent<MainScript>(), "MainScript on MainScriptObj");
+    mainScriptComp = ComponentAt<MainScript>("MainScriptObj");
     innerMeshTransform->SetLocalEulerAngles({static_cast<float>(engine::Random::Range(0, 360)),
                                              static_cast<float>(engine::Random::Range(0, 360)),
                                              static_cast<float>(engine::Random::Range(0, 360))});

@@ -8,13 +8,12 @@
 #include "engine/core/type_builder.h"
 #include "src/game/main_script.h"
 #include "src/game/play_rules.h"
+#include "src/game/scene_lookup.h"
 
 namespace game {
 
 void BasketRingCollision::Start() {
-    engine::GameObject* controller =
-        engine::Require(engine::GameObject::Find("MainScriptObj"), "MainScriptObj");
-    mainScriptComp = engine::Require(controller->GetComponent<MainScript>(), "MainScript on MainScriptObj");
+    mainScriptComp = ComponentAt<MainScript>("MainScriptObj");
 }
 
 void BasketRingCollision::OnCollisionEnter(const engine::Collision& collision) {

@@ -9,13 +9,12 @@
 #include "engine/physics/collider.h"
 #include "src/game/main_script.h"
 #include "src/game/play_rules.h"
+#include "src/game/scene_lookup.h"
 
 namespace game {
 
 void DunkTrigger::Start() {
-    engine::GameObject* controller =
-        engine::Require(engine::GameObject::Find("MainScriptObj"), "MainScriptObj");
-    mainScriptScript = engine::Require(controller->GetComponent<MainScript>(), "MainScript on MainScriptObj");
+    mainScriptScript = ComponentAt<MainScript>("MainScriptObj");
 }
 
 void DunkTrigger::OnTriggerEnter(engine::Collider* other) {

@@ -20,22 +20,13 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+#include "src/game/scene_lookup.h"
 #include "src/ui/components/keyboard_script.h"
 
 namespace game {
 
 using engine::GameObject;
 using engine::Require;
-
-namespace {
-
-template <class T>
-T* ComponentAt(const std::string& path) {
-    GameObject* go = Require(GameObject::Find(path), path);
-    return Require(go->GetComponent<T>(), std::string(T::kTypeName) + " on " + path);
-}
-
-}  // namespace
 
 MainScript::MainScript() {
     const engine::Display* display = engine::Display::Current();
@@ -84,16 +75,9 @@ void MainScript::Start() {
     cameraObjTransform->SetRotation(engine::IdentityRotation());
     cameraObjTransform->SetParent(camParentObjMainMenuTransform, true);
     thisAudioSource = Require(gameObject->GetComponent<engine::AudioSource>(), "AudioSource on MainScriptObj");
-    musicAudioSource =
-        Require(Require(GameObject::Find("Music"), "Music")->GetComponent<engine::AudioSource>(), "AudioSource on Music");
-    Require(Require(GameObject::Find("Canvas/AllParent/Settings/SoundEnabled"), "Canvas/AllParent/Settings/SoundEnabled")
-                ->GetComponent<engine::Toggle>(),
-            "Toggle on Canvas/AllParent/Settings/SoundEnabled")
-        ->SetIsOn(saveData.soundEnabled);
-    Require(Require(GameObject::Find("Canvas/AllParent/Settings/MusicSlider"), "Canvas/AllParent/Settings/MusicSlider")
-                ->GetComponent<engine::Slider>(),
-            "Slider on Canvas/AllParent/Settings/MusicSlider")
-        ->SetValue(saveData.musicVolVal);
+    musicAudioSource = ComponentAt<engine::AudioSource>("Music");
+    ComponentAt<engine::Toggle>("Canvas/AllParent/Settings/SoundEnabled")->SetIsOn(saveData.soundEnabled);
+    ComponentAt<engine::Slider>("Canvas/AllParent/Settings/MusicSlider")->SetValue(saveData.musicVolVal);
     SetMenuMusicVol(MUSIC_VOL_MULTIPLIER_MENU);
     LevelUpSystemInit();
     MenuSystemInit();
@@ -115,12 +99,12 @@ void MainScript::FindSceneObjectsAndComponents() {
     cameraFXCamera = ComponentAt<engine::Camera>("Camera/CameraFX");
     cameraUICamera = ComponentAt<engine::Camera>("UICamera");
     cameraBallSelectCamera = ComponentAt<engine::Camera>("BallSelectionParent/cameraBallSelect");
-    camParentObjMainMenuTransform = Require(GameObject::Find("cameraParentMainMenu"), "cameraParentMainMenu")->transform();
-    camParentObjInGameTransform = Require(GameObject::Find("cameraParentInGame"), "cameraParentInGame")->transform();
-    levelParentObj = Require(GameObject::Find("LevelParent"), "LevelParent");
-    rotateRingTrans1 = Require(GameObject::Find("LevelParent/rotateRing1"), "LevelParent/rotateRing1")->transform();
-    rotateRingTrans2 = Require(GameObject::Find("LevelParent/rotateRing2"), "LevelParent/rotateRing2")->transform();
-    basketParentTrans = Require(GameObject::Find("BasketRingJoint"), "BasketRingJoint")->transform();
+    camParentObjMainMenuTransform = ObjectAt("cameraParentMainMenu")->transform();
+    camParentObjInGameTransform = ObjectAt("cameraParentInGame")->transform();
+    levelParentObj = ObjectAt("LevelParent");
+    rotateRingTrans1 = ObjectAt("LevelParent/rotateRing1")->transform();
+    rotateRingTrans2 = ObjectAt("LevelParent/rotateRing2")->transform();
+    basketParentTrans = ObjectAt("BasketRingJoint")->transform();
     basketFireParticle = ComponentAt<engine::ParticleSystem>("BasketRingJoint/basketRing/FireParticle");
     basketPerfectParticle = ComponentAt<engine::ParticleSystem>("BasketRingJoint/basketRing/PerfectParticle");
     chainLightsFullParticle = ComponentAt<engine::ParticleSystem>("LevelParent/Particles/ChainLightsFull");

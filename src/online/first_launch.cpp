@@ -9,6 +9,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "src/game/main_script.h"
+#include "src/game/scene_lookup.h"
 
 #include <algorithm>
 
@@ -27,14 +28,14 @@ constexpr const char* kStartBtn = "FirstLoadingParent/CanvasFirstLoading/Consent
 constexpr const char* kPrivacyBtn = "FirstLoadingParent/CanvasFirstLoading/ConsentGroup/PrivacyPolicyBtn";
 
 engine::Button* ButtonAt(const char* path) {
-    return Require(Require(GameObject::Find(path), path)->GetComponent<engine::Button>(), std::string("Button on ") + path);
+    return ComponentAt<engine::Button>(path);
 }
 }  // namespace
 
 void MainScript::FirstLaunchCreationStep() {
-    firstLoadingParentObj = Require(GameObject::Find(kOverlay), kOverlay);
-    firstLoadingLoadingGroup = Require(GameObject::Find(kLoadingGroup), kLoadingGroup);
-    firstLoadingConsentGroup = Require(GameObject::Find(kConsentGroup), kConsentGroup);
+    firstLoadingParentObj = ObjectAt(kOverlay);
+    firstLoadingLoadingGroup = ObjectAt(kLoadingGroup);
+    firstLoadingConsentGroup = ObjectAt(kConsentGroup);
     if (PlayerPrefs::HasKey("gdprConsentDone")) {
         DebugLog("Consent already saved", "normal");
     } else {
@@ -67,8 +68,7 @@ engine::Coroutine MainScript::GetGDPRApplicable() {
 }
 
 engine::Coroutine MainScript::FadeInFirstLoadingName() {
-    auto* group = Require(Require(GameObject::Find(kName), kName)->GetComponent<engine::CanvasGroup>(),
-                          std::string("CanvasGroup on ") + kName);
+    auto* group = ComponentAt<engine::CanvasGroup>(kName);
     constexpr float duration = 0.8f;
     float timer = 0;
     while (timer < 1.0f) {

@@ -2,30 +2,24 @@
 // rates), and the outside links opened with the system.
 #include "engine/app/settings.h"
 #include "engine/core/content_error.h"
-#include "engine/core/game_object.h"
 #include "engine/net/url_opener.h"
 #include "engine/storage/player_prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "src/game/main_script.h"
+#include "src/game/scene_lookup.h"
 
 namespace game {
 
-using engine::GameObject;
-using engine::Require;
-
-namespace {
-template <class T>
-T* At(const char* path) {
-    return Require(Require(GameObject::Find(path), path)->GetComponent<T>(), std::string(T::kTypeName) + " on " + path);
-}
-}  // namespace
-
 void MainScript::RateGameInit() {
-    At<engine::Text>("Canvas/AllParent/RateGameMsg/BG/Box/Message")
+    ComponentAt<engine::Text>("Canvas/AllParent/RateGameMsg/BG/Box/Message")
         ->SetText("LOVE SWISHLINE?\nPLEASE RATE IT IN THE APP STORE!");
-    At<engine::Button>("Canvas/AllParent/RateGameMsg/BG/Box/Later")->onClick.AddListener([this] { BackButtonFunctions(); });
-    At<engine::Button>("Canvas/AllParent/RateGameMsg/BG/Box/RateNow")->onClick.AddListener([this] { CallbackRateGame(); });
+    ComponentAt<engine::Button>("Canvas/AllParent/RateGameMsg/BG/Box/Later")->onClick.AddListener([this] {
+        BackButtonFunctions();
+    });
+    ComponentAt<engine::Button>("Canvas/AllParent/RateGameMsg/BG/Box/RateNow")->onClick.AddListener([this] {
+        CallbackRateGame();
+    });
 }
 
 void MainScript::AskToRate() {

@@ -16,6 +16,7 @@
 #include "engine/ui/ui_image.h"
 #include "src/game/main_script.h"
 #include "src/game/play_rules.h"
+#include "src/game/scene_lookup.h"
 
 namespace game {
 
@@ -23,17 +24,6 @@ namespace {
 
 const std::string kMenu = "Canvas/AllParent/MainMenu/LevelUpParent/";
 const std::string kOver = "Canvas/AllParent/GameOver/Panels/SinglePlayer/";
-
-template <class T>
-T* At(const std::string& path) {
-    engine::GameObject* go = engine::Require(engine::GameObject::Find(path), path);
-    return engine::Require(go->GetComponent<T>(), std::string(T::kTypeName) + " on " + path);
-}
-
-engine::RectTransform* RectAt(const std::string& path) {
-    engine::GameObject* go = engine::Require(engine::GameObject::Find(path), path);
-    return engine::Require(dynamic_cast<engine::RectTransform*>(go->transform()), "RectTransform on " + path);
-}
 
 /// The bar's fill: progress over the threshold, in 32-bit floating point.
 float Fill(const SaveSystem& s) {
@@ -45,20 +35,21 @@ float Fill(const SaveSystem& s) {
 }  // namespace
 
 void MainScript::LevelUpSystemInit() {
-    multiplierMainMenuText = At<engine::Text>(kMenu + "MultiplierText");
-    levelMainMenuText = At<engine::Text>(kMenu + "LevelText");
-    levelUpMainMenuImageComp = At<engine::UiImage>(kMenu + "ProgressBar");
-    levelGameOverText = At<engine::Text>(kOver + "LevelProgressParent/LevelText");
-    levelGameOverParticle = At<engine::ParticleSystem>(kOver + "LevelProgressParent/LevelText/Particle");
-    levelUpGameOverImageComp = At<engine::UiImage>(kOver + "LevelProgressParent/ProgressBar");
+    multiplierMainMenuText = ComponentAt<engine::Text>(kMenu + "MultiplierText");
+    levelMainMenuText = ComponentAt<engine::Text>(kMenu + "LevelText");
+    levelUpMainMenuImageComp = ComponentAt<engine::UiImage>(kMenu + "ProgressBar");
+    levelGameOverText = ComponentAt<engine::Text>(kOver + "LevelProgressParent/LevelText");
+    levelGameOverParticle =
+        ComponentAt<engine::ParticleSystem>(kOver + "LevelProgressParent/LevelText/Particle");
+    levelUpGameOverImageComp = ComponentAt<engine::UiImage>(kOver + "LevelProgressParent/ProgressBar");
     levelUpProgParticleParentTrans = RectAt(kOver + "LevelProgressParent/ProgressParticleGroup/Parent");
-    levelUpProgParticleSystem =
-        At<engine::ParticleSystem>(kOver + "LevelProgressParent/ProgressParticleGroup/Parent/Particle");
+    levelUpProgParticleSystem = ComponentAt<engine::ParticleSystem>(
+        kOver + "LevelProgressParent/ProgressParticleGroup/Parent/Particle");
     // The group is named with a trailing slash in the scene contract; the lookup takes the object itself.
     levelUpProgParticleGroupWidth = RectAt(kOver + "LevelProgressParent/ProgressParticleGroup")->rect().width;
     gmOverXPTextTrans = RectAt(kOver + "XPTextParent/Text");
-    gmOverXPTextCanvasGrp = At<engine::CanvasGroup>(kOver + "XPTextParent/Text");
-    gmOverXPTextText = At<engine::Text>(kOver + "XPTextParent/Text");
+    gmOverXPTextCanvasGrp = ComponentAt<engine::CanvasGroup>(kOver + "XPTextParent/Text");
+    gmOverXPTextText = ComponentAt<engine::Text>(kOver + "XPTextParent/Text");
     SetLevelUpAndMultiplierMainMenu();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/ui/text.h"
 #include "src/game/game_types.h"
 #include "src/game/main_script.h"
+#include "src/game/scene_lookup.h"
 #include "src/ui/components/extension_methods.h"
 
 #include <cmath>
@@ -29,7 +30,7 @@ engine::Text* TextOn(GameObject* go, const std::string& what) {
 
 void MainScript::StatsInit() {
     const std::string templatePath = std::string(kContentPath) + "/Title0";
-    GameObject* rowTemplate = Require(GameObject::Find(templatePath), templatePath);
+    GameObject* rowTemplate = ObjectAt(templatePath);
     auto* content = Require(dynamic_cast<engine::RectTransform*>(rowTemplate->transform()->parent()),
                             std::string(kContentPath) + " (a UI rectangle)");
     statsUITitlesArray[0] = TextOn(rowTemplate, templatePath);

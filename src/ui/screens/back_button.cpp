@@ -10,6 +10,7 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/text.h"
 #include "src/game/main_script.h"
+#include "src/game/scene_lookup.h"
 #include "src/ui/components/keyboard_script.h"
 #include "src/ui/components/tooltip_script.h"
 
@@ -19,8 +20,7 @@ namespace {
 
 /// Closes the Settings screen's tooltip at `path`.
 void HideTooltipAt(const std::string& path) {
-    engine::GameObject* go = engine::Require(engine::GameObject::Find(path), path);
-    engine::Require(go->GetComponent<TooltipScript>(), "TooltipScript on " + path)->hideTooltip();
+    ComponentAt<TooltipScript>(path)->hideTooltip();
 }
 
 }  // namespace

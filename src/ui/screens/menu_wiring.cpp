@@ -18,6 +18,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "src/game/main_script.h"
+#include "src/game/scene_lookup.h"
 #include "src/ui/components/keyboard_script.h"
 #include "src/ui/components/term_script.h"
 
@@ -30,20 +31,6 @@ namespace {
 
 /// The length limit of a player name, in characters.
 constexpr int kNameMaxLength = 12;
-
-GameObject* ObjectAt(const std::string& path) {
-    return Require(GameObject::Find(path), path);
-}
-
-template <class T>
-T* ComponentAt(const std::string& path) {
-    return Require(ObjectAt(path)->GetComponent<T>(), std::string(T::kTypeName) + " on " + path);
-}
-
-engine::RectTransform* RectAt(const std::string& path) {
-    auto* r = dynamic_cast<engine::RectTransform*>(ObjectAt(path)->transform());
-    return Require(r, "RectTransform on " + path);
-}
 
 /// Adds the listeners to the click of the button at `path`, in order.
 void OnClick(const std::string& path, std::initializer_list<std::function<void()>> listeners) {

@@ -16,6 +16,7 @@
 #include "engine/render/blur_effect.h"
 #include "src/game/game_types.h"
 #include "src/game/main_script.h"
+#include "src/game/scene_lookup.h"
 
 namespace game {
 
@@ -46,7 +47,7 @@ void MainScript::MenuSystemInit() {
     screensObjArray.assign(kPanelCount, nullptr);
     for (int i = 0; i < kPanelCount; ++i) {
         const std::string path = std::string("Canvas/AllParent/") + names[static_cast<size_t>(i)];
-        screensObjArray[i] = engine::Require(engine::GameObject::Find(path), path);
+        screensObjArray[i] = ObjectAt(path);
         // The main menu stays as the scene has it; every other panel starts hidden.
         if (i != 0) screensObjArray[i]->SetActive(false);
     }

@@ -4,6 +4,7 @@
 #include "engine/core/content_error.h"
 #include "engine/core/game_object.h"
 #include "src/game/main_script.h"
+#include "src/game/scene_lookup.h"
 #include "src/ui/components/tooltip_script.h"
 
 namespace game {
@@ -29,7 +30,7 @@ void MainScript::OnClickTooltipBtn(int index) {
     // Looked up at each press; at most one tooltip is open afterwards.
     auto tooltip = [](int i) {
         const std::string path = "Canvas/AllParent/Settings/SpinTooltip" + std::to_string(i);
-        return Require(Require(GameObject::Find(path), path)->GetComponent<TooltipScript>(), "TooltipScript on " + path);
+        return ComponentAt<TooltipScript>(path);
     };
     tooltip(index)->toggleTooltip();
     tooltip(index == 1 ? 2 : 1)->hideTooltip();
