@@ -34,15 +34,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/engine_types.h"
 #include "engine/app/settings.h"
 #include "engine/assets/sound_builder.h"
 #include "engine/assets/texture_builder.h"
 #include "engine/audio/audio_mixer.h"
-#include "engine/audio/audio_types.h"
 #include "engine/core/asset.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/collision.h"
-#include "engine/core/core_types.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -52,15 +51,12 @@
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/physics_types.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/render/material_library.h"
 #include "engine/render/mesh_factory.h"
-#include "engine/render/render_types.h"
 #include "engine/render/texture.h"
 #include "engine/storage/data_folder.h"
-#include "engine/ui/ui_types.h"
 #include "src/game/game_types.h"
 #include "src/game/main_script.h"
 #include "src/game/play_rules.h"
@@ -99,11 +95,7 @@ void StartEngineOnce() {
     // The bot plays offline: the outside services point at a closed local port.
     if (!engine::Settings::Load(AssetsRoot(), SWISHLINE_SOURCE_DIR "/tests/scenarios/offline.json", error))
         std::fprintf(stderr, "bot: settings: %s\n", error.c_str());
-    engine::RegisterCoreTypes();
-    engine::RegisterPhysicsTypes();
-    engine::RegisterRenderTypes();
-    engine::RegisterUiTypes();
-    engine::RegisterAudioTypes();
+    engine::RegisterEngineTypes();
     game::RegisterGameTypes();
     engine::RegisterBuiltinMeshes();
     for (auto& g : engine::BuildAllTextures(AssetsRoot() + "/recipes/textures"))

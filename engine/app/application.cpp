@@ -11,39 +11,35 @@
 #include <vector>
 
 #include "engine/app/command_line.h"
+#include "engine/app/engine_types.h"
+#include "engine/app/scenario_runner.h"
 #include "engine/app/scene_loading.h"
+#include "engine/app/settings.h"
+#include "engine/app/showcase_types.h"
 #include "engine/assets/png_encode.h"
 #include "engine/assets/sound_builder.h"
 #include "engine/assets/texture_builder.h"
 #include "engine/audio/audio_mixer.h"
-#include "engine/audio/audio_types.h"
 #include "engine/audio/wav_file.h"
 #include "engine/core/asset.h"
-#include "engine/input/sdl_input.h"
-#include "engine/physics/physics_types.h"
-#include "engine/render/display.h"
-#include "engine/render/material_library.h"
-#include "engine/render/mesh_factory.h"
-#include "engine/render/quality_settings.h"
-#include "engine/render/render_types.h"
-#include "engine/render/texture.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/font.h"
-#include "engine/ui/rect_transform.h"
-#include "engine/ui/ui_types.h"
-#include "engine/app/scenario_runner.h"
-#include "engine/app/settings.h"
-#include "engine/app/showcase_types.h"
-#include "engine/core/core_types.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "engine/input/sdl_input.h"
 #include "engine/net/url_opener.h"
 #include "engine/net/web_request_system.h"
+#include "engine/render/display.h"
+#include "engine/render/material_library.h"
+#include "engine/render/mesh_factory.h"
+#include "engine/render/quality_settings.h"
+#include "engine/render/texture.h"
 #include "engine/storage/data_folder.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/font.h"
+#include "engine/ui/rect_transform.h"
 
 #ifndef SWISHLINE_VERSION
 #define SWISHLINE_VERSION "dev"
@@ -186,11 +182,7 @@ int RunApplication(int argc, char** argv, const ApplicationHooks& hooks) {
     UrlOpener::SetHeadless(cl.headless);
     Font::SetFontsFolder(settings.fontsFolder);
 
-    RegisterCoreTypes();
-    RegisterPhysicsTypes();
-    RegisterRenderTypes();
-    RegisterUiTypes();
-    RegisterAudioTypes();
+    RegisterEngineTypes();
     RegisterShowcaseTypes();
     if (hooks.registerTypes) hooks.registerTypes();
 

@@ -11,13 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/engine_types.h"
 #include "engine/assets/sound_builder.h"
 #include "engine/assets/texture_builder.h"
-#include "engine/audio/audio_types.h"
 #include "engine/core/asset.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/collision.h"
-#include "engine/core/core_types.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -26,7 +25,6 @@
 #include "engine/input/input.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/physics_types.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/physics/torus_collider.h"
@@ -35,9 +33,7 @@
 #include "engine/render/material_library.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
-#include "engine/render/render_types.h"
 #include "engine/render/texture.h"
-#include "engine/ui/ui_types.h"
 #include "src/game/ball_script.h"
 #include "src/game/basket_ring_collision.h"
 #include "src/game/dunk_trigger.h"
@@ -89,11 +85,7 @@ private:
 class Arena : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        RegisterCoreTypes();
-        RegisterPhysicsTypes();
-        RegisterRenderTypes();
-        RegisterUiTypes();
-        RegisterAudioTypes();
+        RegisterEngineTypes();
         game::RegisterGameTypes();
         static bool built = false;
         if (!built) {

@@ -11,22 +11,18 @@
 #include <memory>
 #include <string>
 
-#include "engine/audio/audio_types.h"
-#include "engine/core/core_types.h"
+#include "engine/app/engine_types.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
-#include "engine/physics/physics_types.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/render/particle_system.h"
-#include "engine/render/render_types.h"
 #include "engine/storage/data_folder.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "engine/ui/ui_types.h"
 #include "src/game/game_types.h"
 #include "src/game/main_script.h"
 #include "src/ui/components/term_script.h"
@@ -45,11 +41,7 @@ protected:
     void SetUp() override {
         Time::Reset();
         Input::Reset();
-        RegisterCoreTypes();
-        RegisterPhysicsTypes();
-        RegisterRenderTypes();
-        RegisterUiTypes();
-        RegisterAudioTypes();
+        RegisterEngineTypes();
         game::RegisterGameTypes();
         dataDir = (std::filesystem::temp_directory_path() /
                    ("swishline-play-" +

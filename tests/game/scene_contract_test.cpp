@@ -12,25 +12,21 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/engine_types.h"
 #include "engine/assets/sound_builder.h"
 #include "engine/assets/texture_builder.h"
-#include "engine/audio/audio_types.h"
 #include "engine/core/asset.h"
-#include "engine/core/core_types.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_loader.h"
-#include "engine/physics/physics_types.h"
 #include "engine/render/material_library.h"
 #include "engine/render/mesh_factory.h"
-#include "engine/render/render_types.h"
 #include "engine/render/texture.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/font.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
-#include "engine/ui/ui_types.h"
 #include "src/game/game_enums.h"
 #include "src/game/game_types.h"
 
@@ -266,11 +262,7 @@ bool HasKind(const GameObject* go, const std::string& kind) {
 class SceneContract : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        RegisterCoreTypes();
-        RegisterPhysicsTypes();
-        RegisterRenderTypes();
-        RegisterUiTypes();
-        RegisterAudioTypes();
+        RegisterEngineTypes();
         game::RegisterGameTypes();
         RegisterBuiltinMeshes();
         for (auto& g : BuildAllTextures(kAssets + "/recipes/textures"))
