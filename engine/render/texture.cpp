@@ -17,17 +17,25 @@ namespace {
 Texture::PlainCentre FindPlainCentre(const Image& img) {
     Texture::PlainCentre c;
     if (img.width < 3 || img.height < 3) return c;
-    const int cx = img.width / 2, cy = img.height / 2;
-    const Rgba8 colour = img.At(cx, cy);
-    int x0 = cx, x1 = cx + 1, y0 = cy, y1 = cy + 1;
-    while (x0 > 0 && img.At(x0 - 1, cy) == colour) --x0;
-    while (x1 < img.width && img.At(x1, cy) == colour) ++x1;
-    while (y0 > 0 && img.At(cx, y0 - 1) == colour) --y0;
-    while (y1 < img.height && img.At(cx, y1) == colour) ++y1;
-    for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) {
-            if (!(img.At(x, y) == colour)) return c;
+    const Rgba8 colour = img.At(img.width / 2, img.height / 2);
+    auto plain = [&](int xa, int ya, int xb, int yb) {
+        for (int y = ya; y < yb; ++y) {
+            for (int x = xa; x < xb; ++x) {
+                if (!(img.At(x, y) == colour)) return false;
+            }
         }
+        return true;
+    };
+    // Grow a rectangle from the middle one row or column at a time on every
+    // side while the new edge is all that colour: rounded corners stop it
+    // where they begin, as a panel's flat middle ends.
+    int x0 = img.width / 2, x1 = x0 + 1, y0 = img.height / 2, y1 = y0 + 1;
+    for (bool grew = true; grew;) {
+        grew = false;
+        if (x0 > 0 && plain(x0 - 1, y0, x0, y1)) --x0, grew = true;
+        if (x1 < img.width && plain(x1, y0, x1 + 1, y1)) ++x1, grew = true;
+        if (y0 > 0 && plain(x0, y0 - 1, x1, y0)) --y0, grew = true;
+        if (y1 < img.height && plain(x0, y1, x1, y1 + 1)) ++y1, grew = true;
     }
     c = {x0, y0, x1, y1, colour};
     return c;

@@ -128,12 +128,14 @@ TEST_F(GraphicTest, SlicedBordersKeepTheirSizeAndShrinkWhenTooBig) {
 }
 
 TEST_F(GraphicTest, AOneColourMiddleOfASlicedImageIsFilledWithoutTheTexture) {
-    // A panel: a 4-texel white frame around a flat brown middle.
+    // A panel: a flat brown middle, a white edge, cut (transparent) corners as
+    // rounded ones are, so the middle's row and column reach further than its rectangle.
     Image panel(64, 32);
     for (int y = 0; y < 32; ++y) {
         for (int x = 0; x < 64; ++x) {
-            const bool frame = x < 4 || y < 4 || x >= 60 || y >= 28;
-            panel.Set(x, y, frame ? Rgba8{255, 255, 255, 255} : Rgba8{128, 64, 32, 255});
+            const bool corner = (x < 8 || x >= 56) && (y < 8 || y >= 24);
+            const bool edge = x == 0 || y == 0 || x == 63 || y == 31;
+            panel.Set(x, y, corner ? Rgba8{0, 0, 0, 0} : edge ? Rgba8{255, 255, 255, 255} : Rgba8{128, 64, 32, 255});
         }
     }
     UiImage* img = MakeBox("Img", canvas->transform(), {0, 0}, {300, 100});
