@@ -57,21 +57,40 @@ void Mesh::RecalculateNormals() {
     MarkDirty();
 }
 
-Vector3 Mesh::boundsMin() {
-    if (!boundsValid) {
-        bmin = bmax = vertices.empty() ? Vector3(0) : vertices[0];
-        for (const auto& v : vertices) {
-            bmin = glm::min(bmin, v);
-            bmax = glm::max(bmax, v);
-        }
-        boundsValid = true;
+void Mesh::Summarise() {
+    if (boundsValid) return;
+    bmin = bmax = vertices.empty() ? Vector3(0) : vertices[0];
+    for (const auto& v : vertices) {
+        bmin = glm::min(bmin, v);
+        bmax = glm::max(bmax, v);
     }
+    flatNormal = Vector3(0, 1, 0);
+    flat = !vertices.empty();
+    if (!normals.empty()) {
+        const float len = glm::length(normals[0]);
+        flat = len > 1e-6f;
+        if (flat) flatNormal = normals[0] / len;
+        for (size_t i = 1; flat && i < normals.size(); ++i) {
+            flat = glm::dot(normals[i], flatNormal) > 0.99999f * glm::length(normals[i]);
+        }
+    }
+    boundsValid = true;
+}
+
+Vector3 Mesh::boundsMin() {
+    Summarise();
     return bmin;
 }
 
 Vector3 Mesh::boundsMax() {
-    boundsMin();
+    Summarise();
     return bmax;
+}
+
+bool Mesh::FlatNormal(Vector3& normal) {
+    Summarise();
+    if (flat) normal = flatNormal;
+    return flat;
 }
 
 void Mesh::Upload() {

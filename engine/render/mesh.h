@@ -42,6 +42,9 @@ public:
     /// Axis-aligned bounds in mesh space.
     Vector3 boundsMin();
     Vector3 boundsMax();
+    /// True when every vertex has the same normal (a plane, a quad): the mesh is
+    /// flat and faces `normal` (mesh space, unit length).
+    bool FlatNormal(Vector3& normal);
     /// Empty arrays.
     void Clear();
     /// Number of triangles (or lines).
@@ -54,6 +57,9 @@ private:
     bool dirty = true;
     bool boundsValid = false;
     Vector3 bmin{0}, bmax{0};
+    bool flat = false;
+    Vector3 flatNormal{0, 1, 0};
+    void Summarise();  ///< bounds and flatness, once per change
     unsigned vao = 0, vbo = 0, ibo = 0;
     unsigned generation = 0;
     size_t uploadedIndexCount = 0;

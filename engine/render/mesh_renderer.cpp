@@ -1,6 +1,8 @@
 // MeshRenderer: one mesh at the object's transform.
 #include "engine/render/mesh_renderer.h"
 
+#include <cmath>
+
 #include "engine/core/transform.h"
 #include "engine/render/render_pipeline.h"
 
@@ -24,6 +26,19 @@ bool MeshRenderer::WorldBounds(Vector3& min, Vector3& max) const {
     for (int axis = 0; axis < 3; ++axis) extent += glm::abs(Vector3(m[axis])) * half[axis];
     min = centre - extent;
     max = centre + extent;
+    return true;
+}
+
+bool MeshRenderer::WorldFlatNormal(Vector3& normal) const {
+    Vector3 local;
+    if (!mesh || !mesh->FlatNormal(local)) return false;
+    // Normals go through the inverse transpose (a squashed plane still faces the same way).
+    const glm::mat3 m3(transform()->localToWorldMatrix());
+    if (std::abs(glm::determinant(m3)) < 1e-12f) return false;
+    const Vector3 n = glm::transpose(glm::inverse(m3)) * local;
+    const float len = glm::length(n);
+    if (len < 1e-12f) return false;
+    normal = n / len;
     return true;
 }
 

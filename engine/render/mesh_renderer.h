@@ -20,6 +20,7 @@ public:
 
     Vector3 SortPoint() const override;
     bool WorldBounds(Vector3& min, Vector3& max) const override;
+    bool WorldFlatNormal(Vector3& normal) const override;
     void DrawGeometry(DrawContext& ctx, size_t index) override;
 };
 

@@ -26,6 +26,20 @@ namespace engine {
 
 namespace {
 
+// Both stages.
+const char* kSurfaceCommon = R"(
+precision highp float;
+#ifdef REFLECT
+uniform float uReflectionStrength;
+// How much of the reflection shows: more towards grazing angles.
+float Fresnel(vec3 n, vec3 v) {
+    float grazing = 1.0 - max(dot(n, v), 0.0);
+    grazing *= grazing;
+    return uReflectionStrength * (0.65 + 0.35 * grazing * grazing);
+}
+#endif
+)";
+
 const char* kSurfaceVertex = R"(
 uniform mat4 uModel;
 uniform mat4 uViewProj;
@@ -54,6 +68,11 @@ uniform vec3 uDirColor;
 #if VERTEX_LIGHTS > 0 || defined(VERTEX_DIFFUSE)
 out vec3 vVertexLight;
 #endif
+#if defined(REFLECT) && defined(VERTEX_DIFFUSE)
+// Without a highlight nothing else needs the view direction per pixel.
+uniform vec3 uCameraPos;
+out float vFresnel;
+#endif
 void main() {
     vec4 w = uModel * vec4(aPosition, 1.0);
     vWorldPos = w.xyz;
@@ -64,6 +83,9 @@ void main() {
 #endif
 #ifdef VERTEX_DIFFUSE
     vVertexLight = uAmbient + uDirColor * max(dot(wn, uDirDir), 0.0);
+#ifdef REFLECT
+    vFresnel = Fresnel(wn, normalize(uCameraPos - w.xyz));
+#endif
 #endif
 #if VERTEX_LIGHTS > 0
     for (int i = 0; i < VERTEX_LIGHTS; ++i) {
@@ -124,8 +146,10 @@ vec3 Shade(vec3 albedo, vec3 n, vec3 v, vec3 l, vec3 light) {
 #endif
 #ifdef REFLECT
 uniform sampler2D uReflectionTex;
-uniform float uReflectionStrength;
-uniform vec4 uViewport;
+uniform vec4 uScreenToUv;  // gl_FragCoord.xy × xy + zw: the viewport's 0..1
+#ifdef VERTEX_DIFFUSE
+in float vFresnel;
+#endif
 #endif
 void main() {
 #ifdef TEXTURED
@@ -141,7 +165,7 @@ void main() {
     if (!gl_FrontFacing) n = -n;
 #endif
 #endif
-#if defined(SPECULAR) || defined(REFLECT)
+#if defined(SPECULAR) || (defined(REFLECT) && !defined(VERTEX_DIFFUSE))
     vec3 v = normalize(uCameraPos - vWorldPos);
 #else
     vec3 v = vec3(0.0);
@@ -166,11 +190,13 @@ void main() {
     rgb = lit + uEmission;
 #endif
 #ifdef REFLECT
-    vec2 suv = (gl_FragCoord.xy - uViewport.xy) / uViewport.zw;
+    vec2 suv = gl_FragCoord.xy * uScreenToUv.xy + uScreenToUv.zw;
     vec3 refl = texture(uReflectionTex, suv).rgb;
-    float grazing = 1.0 - max(dot(n, v), 0.0);
-    grazing *= grazing;
-    float fresnel = uReflectionStrength * (0.65 + 0.35 * grazing * grazing);
+#ifdef VERTEX_DIFFUSE
+    float fresnel = vFresnel;
+#else
+    float fresnel = Fresnel(n, v);
+#endif
     rgb = rgb * (1.0 - 0.5 * fresnel) + refl * fresnel;
 #endif
 #ifdef FOG
@@ -284,11 +310,11 @@ GlProgram* RenderPipeline::ProgramFor(const Shader* shader, int pointLights, int
     if (specular) defines += "#define SPECULAR\n";
     if (shader->cull == CullMode::Off) defines += "#define TWO_SIDED\n";
     if (shader->lit) defines += "#define LIT\n";
-    if (shader->lit && !specular && !reflection && shader->cull != CullMode::Off) defines += "#define VERTEX_DIFFUSE\n";
+    if (shader->lit && !specular && shader->cull != CullMode::Off) defines += "#define VERTEX_DIFFUSE\n";
     if (reflection) defines += "#define REFLECT\n";
     if (shader->blend == BlendMode::Additive) defines += "#define ADDITIVE\n";
     auto p = std::make_unique<GlProgram>();
-    if (!p->Build(shader->name, defines, kSurfaceVertex, kSurfaceFragment)) {
+    if (!p->Build(shader->name, defines + kSurfaceCommon, kSurfaceVertex, kSurfaceFragment)) {
         cache.failed[key] = true;
         return nullptr;
     }
@@ -327,8 +353,46 @@ void RenderPipeline::DrawFullScreen() {
     glBindVertexArray(0);
 }
 
-void RenderPipeline::BindMaterial(DrawContext& ctx, Material& material, const Vector3& where, const WorldBox* box) {
+float RenderPipeline::ViewConeAngle(const Matrix4x4& p) {
+    constexpr float kUnbounded = 3.14159265f;
+    // glm is column-major: p[column][row].
+    if (p[0][3] == 0 && p[1][3] == 0 && p[2][3] == 0 && p[3][3] == 1) return 0;  // orthographic
+    if (p[0][3] != 0 || p[1][3] != 0 || p[2][3] != -1 || p[3][3] != 0) return kUnbounded;
+    // Each corner of the view is the ray through (x, y, −1) that lands on it;
+    // x and y come from the first two rows (an oblique near plane changes only the third).
+    const float a = p[0][0], b = p[1][0], c = p[0][1], d = p[1][1];
+    const float det = a * d - b * c;
+    if (std::abs(det) < 1e-12f) return kUnbounded;
+    float widest = 0;
+    for (float nx : {-1.0f, 1.0f}) {
+        for (float ny : {-1.0f, 1.0f}) {
+            const float rx = nx + p[2][0] - p[3][0], ry = ny + p[2][1] - p[3][1];
+            const float x = (rx * d - b * ry) / det, y = (a * ry - c * rx) / det;
+            widest = std::max(widest, std::atan(std::sqrt(x * x + y * y)));
+        }
+    }
+    return widest;
+}
+
+bool RenderPipeline::SunHighlightCanShow(const DrawContext& ctx, const Vector3& normal, float exponent) {
+    const Light* sun = ctx.directional;
+    if (!sun || Brightness(sun->color) * sun->intensity <= 0) return false;
+    const Vector3 l = -sun->transform()->forward();
+    if (glm::dot(normal, l) <= 0) return false;  // lit from behind: no light, no highlight
+    if (exponent <= 8) return true;              // the lobe reaches every angle
+    // The lobe is zero where the half vector is more than β from the normal;
+    // the direction to the eye is then more than 2β from the sun's mirror
+    // direction r, so a pixel can show it only if the view holds a direction
+    // within 2β of −r.
+    const float beta = std::acos(1 - 8 / exponent);
+    const Vector3 r = glm::reflect(-l, normal);
+    const float toMirror = std::acos(std::clamp(glm::dot(ctx.cameraForward, -r), -1.0f, 1.0f));
+    return toMirror <= ctx.viewConeAngle + 2 * beta;
+}
+
+void RenderPipeline::BindMaterial(DrawContext& ctx, Material& material, const DrawSurface& surface) {
     const Shader* shader = material.shader();
+    const WorldBox* box = surface.hasBox ? &surface.box : nullptr;
     // The point lights that reach this object, strongest at its place first.
     struct Pick {
         Light* light;
@@ -348,7 +412,7 @@ void RenderPipeline::BindMaterial(DrawContext& ctx, Material& material, const Ve
                 reach = l->range;
                 if (dist >= reach) continue;
             } else {
-                dist = glm::length(lightAt - where);
+                dist = glm::length(lightAt - surface.where);
                 reach = l->range + 2.0f;  // objects have size: let lights near the edge in
                 if (dist > reach) continue;
             }
@@ -377,8 +441,17 @@ void RenderPipeline::BindMaterial(DrawContext& ctx, Material& material, const Ve
     const GLuint reflectionHandle = reflection ? reflection->NativeHandle() : 0;
     const float reflectionStrength = material.GetFloat("_ReflectionStrength");
     const bool reflects = reflectionHandle != 0 && reflectionStrength > 0.0f;
-    GlProgram* program = ProgramFor(shader, perPixel, perVertex, mainTex != nullptr,
-                                    material.GetFloat("_Specular") > 0.0f, reflects);
+    // Normalised Blinn-Phong: tighter highlights are brighter, not just smaller.
+    const float exponent = std::exp2(std::clamp(material.GetFloat("_Glossiness"), 0.0f, 1.0f) * 10.0f + 1.0f);
+    bool specular = material.GetFloat("_Specular") > 0.0f;
+    // Lit by the sun alone (no pixel lights), a flat surface's highlight is
+    // where the view mirrors the sun: when no view direction comes near that,
+    // the highlight is nowhere on screen and is not computed.
+    if (specular && perPixel == 0 && surface.flat && shader->cull != CullMode::Off &&
+        !SunHighlightCanShow(ctx, surface.normal, exponent)) {
+        specular = false;
+    }
+    GlProgram* program = ProgramFor(shader, perPixel, perVertex, mainTex != nullptr, specular, reflects);
     ctx.program = program;
     ctx.material = &material;
     ctx.shader = shader;
@@ -452,8 +525,6 @@ void RenderPipeline::BindMaterial(DrawContext& ctx, Material& material, const Ve
                 glUniform3fv(program->Location("uVertexLightColor"), perVertex, &col[perPixel].x);
             }
         }
-        // Normalised Blinn-Phong: tighter highlights are brighter, not just smaller.
-        const float exponent = std::exp2(std::clamp(material.GetFloat("_Glossiness"), 0.0f, 1.0f) * 10.0f + 1.0f);
         program->Set("uSpecSharpness", exponent / 8.0f);
         program->Set("uSpecScale", material.GetFloat("_Specular") * (exponent + 8.0f) / 25.1327f);
         const Color e = material.GetColor("_EmissionColor");
@@ -464,7 +535,9 @@ void RenderPipeline::BindMaterial(DrawContext& ctx, Material& material, const Ve
         glBindTexture(GL_TEXTURE_2D, reflectionHandle);
         program->Set("uReflectionTex", 1);
         program->Set("uReflectionStrength", reflectionStrength);
-        program->Set("uViewport", ctx.viewportPixels);
+        // Screen position to reflection texture coordinates: a scale and an offset.
+        const Vector4& vp = ctx.viewportPixels;
+        program->Set("uScreenToUv", Vector4(1 / vp.z, 1 / vp.w, -vp.x / vp.z, -vp.y / vp.w));
         glActiveTexture(GL_TEXTURE0);
     }
 }
@@ -589,6 +662,7 @@ void RenderPipeline::RenderCamera(Camera& camera) {
     ctx.cameraRight = glm::normalize(Vector3(camToWorld[0]));
     ctx.cameraUp = glm::normalize(Vector3(camToWorld[1]));
     ctx.cameraForward = -glm::normalize(Vector3(camToWorld[2]));  // camera space looks down −z
+    ctx.viewConeAngle = ViewConeAngle(ctx.projection);
 
     float strongest = -1;
     for (Light* l : RenderRegistry::List<Light>()) {
@@ -607,23 +681,22 @@ void RenderPipeline::RenderCamera(Camera& camera) {
         size_t index;
         int queue;
         float distance;
-        Vector3 where;
-        bool hasBox;
-        WorldBox box;
+        DrawSurface surface;
     };
     std::vector<Item> opaque, transparent;
     for (Renderer* r : visible) {
         if (!r->isActiveAndEnabled()) continue;  // a hook may have switched it off
         r->PrepareForCamera(ctx);                // billboards face this camera; default materials appear
-        const Vector3 where = r->SortPoint();
-        const float dist = glm::dot(where - ctx.cameraPosition, ctx.cameraForward);
-        WorldBox box;
-        const bool hasBox = r->WorldBounds(box.min, box.max);
+        DrawSurface surface;
+        surface.where = r->SortPoint();
+        surface.hasBox = r->WorldBounds(surface.box.min, surface.box.max);
+        surface.flat = r->WorldFlatNormal(surface.normal);
+        const float dist = glm::dot(surface.where - ctx.cameraPosition, ctx.cameraForward);
         for (size_t i = 0; i < r->sharedMaterials.size(); ++i) {
             Material* m = r->sharedMaterials[i].get();
             if (!m) continue;
             const int q = m->renderQueue();
-            (q >= render_queue::kTransparentStart ? transparent : opaque).push_back({r, m, i, q, dist, where, hasBox, box});
+            (q >= render_queue::kTransparentStart ? transparent : opaque).push_back({r, m, i, q, dist, surface});
         }
     }
     // Opaque front to back so the depth test rejects hidden pixels before
@@ -638,7 +711,7 @@ void RenderPipeline::RenderCamera(Camera& camera) {
     });
     auto drawItems = [&](std::vector<Item>& items) {
         for (Item& it : items) {
-            BindMaterial(ctx, *it.material, it.where, it.hasBox ? &it.box : nullptr);
+            BindMaterial(ctx, *it.material, it.surface);
             if (ctx.program) it.renderer->DrawGeometry(ctx, it.index);
         }
     };
@@ -661,7 +734,9 @@ void RenderPipeline::RenderCamera(Camera& camera) {
             lm.indices.push_back(base + 1);
         }
         lm.MarkDirty();
-        BindMaterial(ctx, lineMaterial, ctx.cameraPosition);
+        DrawSurface at;
+        at.where = ctx.cameraPosition;
+        BindMaterial(ctx, lineMaterial, at);
         ctx.DrawMesh(lm, Matrix4x4(1));
     }
 

@@ -20,6 +20,16 @@ struct WorldBox {
     Vector3 min, max;
 };
 
+/// What a draw knows of the renderer it shades: the point it sorts by and,
+/// when the renderer can tell, its world box and (flat geometry) its facing.
+struct DrawSurface {
+    Vector3 where{0};
+    bool hasBox = false;
+    WorldBox box;
+    bool flat = false;
+    Vector3 normal{0, 1, 0};
+};
+
 class Camera;
 class Renderer;
 class Light;
@@ -29,6 +39,9 @@ struct DrawContext {
     Matrix4x4 view{1}, projection{1}, viewProjection{1};
     Vector3 cameraPosition{0}, cameraRight{1, 0, 0}, cameraUp{0, 1, 0}, cameraForward{0, 0, 1};
     Vector4 viewportPixels{0, 0, 1, 1};
+    /// Half the angle of a cone about cameraForward that holds every view
+    /// direction of the camera (0 when orthographic).
+    float viewConeAngle = 3.14159265f;
     GlProgram* program = nullptr;
     Material* material = nullptr;
     const Shader* shader = nullptr;
@@ -57,9 +70,16 @@ public:
     /// The camera drawing now (innermost when one draws inside another), or null.
     static Camera* CurrentCamera();
     /// Binds material state (program, blend, depth, uniforms) for a renderer at
-    /// `where`; with its world box, lights that cannot reach the box are left out.
-    static void BindMaterial(DrawContext& ctx, Material& material, const Vector3& where,
-                             const WorldBox* box = nullptr);
+    /// `surface.where`; with its world box, lights that cannot reach the box are
+    /// left out; on flat geometry, a sun highlight that cannot be on screen is not computed.
+    static void BindMaterial(DrawContext& ctx, Material& material, const DrawSurface& surface);
+    /// Half the angle of the narrowest cone about the view axis (camera space −z)
+    /// holding the view volume of `projection`: 0 for an orthographic one, π when
+    /// it is no projection this can bound.
+    static float ViewConeAngle(const Matrix4x4& projection);
+    /// Whether the sun's highlight can appear anywhere in the view on a flat
+    /// surface facing `normal` with Blinn-Phong `exponent`.
+    static bool SunHighlightCanShow(const DrawContext& ctx, const Vector3& normal, float exponent);
 };
 
 }  // namespace engine

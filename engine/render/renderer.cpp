@@ -66,6 +66,8 @@ Vector3 Renderer::SortPoint() const { return transform() ? transform()->position
 
 bool Renderer::WorldBounds(Vector3&, Vector3&) const { return false; }
 
+bool Renderer::WorldFlatNormal(Vector3&) const { return false; }
+
 void Renderer::DrawGeometry(DrawContext&, size_t) {}
 
 }  // namespace engine

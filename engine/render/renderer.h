@@ -55,6 +55,8 @@ public:
     /// The world-space box around the geometry, when the renderer knows it
     /// (lights whose range does not reach the box are left out of its shading).
     virtual bool WorldBounds(Vector3& min, Vector3& max) const;
+    /// The world-space normal of flat geometry (a plane, a quad), when it is flat.
+    virtual bool WorldFlatNormal(Vector3& normal) const;
     /// Draws the geometry with material `index` (the context has the program bound).
     virtual void DrawGeometry(DrawContext& ctx, size_t index);
     /// Called once per camera before its draw lists are made (billboards face

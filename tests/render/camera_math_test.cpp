@@ -11,6 +11,8 @@
 #include "engine/math/mathf.h"
 #include "engine/render/camera.h"
 #include "engine/render/display.h"
+#include "engine/render/light.h"
+#include "engine/render/render_pipeline.h"
 #include "engine/render/render_types.h"
 
 namespace engine::test {
@@ -181,6 +183,54 @@ TEST_F(CameraMathTest, BoxVisibilityFollowsTheViewVolume) {
     EXPECT_FALSE(cam->IsBoxVisible(high - h, high + h));
     cam->SetProjectionMatrix(glm::perspective(glm::radians(150.0f), cam->aspect(), 0.3f, 200.0f));
     EXPECT_TRUE(cam->IsBoxVisible(high - h, high + h));
+}
+
+TEST_F(CameraMathTest, TheViewConeHoldsEveryViewDirection) {
+    const float tanY = std::tan(glm::radians(25.0f)), aspect = 720.0f / 1280.0f;
+    const float expected = std::atan(tanY * std::sqrt(1 + aspect * aspect));
+    EXPECT_NEAR(RenderPipeline::ViewConeAngle(cam->projectionMatrix()), expected, 1e-4f);
+    const Vector3 corner = cam->ScreenPointToRay({0, 0, 0}).direction;
+    EXPECT_NEAR(std::acos(glm::dot(corner, cam->transform()->forward())), expected, 1e-3f)
+        << "the cone's edge runs through a corner of the screen";
+    // An oblique near plane (a mirror's) leaves the sides of the view alone.
+    const Matrix4x4 oblique = cam->CalculateObliqueMatrix(Vector4(0, 0.3f, -1, -2));
+    EXPECT_NEAR(RenderPipeline::ViewConeAngle(oblique), expected, 1e-4f);
+    EXPECT_EQ(RenderPipeline::ViewConeAngle(glm::ortho(-1.0f, 1.0f, -1.0f, 1.0f, 0.1f, 10.0f)), 0);
+    Matrix4x4 odd(1);
+    odd[2][3] = 0.5f;  // neither perspective nor orthographic
+    EXPECT_NEAR(RenderPipeline::ViewConeAngle(odd), 3.14159f, 1e-4f);
+}
+
+TEST_F(CameraMathTest, AFlatSurfaceKeepsTheSunsHighlightOnlyWhereTheViewCanSeeIt) {
+    // A floor facing up, seen by a camera looking along +z, 20° down, with a view cone of 30°.
+    GameObject* sunObject = GameObject::Create("Sun");
+    auto* sun = sunObject->AddComponent<Light>();
+    sun->lightType = LightType::Directional;
+    DrawContext ctx;
+    ctx.cameraForward = Vector3(0, -std::sin(glm::radians(20.0f)), std::cos(glm::radians(20.0f)));
+    ctx.viewConeAngle = glm::radians(30.0f);
+    ctx.directional = sun;
+    struct Case {
+        const char* what;
+        Vector3 sunEuler;
+        float exponent;
+        bool shows;
+    } cases[] = {
+        {"low sun ahead: its mirror image is in view", {30, 180, 0}, 362, true},
+        {"sun behind the camera: the highlight falls behind it", {30, 0, 0}, 362, false},
+        {"a broad lobe reaches round from behind", {30, 0, 0}, 16, true},
+        {"a lobe without a cut-off shows everywhere", {30, 0, 0}, 6, true},
+        {"sun below the floor lights nothing", {-30, 180, 0}, 362, false},
+    };
+    for (const Case& c : cases) {
+        sunObject->transform()->SetEulerAngles(c.sunEuler);
+        EXPECT_EQ(RenderPipeline::SunHighlightCanShow(ctx, {0, 1, 0}, c.exponent), c.shows) << c.what;
+    }
+    sun->intensity = 0;
+    sunObject->transform()->SetEulerAngles({30, 180, 0});
+    EXPECT_FALSE(RenderPipeline::SunHighlightCanShow(ctx, {0, 1, 0}, 362)) << "a dark sun has no highlight";
+    ctx.directional = nullptr;
+    EXPECT_FALSE(RenderPipeline::SunHighlightCanShow(ctx, {0, 1, 0}, 362)) << "nor does no sun";
 }
 
 TEST_F(CameraMathTest, ProjectionAndViewOverridesStayUntilReset) {

@@ -103,5 +103,32 @@ TEST(MeshTest, RecalculatedNormalsFollowTheWinding) {
     for (const auto& n : m.normals) EXPECT_NEAR(n.z, -1, 1e-6f);
 }
 
+TEST(MeshTest, FlatMeshesKnowTheirNormalAndAnEditIsSeen) {
+    struct Case {
+        const char* what;
+        std::shared_ptr<Mesh> mesh;
+        bool flat;
+        Vector3 normal;
+    } cases[] = {
+        {"plane", MeshFactory::Plane(4, 6, 5), true, {0, 1, 0}},
+        {"quad", MeshFactory::Quad(2, 1), true, {0, 0, -1}},
+        {"box", MeshFactory::Box({1, 1, 1}), false, {}},
+        {"sphere", MeshFactory::Sphere(0.5f, 12, 6), false, {}},
+    };
+    for (Case& c : cases) {
+        Vector3 n(0);
+        ASSERT_EQ(c.mesh->FlatNormal(n), c.flat) << c.what;
+        if (c.flat) {
+            EXPECT_NEAR(glm::distance(n, c.normal), 0, 1e-5f) << c.what;
+        }
+    }
+    auto plane = MeshFactory::Plane(4, 6, 5);
+    Vector3 n(0);
+    ASSERT_TRUE(plane->FlatNormal(n));
+    plane->normals[3] = glm::normalize(Vector3(0.3f, 1, 0));
+    plane->MarkDirty();
+    EXPECT_FALSE(plane->FlatNormal(n)) << "a bent normal after the change is seen";
+}
+
 }  // namespace
 }  // namespace engine::test

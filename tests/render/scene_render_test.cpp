@@ -233,6 +233,28 @@ TEST_F(SceneRenderTest, APointLightNearTheEdgeOfABigSurfaceLightsIt) {
     EXPECT_GT(lit.r, plain.r + 60) << "the lamp lights the floor beneath it";
 }
 
+TEST_F(SceneRenderTest, AFlatFloorShowsTheSunsHighlightWhereTheViewMirrorsTheSun) {
+    // The sun 30° up ahead of the camera: its image on a glossy floor lies on
+    // the line 30° down from the eye.
+    Camera* cam = AddCamera("Camera", {0, 2, -5}, Color(0, 0, 0));
+    cam->transform()->SetEulerAngles({20, 0, 0});
+    auto glossy = std::make_shared<Material>("Lit", "glossy");
+    glossy->SetColor(Color(0.3f, 0.3f, 0.3f));
+    glossy->SetFloat("_Glossiness", 0.9f);
+    glossy->SetFloat("_Specular", 0.5f);
+    AddMesh("Floor", "plane", {0, 0, 0}, glossy);
+    AddSun({30, 180, 0});
+    RenderSettings::ambientLight = Color(0, 0, 0);
+    scene->GetSystem<RenderSystem>();
+    const Image img = Frame("floor_highlight");
+    const float ahead = 2 / std::tan(glm::radians(30.0f));
+    const Vector3 mirror = cam->WorldToScreenPoint({0, 0, -5 + ahead});
+    const Rgba8 shine = PixelBottomUp(img, static_cast<int>(mirror.x), static_cast<int>(mirror.y));
+    const Rgba8 plain = PixelBottomUp(img, 2, static_cast<int>(mirror.y));  // the same row, at the left edge
+    EXPECT_NEAR(plain.r, 0.3 * 0.5 * 255, 6) << "diffuse alone away from the highlight";
+    EXPECT_GT(shine.r, 200) << "the sun's image on the floor";
+}
+
 TEST_F(SceneRenderTest, BlurSoftensAHardEdge) {
     Camera* cam = AddCamera("Camera", {0, 0, -5}, Color(0, 0, 0));
     auto white = std::make_shared<Material>("Unlit", "white");
