@@ -1,6 +1,7 @@
 // Mesh: interleaved upload, bounds, normals.
 #include "engine/render/mesh.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "engine/render/gl_api.h"
@@ -64,6 +65,9 @@ void Mesh::Summarise() {
         bmin = glm::min(bmin, v);
         bmax = glm::max(bmax, v);
     }
+    const Vector3 centre = (bmin + bmax) * 0.5f;
+    radius = 0;
+    for (const auto& v : vertices) radius = std::max(radius, glm::length(v - centre));
     flatNormal = Vector3(0, 1, 0);
     flat = !vertices.empty();
     if (!normals.empty()) {
@@ -85,6 +89,20 @@ Vector3 Mesh::boundsMin() {
 Vector3 Mesh::boundsMax() {
     Summarise();
     return bmax;
+}
+
+float Mesh::boundsRadius() {
+    Summarise();
+    return radius;
+}
+
+Mesh& Mesh::AtPixelSize(float pixelsAcross) {
+    Mesh* drawn = this;
+    for (const DetailLevel& level : detailLevels) {
+        if (!level.mesh || pixelsAcross >= level.belowPixels) break;
+        drawn = level.mesh.get();
+    }
+    return *drawn;
 }
 
 bool Mesh::FlatNormal(Vector3& normal) {

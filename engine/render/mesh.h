@@ -34,6 +34,16 @@ public:
     MeshTopology topology = MeshTopology::Triangles;
     /// Rewritten every frame (particles, trails): streamed rather than kept.
     bool dynamic = false;
+    /// A coarser stand-in for when the mesh is small on screen: drawn while the
+    /// mesh spans fewer than `belowPixels` pixels across.
+    struct DetailLevel {
+        std::shared_ptr<Mesh> mesh;
+        float belowPixels;
+    };
+    /// Finest first (largest belowPixels first).
+    std::vector<DetailLevel> detailLevels;
+    /// This mesh, or its coarsest stand-in meant for `pixelsAcross`.
+    Mesh& AtPixelSize(float pixelsAcross);
 
     /// Call after editing the arrays; the GPU copy is refreshed at the next draw.
     void MarkDirty() { dirty = true; boundsValid = false; }
@@ -42,6 +52,8 @@ public:
     /// Axis-aligned bounds in mesh space.
     Vector3 boundsMin();
     Vector3 boundsMax();
+    /// The distance from the bounds' centre to the farthest vertex.
+    float boundsRadius();
     /// True when every vertex has the same normal (a plane, a quad): the mesh is
     /// flat and faces `normal` (mesh space, unit length).
     bool FlatNormal(Vector3& normal);
@@ -57,6 +69,7 @@ private:
     bool dirty = true;
     bool boundsValid = false;
     Vector3 bmin{0}, bmax{0};
+    float radius = 0;
     bool flat = false;
     Vector3 flatNormal{0, 1, 0};
     void Summarise();  ///< bounds and flatness, once per change

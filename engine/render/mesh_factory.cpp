@@ -3,6 +3,7 @@
 // degenerate ones (sphere poles), so every shape winds the same way.
 #include "engine/render/mesh_factory.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/asset.h"
@@ -185,18 +186,31 @@ std::shared_ptr<Mesh> MeshFactory::Capsule(float radius, float height, int segme
     return b.Done();
 }
 
+std::shared_ptr<Mesh> MeshFactory::WithDetailLevels(std::shared_ptr<Mesh> finest, std::initializer_list<int> segments,
+                                                    const std::function<std::shared_ptr<Mesh>(int segments)>& make) {
+    // n segments round a circle stray r·(1 − cos(π/n)) from it: under half a
+    // pixel while the mesh spans fewer than 1 / (1 − cos(π/n)) pixels.
+    for (int n : segments) {
+        finest->detailLevels.push_back({make(n), 1.0f / (1.0f - std::cos(kPi / static_cast<float>(n)))});
+    }
+    return finest;
+}
+
 void RegisterBuiltinMeshes() {
     auto add = [](std::shared_ptr<Mesh> m) {
         if (!AssetRegistry::Find<Mesh>(m->name)) AssetRegistry::Add(m);
     };
-    add(MeshFactory::Sphere());
+    // The round ones carry coarser levels (the finest has 32 segments round).
+    const std::initializer_list<int> coarser = {24, 16, 12, 8};
+    add(MeshFactory::WithDetailLevels(MeshFactory::Sphere(), coarser, [](int n) { return MeshFactory::Sphere(0.5f, n, n / 2); }));
     add(MeshFactory::Box());
     add(MeshFactory::Plane());
     add(MeshFactory::Quad());
-    add(MeshFactory::Cylinder());
-    add(MeshFactory::Torus());
-    add(MeshFactory::Cone());
-    add(MeshFactory::Capsule());
+    add(MeshFactory::WithDetailLevels(MeshFactory::Cylinder(), coarser, [](int n) { return MeshFactory::Cylinder(0.5f, 2, n); }));
+    add(MeshFactory::WithDetailLevels(MeshFactory::Torus(), {32, 24, 16, 12},
+                                      [](int n) { return MeshFactory::Torus(0.5f, 0.1f, n, std::max(6, n / 3)); }));
+    add(MeshFactory::WithDetailLevels(MeshFactory::Cone(), coarser, [](int n) { return MeshFactory::Cone(0.5f, 1, n); }));
+    add(MeshFactory::WithDetailLevels(MeshFactory::Capsule(), coarser, [](int n) { return MeshFactory::Capsule(0.5f, 2, n, n / 2); }));
 }
 
 }  // namespace engine

@@ -7,6 +7,8 @@
 // Depends on: mesh.h.
 #pragma once
 
+#include <functional>
+#include <initializer_list>
 #include <memory>
 
 #include "engine/render/mesh.h"
@@ -30,6 +32,11 @@ public:
     static std::shared_ptr<Mesh> Cone(float radius = 0.5f, float height = 1, int segments = 32);
     /// Along y, `height` end to end.
     static std::shared_ptr<Mesh> Capsule(float radius = 0.5f, float height = 2, int segments = 32, int rings = 16);
+    /// `finest` with coarser copies, `make(n)` for each n in `segments` (fewest
+    /// last), each used while the mesh is too small on screen for the outline
+    /// of the finer one to differ by half a pixel.
+    static std::shared_ptr<Mesh> WithDetailLevels(std::shared_ptr<Mesh> finest, std::initializer_list<int> segments,
+                                                  const std::function<std::shared_ptr<Mesh>(int segments)>& make);
 };
 
 /// Adds the built-in meshes to the AssetRegistry under their names (idempotent).

@@ -1,6 +1,7 @@
 // MeshRenderer: one mesh at the object's transform.
 #include "engine/render/mesh_renderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/transform.h"
@@ -44,7 +45,15 @@ bool MeshRenderer::WorldFlatNormal(Vector3& normal) const {
 
 void MeshRenderer::DrawGeometry(DrawContext& ctx, size_t) {
     if (!mesh) return;
-    ctx.DrawMesh(*mesh, transform()->localToWorldMatrix());
+    const Matrix4x4 m = transform()->localToWorldMatrix();
+    Mesh* drawn = mesh.get();
+    if (!mesh->detailLevels.empty()) {
+        // Small on screen, a round mesh is drawn with fewer triangles.
+        const Vector3 centre = Vector3(m * Vector4((mesh->boundsMin() + mesh->boundsMax()) * 0.5f, 1.0f));
+        const float scale = std::max({glm::length(Vector3(m[0])), glm::length(Vector3(m[1])), glm::length(Vector3(m[2]))});
+        drawn = &mesh->AtPixelSize(ctx.PixelsAcross(centre, mesh->boundsRadius() * scale));
+    }
+    ctx.DrawMesh(*drawn, m);
 }
 
 }  // namespace engine

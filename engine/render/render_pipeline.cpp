@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -550,6 +551,16 @@ void DrawContext::DrawMesh(Mesh& mesh, const Matrix4x4& model) {
     // A mirroring transform turns the winding inside out.
     SetFrontFace(glm::determinant(m3) < 0);
     mesh.DrawNow();
+}
+
+float DrawContext::PixelsAcross(const Vector3& centre, float radius) const {
+    // Projected y spans 2 over the viewport's height: a diameter of 2r at
+    // depth z covers r · P11 · height / z pixels (no division when orthographic).
+    const float across = radius * projection[1][1] * viewportPixels.w;
+    if (projection[2][3] == 0) return across;
+    const float depth = glm::dot(centre - cameraPosition, cameraForward);
+    if (depth <= radius) return std::numeric_limits<float>::infinity();
+    return across / depth;
 }
 
 void RenderPipeline::RenderCamera(Camera& camera) {

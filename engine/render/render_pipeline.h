@@ -50,6 +50,9 @@ struct DrawContext {
 
     /// Draws `mesh` with the bound material at `model` (world matrix).
     void DrawMesh(Mesh& mesh, const Matrix4x4& model);
+    /// How many pixels across a ball of `radius` at `centre` looks (unbounded
+    /// when the camera is inside it or past it).
+    float PixelsAcross(const Vector3& centre, float radius) const;
 };
 
 class RenderPipeline {

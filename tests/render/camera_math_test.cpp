@@ -201,6 +201,23 @@ TEST_F(CameraMathTest, TheViewConeHoldsEveryViewDirection) {
     EXPECT_NEAR(RenderPipeline::ViewConeAngle(odd), 3.14159f, 1e-4f);
 }
 
+TEST_F(CameraMathTest, PixelsAcrossMatchesTheProjectedSize) {
+    DrawContext ctx;
+    ctx.projection = cam->projectionMatrix();
+    ctx.viewportPixels = Vector4(0, 0, 720, 1280);
+    ctx.cameraPosition = cam->transform()->position();
+    ctx.cameraForward = cam->transform()->forward();
+    const Vector3 centre = ctx.cameraPosition + ctx.cameraForward * 10.0f;
+    const Vector3 up = cam->transform()->up();
+    const float top = cam->WorldToScreenPoint(centre + up).y, bottom = cam->WorldToScreenPoint(centre - up).y;
+    EXPECT_NEAR(ctx.PixelsAcross(centre, 1), top - bottom, 0.5f) << "a ball of radius 1, 10 ahead";
+    EXPECT_NEAR(ctx.PixelsAcross(ctx.cameraPosition + ctx.cameraForward * 20.0f, 1), (top - bottom) / 2, 0.5f);
+    EXPECT_TRUE(std::isinf(ctx.PixelsAcross(ctx.cameraPosition, 1))) << "around the camera";
+    EXPECT_TRUE(std::isinf(ctx.PixelsAcross(ctx.cameraPosition - ctx.cameraForward * 5.0f, 1))) << "behind it";
+    ctx.projection = glm::ortho(-4.0f, 4.0f, -8.0f, 8.0f, 0.1f, 100.0f);
+    EXPECT_NEAR(ctx.PixelsAcross(centre, 1), 1280.0f / 8, 1e-3f) << "orthographic: 2 of 16 units tall";
+}
+
 TEST_F(CameraMathTest, AFlatSurfaceKeepsTheSunsHighlightOnlyWhereTheViewCanSeeIt) {
     // A floor facing up, seen by a camera looking along +z, 20° down, with a view cone of 30°.
     GameObject* sunObject = GameObject::Create("Sun");

@@ -103,6 +103,39 @@ TEST(MeshTest, RecalculatedNormalsFollowTheWinding) {
     for (const auto& n : m.normals) EXPECT_NEAR(n.z, -1, 1e-6f);
 }
 
+TEST(MeshTest, RoundBuiltinsDrawFewerTrianglesTheSmallerTheyLook) {
+    RegisterBuiltinMeshes();
+    for (const char* name : {"sphere", "cylinder", "torus", "cone", "capsule"}) {
+        auto mesh = AssetRegistry::Find<Mesh>(name);
+        ASSERT_TRUE(mesh) << name;
+        ASSERT_FALSE(mesh->detailLevels.empty()) << name;
+        EXPECT_EQ(&mesh->AtPixelSize(1e6f), mesh.get()) << name << ": the full mesh when large";
+        size_t previous = mesh->PrimitiveCount();
+        for (float px = 400; px >= 1; px *= 0.8f) {
+            const size_t count = mesh->AtPixelSize(px).PrimitiveCount();
+            EXPECT_LE(count, previous) << name << " at " << px << " px";
+            previous = count;
+        }
+        EXPECT_LE(previous, mesh->PrimitiveCount() / 4) << name << ": a speck is a handful of triangles";
+    }
+    // A coarser sphere's outline stays within half a pixel of the full one's circle:
+    // on its equator the level with n segments falls short by r (1 − cos(π/n)).
+    auto sphere = AssetRegistry::Find<Mesh>("sphere");
+    for (float px = 300; px >= 2; px *= 0.9f) {
+        Mesh& level = sphere->AtPixelSize(px);
+        if (&level == sphere.get()) continue;
+        float inner = 1;
+        for (size_t t = 0; t + 2 < level.indices.size(); t += 3) {
+            for (int e = 0; e < 3; ++e) {
+                const Vector3 a = level.vertices[level.indices[t + e]], b = level.vertices[level.indices[t + (e + 1) % 3]];
+                if (std::abs(a.y) < 1e-4f && std::abs(b.y) < 1e-4f) inner = std::min(inner, glm::length((a + b) * 0.5f) / 0.5f);
+            }
+        }
+        EXPECT_LE((1 - inner) * px * 0.5f, 0.5f + 1e-3f) << "outline error at " << px << " px";
+    }
+    EXPECT_TRUE(MeshFactory::Box()->detailLevels.empty()) << "flat-sided meshes have nothing to simplify";
+}
+
 TEST(MeshTest, FlatMeshesKnowTheirNormalAndAnEditIsSeen) {
     struct Case {
         const char* what;
