@@ -3,9 +3,10 @@
 // at the same size in the same run; the showcase also at a 70 % render scale
 // (3D drawn at 504×896 and stretched, UI sharp). Each benchmark runs 300
 // frames after a warm-up and reports the median and 90th percentile frame in
-// ms, the CPU time of all threads per frame, and the MSAA samples and pixel
-// lights in use: the device's defaults, as the game picks them, unless
-// --msaa / --lights choose (--msaa 4 --lights 1 is a graphics chip's picture).
+// ms, the CPU time per frame of all threads and of the main thread alone, and
+// the MSAA samples and pixel lights in use: the device's defaults, as the game
+// picks them, unless --msaa / --lights choose (--msaa 4 --lights 1 is a
+// graphics chip's picture).
 //   bench_render_frame [--screenshot FILE.png] [--msaa SAMPLES] [--scene NAME|FILE]
 //                      [--lights PIXEL_LIGHTS] [--size WxH] [google benchmark flags]
 #include <benchmark/benchmark.h>
@@ -76,10 +77,11 @@ bool Start(benchmark::State& state) {
     return true;
 }
 
-/// CPU seconds used by the whole process (the rasteriser's threads included).
-double ProcessCpuSeconds() {
+/// CPU seconds used by the whole process (the rasteriser's threads included),
+/// or by the calling thread alone.
+double CpuSeconds(int who) {
     rusage u{};
-    getrusage(RUSAGE_SELF, &u);
+    getrusage(who, &u);
     return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
            static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
 }
@@ -87,7 +89,7 @@ double ProcessCpuSeconds() {
 void RunFrames(benchmark::State& state, engine::Scene& scene) {
     engine::Display& d = TheDisplay();
     std::vector<double> ms;
-    double cpu0 = 0, cpu1 = 0;
+    double cpu0 = 0, cpu1 = 0, main0 = 0, main1 = 0;
     for (auto _ : state) {
         ms.clear();
         for (int i = 0; i < kWarmUp + kFrames; ++i) {
@@ -97,9 +99,13 @@ void RunFrames(benchmark::State& state, engine::Scene& scene) {
             d.Finish();
             const auto t1 = std::chrono::steady_clock::now();
             if (i >= kWarmUp) ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-            if (i == kWarmUp - 1) cpu0 = ProcessCpuSeconds();
+            if (i == kWarmUp - 1) {
+                cpu0 = CpuSeconds(RUSAGE_SELF);
+                main0 = CpuSeconds(RUSAGE_THREAD);
+            }
         }
-        cpu1 = ProcessCpuSeconds();
+        cpu1 = CpuSeconds(RUSAGE_SELF);
+        main1 = CpuSeconds(RUSAGE_THREAD);
     }
     std::sort(ms.begin(), ms.end());
     state.counters["median_ms"] = ms[ms.size() / 2];
@@ -109,6 +115,9 @@ void RunFrames(benchmark::State& state, engine::Scene& scene) {
     state.counters["pixel_lights"] = engine::QualitySettings::pixelLightCount;
     // CPU time per frame over all threads: steadier than wall time on a busy machine.
     state.counters["cpu_ms_per_frame"] = (cpu1 - cpu0) * 1000.0 / static_cast<double>(ms.size());
+    // The main thread's share: the game, the GL calls and the driver's vertex work
+    // and binning, which the rasteriser's threads wait for (and it for them).
+    state.counters["main_cpu_ms_per_frame"] = (main1 - main0) * 1000.0 / static_cast<double>(ms.size());
 }
 
 void BM_EmptyFrame(benchmark::State& state) {
