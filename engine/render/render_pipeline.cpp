@@ -49,11 +49,15 @@ uniform vec4 uMainTexST;
 in vec3 aPosition;
 in vec3 aNormal;
 in vec2 aUv;
+#ifdef VERTEX_COLOR
 in vec4 aColor;
+#endif
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUv;
+#ifdef VERTEX_COLOR
 out vec4 vColor;
+#endif
 #if VERTEX_LIGHTS > 0
 // Lights past the pixel-light count: diffuse only, per vertex (cheap).
 uniform vec4 uVertexLightPos[VERTEX_LIGHTS];   // xyz, 1 / range²
@@ -97,7 +101,9 @@ void main() {
     }
 #endif
     vUv = aUv * uMainTexST.xy + uMainTexST.zw;
+#ifdef VERTEX_COLOR
     vColor = aColor;
+#endif
     gl_Position = uViewProj * w;
 }
 )";
@@ -111,7 +117,9 @@ uniform vec2 uFogRange;   // start, end (FOG only)
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUv;
+#ifdef VERTEX_COLOR
 in vec4 vColor;
+#endif
 out vec4 fragColor;
 #ifdef LIT
 #ifndef VERTEX_DIFFUSE
@@ -153,10 +161,12 @@ in float vFresnel;
 #endif
 #endif
 void main() {
+    vec4 base = uColor;
+#ifdef VERTEX_COLOR
+    base *= vColor;
+#endif
 #ifdef TEXTURED
-    vec4 base = uColor * vColor * texture(uMainTex, vUv);
-#else
-    vec4 base = uColor * vColor;
+    base *= texture(uMainTex, vUv);
 #endif
     vec3 rgb = base.rgb;
 #ifdef LIT
@@ -285,21 +295,23 @@ void SetFrontFace(bool flipped) { glFrontFace((Renderer::GetInvertCulling() != f
 
 }  // namespace
 
-GlProgram* RenderPipeline::ProgramFor(const Shader* shader, int pointLights, int vertexLights, bool textured,
-                                      bool specular, bool reflection) {
+GlProgram* RenderPipeline::ProgramFor(const Shader* shader, SurfaceVariant variant) {
     if (!GlApi::Live() || !shader) return nullptr;
     ProgramCache& cache = Cache();
     cache.Sync();
     // Each light count, texturing, fog, specular and two-sidedness is its own
     // program: a software rasteriser runs both sides of every branch, so
     // unused work is compiled out.
-    pointLights = shader->lit ? std::clamp(pointLights, 0, static_cast<int>(QualitySettings::kMaxPointLights)) : 0;
-    vertexLights = shader->lit ? std::clamp(vertexLights, 0, static_cast<int>(QualitySettings::kMaxPointLights)) : 0;
+    const int pointLights =
+        shader->lit ? std::clamp(variant.pixelLights, 0, static_cast<int>(QualitySettings::kMaxPointLights)) : 0;
+    const int vertexLights =
+        shader->lit ? std::clamp(variant.vertexLights, 0, static_cast<int>(QualitySettings::kMaxPointLights)) : 0;
     const bool fog = RenderSettings::fog;
-    specular = specular && shader->lit;
-    reflection = reflection && shader->reflective;
-    const unsigned flags =
-        (textured ? 1u : 0u) | (fog ? 2u : 0u) | (specular ? 4u : 0u) | (reflection ? 8u : 0u);
+    const bool textured = variant.textured;
+    const bool specular = variant.specular && shader->lit;
+    const bool reflection = variant.reflection && shader->reflective;
+    const unsigned flags = (textured ? 1u : 0u) | (fog ? 2u : 0u) | (specular ? 4u : 0u) | (reflection ? 8u : 0u) |
+                           (variant.vertexColors ? 16u : 0u);
     const auto key = std::make_tuple(shader, pointLights, vertexLights, flags);
     auto it = cache.surfaces.find(key);
     if (it != cache.surfaces.end()) return it->second.get();
@@ -307,6 +319,7 @@ GlProgram* RenderPipeline::ProgramFor(const Shader* shader, int pointLights, int
     std::string defines = "#define POINT_LIGHTS " + std::to_string(pointLights) + "\n#define VERTEX_LIGHTS " +
                           std::to_string(vertexLights) + "\n";
     if (textured) defines += "#define TEXTURED\n";
+    if (variant.vertexColors) defines += "#define VERTEX_COLOR\n";
     if (fog) defines += "#define FOG\n";
     if (specular) defines += "#define SPECULAR\n";
     if (shader->cull == CullMode::Off) defines += "#define TWO_SIDED\n";
@@ -452,7 +465,14 @@ void RenderPipeline::BindMaterial(DrawContext& ctx, Material& material, const Dr
         !SunHighlightCanShow(ctx, surface.normal, exponent)) {
         specular = false;
     }
-    GlProgram* program = ProgramFor(shader, perPixel, perVertex, mainTex != nullptr, specular, reflects);
+    SurfaceVariant variant;
+    variant.pixelLights = perPixel;
+    variant.vertexLights = perVertex;
+    variant.textured = mainTex != nullptr;
+    variant.specular = specular;
+    variant.reflection = reflects;
+    variant.vertexColors = surface.vertexColors;
+    GlProgram* program = ProgramFor(shader, variant);
     ctx.program = program;
     ctx.material = &material;
     ctx.shader = shader;
@@ -702,6 +722,7 @@ void RenderPipeline::RenderCamera(Camera& camera) {
         surface.where = r->SortPoint();
         surface.hasBox = r->WorldBounds(surface.box.min, surface.box.max);
         surface.flat = r->WorldFlatNormal(surface.normal);
+        surface.vertexColors = r->HasVertexColors();
         const float dist = glm::dot(surface.where - ctx.cameraPosition, ctx.cameraForward);
         for (size_t i = 0; i < r->sharedMaterials.size(); ++i) {
             Material* m = r->sharedMaterials[i].get();

@@ -28,6 +28,15 @@ struct DrawSurface {
     WorldBox box;
     bool flat = false;
     Vector3 normal{0, 1, 0};
+    bool vertexColors = true;  ///< the geometry has a colour per vertex
+};
+
+/// Which variant of a surface shader a draw needs: each is its own program.
+struct SurfaceVariant {
+    int pixelLights = 0;   ///< point lights shaded per pixel
+    int vertexLights = 0;  ///< point lights shaded per vertex
+    bool textured = false, specular = false, reflection = false;
+    bool vertexColors = true;
 };
 
 class Camera;
@@ -60,9 +69,8 @@ public:
     /// Draws `camera` into its target (render texture, or the display's frame).
     static void RenderCamera(Camera& camera);
     /// The compiled program of a shader variant (null without GL or when it fails to build);
-    /// `reflection` counts only for reflective shaders.
-    static GlProgram* ProgramFor(const Shader* shader, int pixelLights, int vertexLights, bool textured,
-                                 bool specular, bool reflection);
+    /// `reflection` counts only for reflective shaders, `specular` only for lit ones.
+    static GlProgram* ProgramFor(const Shader* shader, SurfaceVariant variant);
     /// Program of the full-screen passes: "Blit" or "Blur".
     static GlProgram* PostProgram(const char* which);
     /// Draws a full-screen triangle with the bound program.

@@ -57,6 +57,9 @@ public:
     virtual bool WorldBounds(Vector3& min, Vector3& max) const;
     /// The world-space normal of flat geometry (a plane, a quad), when it is flat.
     virtual bool WorldFlatNormal(Vector3& normal) const;
+    /// Whether the geometry has a colour per vertex (particles, trails do);
+    /// without, the shaders leave vertex colour out.
+    virtual bool HasVertexColors() const { return true; }
     /// Draws the geometry with material `index` (the context has the program bound).
     virtual void DrawGeometry(DrawContext& ctx, size_t index);
     /// Called once per camera before its draw lists are made (billboards face

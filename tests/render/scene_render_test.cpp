@@ -97,6 +97,25 @@ TEST_F(SceneRenderTest, LitRedSphereInTheMiddleAndClearColourAtTheCorners) {
     EXPECT_NEAR(rim.r, 0.52 * 204, 25) << "shading falls off towards the silhouette";
 }
 
+TEST_F(SceneRenderTest, VertexColoursTintTheMaterialWhereAMeshHasThem) {
+    Camera* cam = AddCamera("Camera", {0, 0, -5}, Color(0, 0, 0));
+    auto yellow = std::make_shared<Material>("Unlit", "yellow");
+    yellow->SetColor(Color(1, 1, 0));
+    // Left: a quad of its own with red corners; right: the shared quad, no colours.
+    auto tinted = MeshFactory::Quad();
+    tinted->colors.assign(tinted->vertices.size(), Color(1, 0, 0));
+    MeshRenderer* left = AddMesh("Tinted", "quad", {-0.6f, 0, 0}, yellow);
+    left->mesh = tinted;
+    AddMesh("Plain", "quad", {0.6f, 0, 0}, yellow);
+    scene->GetSystem<RenderSystem>();
+    const Image img = Frame("vertex_colours");
+    const Vector3 l = cam->WorldToScreenPoint({-0.6f, 0, 0}), r = cam->WorldToScreenPoint({0.6f, 0, 0});
+    EXPECT_TRUE(Near(PixelBottomUp(img, static_cast<int>(l.x), static_cast<int>(l.y)), {255, 0, 0, 255}, 4))
+        << "yellow × red";
+    EXPECT_TRUE(Near(PixelBottomUp(img, static_cast<int>(r.x), static_cast<int>(r.y)), {255, 255, 0, 255}, 4))
+        << "the material's own colour";
+}
+
 TEST_F(SceneRenderTest, LightFromBehindLeavesOnlyAmbient) {
     AddCamera("Camera", {0, 0, -5}, Color(0, 0, 0));
     auto white = std::make_shared<Material>("Lit", "white");
