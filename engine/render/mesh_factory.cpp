@@ -200,7 +200,7 @@ void RegisterBuiltinMeshes() {
     auto add = [](std::shared_ptr<Mesh> m) {
         if (!AssetRegistry::Find<Mesh>(m->name)) AssetRegistry::Add(m);
     };
-    // The round ones carry coarser levels (the finest has 32 segments round).
+    // The round ones carry coarser levels (at full detail 32 segments round, the torus 48).
     const std::initializer_list<int> coarser = {24, 16, 12, 8};
     add(MeshFactory::WithDetailLevels(MeshFactory::Sphere(), coarser, [](int n) { return MeshFactory::Sphere(0.5f, n, n / 2); }));
     add(MeshFactory::Box());
