@@ -45,28 +45,6 @@ ParticleSystem::ParticleSystem(const ParticleSystem& o)
       shape(o.shape), shapeRadius(o.shapeRadius), shapeAngle(o.shapeAngle), shapeBox(o.shapeBox),
       presetName(o.presetName) {}
 
-const std::shared_ptr<Texture>& ParticleSystem::SoftTexture() {
-    static const std::shared_ptr<Texture> tex = [] {
-        const int n = 64;
-        Image img(n, n);
-        for (int y = 0; y < n; ++y) {
-            for (int x = 0; x < n; ++x) {
-                const float dx = (static_cast<float>(x) + 0.5f) / n * 2 - 1, dy = (static_cast<float>(y) + 0.5f) / n * 2 - 1;
-                const float r2 = dx * dx + dy * dy;
-                // A Gaussian core with a wide soft skirt, zero at the edge.
-                const float a = std::clamp((std::exp(-r2 * 4.0f) - std::exp(-4.0f)) / (1 - std::exp(-4.0f)), 0.0f, 1.0f);
-                img.Set(x, y, {255, 255, 255, static_cast<uint8_t>(a * 255 + 0.5f)});
-            }
-        }
-        // A smooth gradient needs no mipmaps to stay clean when small, and
-        // plain bilinear sampling is a third cheaper for a software rasteriser.
-        auto t = Texture::FromImage(img, "particleSoft", FilterMode::Bilinear, TextureWrapMode::Clamp, false);
-        t->keepPixels = true;
-        return t;
-    }();
-    return tex;
-}
-
 void ParticleSystem::SetPreset(std::string name) {
     static const char* const known[] = {"fire", "sparkles", "confetti", "chainLights", "smoke", "burst"};
     if (!name.empty() && std::find_if(std::begin(known), std::end(known), [&](const char* k) { return name == k; }) ==
@@ -344,7 +322,7 @@ void ParticleSystem::EnsureMaterial() {
         const bool confettiLike = blend == ParticleBlend::Alpha && presetName == "confetti";
         defaultMaterial = std::make_shared<Material>(blend == ParticleBlend::Additive ? "Additive" : "UnlitTransparent",
                                                      "particles");
-        defaultMaterial->SetMainTexture(confettiLike ? Texture::White() : SoftTexture());
+        defaultMaterial->SetMainTexture(confettiLike ? Texture::White() : Texture::SoftSprite());
         defaultMaterialBlend = blend;
     }
     if (sharedMaterials.empty()) sharedMaterials.resize(1);

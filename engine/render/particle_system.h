@@ -130,9 +130,6 @@ public:
     /// Seconds into the current cycle.
     float time() const { return cycleTime; }
 
-    /// The soft round sprite particles use by default ("particleSoft").
-    static const std::shared_ptr<Texture>& SoftTexture();
-
     void Awake() override;
     void Update() override;
 

@@ -165,7 +165,15 @@ void main() {
 #ifdef VERTEX_COLOR
     base *= vColor;
 #endif
-#ifdef TEXTURED
+#ifdef SOFT_SPRITE
+    {
+        // The soft round sprite's alpha (Texture::SoftSpriteAlpha), computed:
+        // cheaper than a filtered fetch for a software rasteriser.
+        vec2 d = vUv * 2.0 - 1.0;
+        float edge = exp2(-SOFT_FALLOFF * 1.442695);
+        base.a *= clamp((exp2(-SOFT_FALLOFF * 1.442695 * dot(d, d)) - edge) / (1.0 - edge), 0.0, 1.0);
+    }
+#elif defined(TEXTURED)
     base *= texture(uMainTex, vUv);
 #endif
     vec3 rgb = base.rgb;
@@ -311,7 +319,7 @@ GlProgram* RenderPipeline::ProgramFor(const Shader* shader, SurfaceVariant varia
     const bool specular = variant.specular && shader->lit;
     const bool reflection = variant.reflection && shader->reflective;
     const unsigned flags = (textured ? 1u : 0u) | (fog ? 2u : 0u) | (specular ? 4u : 0u) | (reflection ? 8u : 0u) |
-                           (variant.vertexColors ? 16u : 0u);
+                           (variant.vertexColors ? 16u : 0u) | (variant.softSprite ? 32u : 0u);
     const auto key = std::make_tuple(shader, pointLights, vertexLights, flags);
     auto it = cache.surfaces.find(key);
     if (it != cache.surfaces.end()) return it->second.get();
@@ -320,6 +328,9 @@ GlProgram* RenderPipeline::ProgramFor(const Shader* shader, SurfaceVariant varia
                           std::to_string(vertexLights) + "\n";
     if (textured) defines += "#define TEXTURED\n";
     if (variant.vertexColors) defines += "#define VERTEX_COLOR\n";
+    if (variant.softSprite) {
+        defines += "#define SOFT_SPRITE\n#define SOFT_FALLOFF " + std::to_string(Texture::kSoftSpriteFalloff) + "\n";
+    }
     if (fog) defines += "#define FOG\n";
     if (specular) defines += "#define SPECULAR\n";
     if (shader->cull == CullMode::Off) defines += "#define TWO_SIDED\n";
@@ -444,9 +455,12 @@ void RenderPipeline::BindMaterial(DrawContext& ctx, Material& material, const Dr
             picks[at] = pick;
         }
     }
-    // White is the texture of "no texture": shading without the fetch looks the same.
+    // White is the texture of "no texture": shading without the fetch looks
+    // the same; the soft sprite is a formula the shader computes instead.
     auto mainTex = material.mainTexture();
     if (mainTex == Texture::White()) mainTex = nullptr;
+    const bool softSprite = mainTex == Texture::SoftSprite();
+    if (softSprite) mainTex = nullptr;
     const int perPixel = std::min(count, std::clamp(QualitySettings::pixelLightCount, 0, allowed));
     const int perVertex = count - perPixel;
     // A reflective surface without a picture to reflect (or at strength 0)
@@ -469,6 +483,7 @@ void RenderPipeline::BindMaterial(DrawContext& ctx, Material& material, const Dr
     variant.pixelLights = perPixel;
     variant.vertexLights = perVertex;
     variant.textured = mainTex != nullptr;
+    variant.softSprite = softSprite;
     variant.specular = specular;
     variant.reflection = reflects;
     variant.vertexColors = surface.vertexColors;

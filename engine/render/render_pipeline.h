@@ -37,6 +37,7 @@ struct SurfaceVariant {
     int vertexLights = 0;  ///< point lights shaded per vertex
     bool textured = false, specular = false, reflection = false;
     bool vertexColors = true;
+    bool softSprite = false;  ///< the main texture is Texture::SoftSprite, computed
 };
 
 class Camera;

@@ -16,7 +16,7 @@ namespace engine {
 void RegisterRenderTypes() {
     RegisterBuiltinMeshes();
     if (!AssetRegistry::Find<Texture>("white")) AssetRegistry::Add(Texture::White());
-    if (!AssetRegistry::Find<Texture>("particleSoft")) AssetRegistry::Add(ParticleSystem::SoftTexture());
+    if (!AssetRegistry::Find<Texture>("particleSoft")) AssetRegistry::Add(Texture::SoftSprite());
     RegisterType<Camera>()
         .Field("fieldOfView", &Camera::fieldOfView)
         .Field("nearClipPlane", &Camera::nearClipPlane)

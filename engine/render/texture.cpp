@@ -1,6 +1,8 @@
 // Texture: CPU pixels, lazy upload (rows flipped so UV v = 0 is the bottom).
 #include "engine/render/texture.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/core/log.h"
@@ -64,6 +66,29 @@ const std::shared_ptr<Texture>& Texture::White() {
         return t;
     }();
     return white;
+}
+
+float Texture::SoftSpriteAlpha(float r2) {
+    const float edge = std::exp(-kSoftSpriteFalloff);
+    return std::clamp((std::exp(-r2 * kSoftSpriteFalloff) - edge) / (1 - edge), 0.0f, 1.0f);
+}
+
+const std::shared_ptr<Texture>& Texture::SoftSprite() {
+    static const std::shared_ptr<Texture> tex = [] {
+        const int n = 64;
+        Image img(n, n);
+        for (int y = 0; y < n; ++y) {
+            for (int x = 0; x < n; ++x) {
+                const float dx = (static_cast<float>(x) + 0.5f) / n * 2 - 1, dy = (static_cast<float>(y) + 0.5f) / n * 2 - 1;
+                img.Set(x, y, {255, 255, 255, static_cast<uint8_t>(SoftSpriteAlpha(dx * dx + dy * dy) * 255 + 0.5f)});
+            }
+        }
+        // A smooth gradient needs no mipmaps to stay clean when small.
+        auto t = FromImage(img, "particleSoft", FilterMode::Bilinear, TextureWrapMode::Clamp, false);
+        t->keepPixels = true;  // outlives displays: must upload again into each new context
+        return t;
+    }();
+    return tex;
 }
 
 void Texture::SetPixels(const Image& image) {

@@ -43,6 +43,14 @@ public:
                                               TextureWrapMode wrap = TextureWrapMode::Clamp, bool mipmaps = true);
     /// A shared 2×2 opaque white texture ("white"), the stand-in for "no texture".
     static const std::shared_ptr<Texture>& White();
+    /// The shared soft round sprite ("particleSoft"): white, its alpha
+    /// SoftSpriteAlpha of the squared distance from the centre (1 at the
+    /// edge's midpoints). Shaders compute it rather than sample it.
+    static const std::shared_ptr<Texture>& SoftSprite();
+    /// A Gaussian core with a wide skirt, 1 at the centre and 0 from r² = 1 out.
+    static float SoftSpriteAlpha(float r2);
+    /// The Gaussian's steepness: alpha ∝ exp(−kSoftSpriteFalloff · r²) − exp(−kSoftSpriteFalloff).
+    static constexpr float kSoftSpriteFalloff = 4.0f;
 
     /// Size in texels.
     int width() const { return texWidth; }

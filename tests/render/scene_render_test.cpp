@@ -116,6 +116,35 @@ TEST_F(SceneRenderTest, VertexColoursTintTheMaterialWhereAMeshHasThem) {
         << "the material's own colour";
 }
 
+TEST_F(SceneRenderTest, TheSoftSpriteComputedLooksLikeTheSoftSpriteSampled) {
+    // The same quad drawn with the shared soft sprite (computed in the shader)
+    // and with an ordinary texture holding the same pixels.
+    AddCamera("Camera", {0, 0, -1.2f}, Color(0, 0, 0));
+    auto computed = std::make_shared<Material>("Additive", "computed");
+    computed->SetMainTexture(Texture::SoftSprite());
+    auto sampled = std::make_shared<Material>("Additive", "sampled");
+    sampled->SetMainTexture(Texture::FromImage(Texture::SoftSprite()->pixels(), "soft copy", FilterMode::Bilinear,
+                                               TextureWrapMode::Clamp, false));
+    MeshRenderer* quad = AddMesh("Sprite", "quad", {0, 0, 0}, computed);
+    scene->GetSystem<RenderSystem>();
+    const Image a = Frame("soft_sprite_computed");
+    quad->SetSharedMaterial(sampled);
+    const Image b = Frame("soft_sprite_sampled");
+    int worst = 0, lit = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const int pa = PixelBottomUp(a, x, y).r, pb = PixelBottomUp(b, x, y).r;
+            worst = std::max(worst, std::abs(pa - pb));
+            if (pa > 128) ++lit;
+        }
+    }
+    EXPECT_LE(worst, 3) << "the formula is the texture's";
+    EXPECT_GT(lit, kWidth * kHeight / 20) << "the sprite fills much of the view";
+    EXPECT_NEAR(Texture::SoftSpriteAlpha(0), 1, 1e-6f);
+    EXPECT_EQ(Texture::SoftSpriteAlpha(1), 0);
+    EXPECT_EQ(Texture::SoftSpriteAlpha(2), 0) << "nothing past the edge";
+}
+
 TEST_F(SceneRenderTest, LightFromBehindLeavesOnlyAmbient) {
     AddCamera("Camera", {0, 0, -5}, Color(0, 0, 0));
     auto white = std::make_shared<Material>("Lit", "white");
