@@ -44,8 +44,8 @@ public:
     /// A shared 2×2 opaque white texture ("white"), the stand-in for "no texture".
     static const std::shared_ptr<Texture>& White();
     /// The shared soft round sprite ("particleSoft"): white, its alpha
-    /// SoftSpriteAlpha of the squared distance from the centre (1 at the
-    /// edge's midpoints). Shaders compute it rather than sample it.
+    /// SoftSpriteAlpha(r²) with r the distance from the centre in half-widths
+    /// (r = 1 at the middle of each edge). Shaders compute it rather than sample it.
     static const std::shared_ptr<Texture>& SoftSprite();
     /// A Gaussian core with a wide skirt, 1 at the centre and 0 from r² = 1 out.
     static float SoftSpriteAlpha(float r2);
