@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <set>
 
 namespace engine {
 namespace {
@@ -36,14 +37,32 @@ std::string CommandLine::HelpText() {
            "  --screenshot FILE     write a PNG of the last frame at exit (rendered runs)\n"
            "  --assets-sheet FILE   write every generated texture on one PNG contact sheet, then exit\n"
            "  --export-audio DIR    write every generated sound as a WAV file into DIR, then exit\n"
-           "  --help, --version\n";
+           "  --help, --version\n"
+           "A value may also follow an equals sign (--size=540x960); each option may be given once.\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
     CommandLine c;
+    std::set<std::string> seen;
     for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
+        // "--size=540x960" is the same as "--size 540x960"; a value given after "=" may be anything.
+        std::string a = args[i];
+        std::optional<std::string> inlineValue;
+        if (const size_t eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
+            inlineValue = a.substr(eq + 1);
+            a.resize(eq);
+        }
+        if (!seen.insert(a == "-h" ? "--help" : a).second) {
+            error = a + " is given twice";
+            return std::nullopt;
+        }
+        bool valueTaken = false;
         auto value = [&](std::string& out) {
+            valueTaken = true;
+            if (inlineValue) {
+                out = *inlineValue;
+                return true;
+            }
             if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
                 error = a + " needs a value";
                 return false;
@@ -139,6 +158,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             if (!value(c.exportAudio)) return std::nullopt;
         } else {
             error = "unknown option \"" + a + "\" (see --help)";
+            return std::nullopt;
+        }
+        if (inlineValue && !valueTaken) {
+            error = a + " takes no value";
             return std::nullopt;
         }
     }
