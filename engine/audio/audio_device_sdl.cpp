@@ -4,6 +4,10 @@
 #include "engine/audio/audio_device.h"
 
 #include <SDL.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <optional>
 
 #include "engine/audio/mixer_core.h"
 #include "engine/core/log.h"
@@ -16,14 +20,42 @@ void SDLCALL FeedFromCore(void* userdata, Uint8* stream, int len) {
     core->Render(reinterpret_cast<float*>(stream), len / static_cast<int>(sizeof(float) * 2));
 }
 
+// While it lives, whatever the audio libraries print to stderr is dropped:
+// ALSA writes eight lines of its configuration search when a machine has no
+// sound card, and the one line we log ourselves says all a player needs.
+class StderrMuted {
+public:
+    StderrMuted() {
+        std::fflush(stderr);
+        saved = ::dup(STDERR_FILENO);
+        std::FILE* sink = std::fopen("/dev/null", "w");
+        if (saved >= 0 && sink) ::dup2(::fileno(sink), STDERR_FILENO);
+        if (sink) std::fclose(sink);
+    }
+    ~StderrMuted() {
+        std::fflush(stderr);
+        if (saved >= 0) {
+            ::dup2(saved, STDERR_FILENO);
+            ::close(saved);
+        }
+    }
+    StderrMuted(const StderrMuted&) = delete;
+    StderrMuted& operator=(const StderrMuted&) = delete;
+
+private:
+    int saved = -1;
+};
+
 }  // namespace
 
 AudioDevice::~AudioDevice() { Close(); }
 
 bool AudioDevice::Open(MixerCore& core, int preferredRate) {
     Close();
+    std::optional<StderrMuted> muted(std::in_place);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Warning(std::string("audio: no audio subsystem, running silent: ") + SDL_GetError());
+        muted.reset();
+        Log::Warning(std::string("audio: no audio device, running silent (") + SDL_GetError() + ")");
         return false;
     }
     SDL_AudioSpec want{};
@@ -35,8 +67,9 @@ bool AudioDevice::Open(MixerCore& core, int preferredRate) {
     want.userdata = &core;
     SDL_AudioSpec have{};
     const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    muted.reset();
     if (id == 0) {
-        Log::Warning(std::string("audio: cannot open an output device, running silent: ") + SDL_GetError());
+        Log::Warning(std::string("audio: no audio device, running silent (") + SDL_GetError() + ")");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
