@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <utility>
 
@@ -39,6 +40,7 @@ std::string OneLine(std::string_view message) {
 void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
 void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
 void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
+void Log::Detail(std::string_view message) { Write(LogLevel::Detail, message); }
 
 void Log::Write(LogLevel level, std::string_view message) {
     const std::string line = OneLine(message);
@@ -50,7 +52,11 @@ void Log::Write(LogLevel level, std::string_view message) {
         quiet = s.quiet;
         for (auto& [id, sink] : s.sinks) sinks.push_back(sink);
     }
-    if (!quiet) {
+    static const bool verbose = [] {
+        const char* v = std::getenv("SWISHLINE_VERBOSE");
+        return v && *v && std::string_view(v) != "0";
+    }();
+    if (!quiet && (level != LogLevel::Detail || verbose)) {
         const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
         std::fprintf(stderr, "%s%s\n", prefix, line.c_str());
     }

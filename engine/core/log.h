@@ -10,7 +10,9 @@
 
 namespace engine {
 
-enum class LogLevel { Info, Warning, Error };
+/// Detail lines reach the sinks (tests, scenario checks) but the terminal only
+/// when SWISHLINE_VERBOSE is set: repeats and chatter a player need not read.
+enum class LogLevel { Info, Warning, Error, Detail };
 
 /// The process-wide log. Every message becomes exactly one line (embedded
 /// line breaks are kept as "\n" escapes so a line stays a line).
@@ -21,6 +23,7 @@ public:
     static void Info(std::string_view message);
     static void Warning(std::string_view message);
     static void Error(std::string_view message);
+    static void Detail(std::string_view message);
     static void Write(LogLevel level, std::string_view message);
 
     /// Adds a sink that sees every line after it is added; returns its id.

@@ -9,6 +9,7 @@
 
 #include "engine/core/log.h"
 #include "engine/net/curl_transfer.h"
+#include "engine/net/failure_notes.h"
 #include "engine/net/web_request.h"
 
 namespace engine {
@@ -19,6 +20,7 @@ struct SystemState {
     bool curlReady = false;
     CURLM* multi = nullptr;
     std::unordered_set<WebRequest*> inFlight;
+    FailureNotes failureNotes;
 };
 
 // Never destroyed: a request released during static destruction still finds it.
@@ -76,7 +78,10 @@ void LogEnd(const WebRequest& r, long long ms) {
     }
     line += ", " + std::to_string(r.bytes().size()) + " bytes, " + std::to_string(ms) + " ms";
     if (r.isNetworkError || r.isHttpError) {
-        Log::Warning(line);
+        const FailureNotes::Note note = State().failureNotes.OnFailure(
+            r.Url(), r.isNetworkError ? r.error : "HTTP " + std::to_string(r.responseCode));
+        if (note.explanation) Log::Warning(*note.explanation);
+        Log::Write(note.level, line);
     } else {
         Log::Info(line);
     }
@@ -118,7 +123,7 @@ std::size_t WebRequestSystem::InFlightCount() {
 
 void WebRequestSystem::Start(WebRequest& r) {
     SystemState& s = State();
-    Log::Info(std::string("web request start: ") + MethodName(r.method) + " " + LoggedUrl(r.url));
+    Log::Detail(std::string("web request start: ") + MethodName(r.method) + " " + LoggedUrl(r.url));
     std::string failure;
     if (EnsureCurl(failure)) {
         auto t = std::make_unique<CurlTransfer>(static_cast<void*>(&r), r.url,
