@@ -1,5 +1,6 @@
-// UrlOpener: the scheme filter and the hand-off to SDL_OpenURL, which starts
-// the platform's opener directly (never through a shell).
+// UrlOpener: the scheme filter and the hand-off to the platform's opener,
+// started directly (never through a shell): xdg-open on a Linux desktop,
+// SDL_OpenURL elsewhere.
 #include "engine/net/url_opener.h"
 
 #include <SDL.h>
@@ -7,6 +8,18 @@
 #include <algorithm>
 #include <cctype>
 #include <optional>
+
+#if defined(__linux__) && !defined(__ANDROID__)
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <thread>
+extern char** environ;
+#endif
 
 #include "engine/core/log.h"
 
@@ -64,6 +77,39 @@ std::optional<std::string> RefusalReason(const std::string& url) {
     return std::nullopt;
 }
 
+#if defined(__linux__) && !defined(__ANDROID__)
+// A desktop's opener (xdg-open and the browser it starts) prints its own
+// complaints; the player's terminal gets ours only. The opener runs directly,
+// never through a shell, and is reaped off the main thread.
+bool OpenQuietly(const std::string& url, std::string& error) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::string program = "xdg-open";
+    char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, "xdg-open", &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) {
+        error = std::string("cannot start xdg-open: ") + std::strerror(rc);
+        return false;
+    }
+    std::thread([pid] {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return true;
+}
+#else
+bool OpenQuietly(const std::string& url, std::string& error) {
+    if (SDL_OpenURL(url.c_str()) == 0) return true;
+    error = SDL_GetError();
+    return false;
+}
+#endif
+
 }  // namespace
 
 bool UrlOpener::IsAllowed(const std::string& url) {
@@ -77,8 +123,8 @@ bool UrlOpener::Open(const std::string& url) {
     }
     Log::Info("open url: " + url);
     if (State().headless) return true;
-    if (SDL_OpenURL(url.c_str()) != 0) {
-        Log::Error("could not open url " + url + ": " + SDL_GetError());
+    if (std::string error; !OpenQuietly(url, error)) {
+        Log::Error("could not open url " + url + ": " + error);
         return false;
     }
     return true;
