@@ -1,6 +1,8 @@
 // Application: the program's lifetime and its frame loop.
 #include "engine/app/application.h"
 
+#include <SDL.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -56,11 +58,35 @@ std::string& AssetsSlot() {
     return folder;
 }
 
-// The assets folder: $SWISHLINE_ASSETS_DIR, else ./assets, else the source tree's.
+// The assets folder: $SWISHLINE_ASSETS_DIR; else beside the executable, as
+// installed (PREFIX/bin/swishline finds PREFIX/share/swishline/assets) or
+// unpacked (assets/ next to it); else ./assets; else, for a development build,
+// the source tree's.
 std::string FindAssets() {
     if (const char* env = std::getenv("SWISHLINE_ASSETS_DIR"); env && *env) return env;
-    if (std::filesystem::exists("assets/settings.json")) return "assets";
+    std::vector<std::filesystem::path> candidates;
+    if (char* base = SDL_GetBasePath()) {
+        const std::filesystem::path exeDir(base);
+        SDL_free(base);
+        candidates.push_back(exeDir / "../share/swishline/assets");
+        candidates.push_back(exeDir / "assets");
+    }
+    candidates.emplace_back("assets");
+    for (const auto& c : candidates) {
+        std::error_code ec;
+        if (std::filesystem::exists(c / "settings.json", ec)) return c.lexically_normal().string();
+    }
     return SWISHLINE_ASSETS_DIR;
+}
+
+// The fonts: the configured folder; when it has no DejaVu Sans (a desktop
+// without fonts-dejavu-core), the copy an install puts beside the assets.
+std::string ChooseFontsFolder(const std::string& configured) {
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::path(configured) / "DejaVuSans.ttf", ec)) return configured;
+    const std::filesystem::path bundled = std::filesystem::path(AssetsSlot()) / "../fonts";
+    if (std::filesystem::exists(bundled / "DejaVuSans.ttf", ec)) return bundled.lexically_normal().string();
+    return configured;
 }
 
 void BuildGeneratedAssets() {
@@ -180,7 +206,7 @@ int RunApplication(int argc, char** argv, const ApplicationHooks& hooks) {
     WebRequestSystem::Configure(settings.webRequests);
     UrlOpener::SetStoreSchemes(settings.storeSchemes);
     UrlOpener::SetHeadless(cl.headless);
-    Font::SetFontsFolder(settings.fontsFolder);
+    Font::SetFontsFolder(ChooseFontsFolder(settings.fontsFolder));
 
     RegisterEngineTypes();
     RegisterShowcaseTypes();
