@@ -193,6 +193,7 @@ int RunApplication(int argc, char** argv, const ApplicationHooks& hooks) {
     const DisplayMode renderMode = cl.EffectiveRender();
 
     AssetsSlot() = FindAssets();
+    Log::Detail("assets: " + AssetsSlot());
     SceneLoader::SetAssetsRoot(AssetsSlot());
     if (!cl.dataDir.empty()) DataFolder::Override(cl.dataDir);
     Random::InitState(cl.seed ? *cl.seed
