@@ -1,0 +1,229 @@
+// PostgresStore: a small pool of libpq connections, each used by one caller
+// at a time. Every statement runs in its own transaction with the server's
+// synchronous commit, so a submission is durable once it returns.
+#include "server/src/postgres_store.h"
+
+#include <libpq-fe.h>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace scores {
+namespace {
+
+using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
+
+// Schema steps, applied in order; the version stored is the count applied.
+const char* const kMigrations[] = {
+    "CREATE TABLE scores ("
+    " game_id INTEGER NOT NULL, uid TEXT NOT NULL, name TEXT NOT NULL,"
+    " score INTEGER NOT NULL, reached BIGINT NOT NULL,"
+    " PRIMARY KEY (game_id, uid));"
+    // Serves the top of a game straight from the index.
+    "CREATE INDEX scores_rank ON scores (game_id, score DESC, reached);"
+    // The order in which scores were reached, for ties, across instances.
+    "CREATE SEQUENCE scores_reached;",
+};
+
+// The best score is kept; `reached` moves only when the score goes up; the
+// name always follows the latest submission.
+const char* const kUpsert =
+    "INSERT INTO scores (game_id, uid, name, score, reached)"
+    " VALUES ($1::integer, $2, $3, $4::integer, nextval('scores_reached'))"
+    " ON CONFLICT (game_id, uid) DO UPDATE SET name = excluded.name,"
+    " reached = CASE WHEN excluded.score > scores.score THEN excluded.reached ELSE scores.reached END,"
+    " score = GREATEST(scores.score, excluded.score)"
+    " RETURNING score";
+
+// A session-wide lock id that serialises schema changes between instances
+// starting at the same time.
+constexpr const char* kMigrationLock = "SELECT pg_advisory_xact_lock(7140516)";
+
+class Connection {
+public:
+    explicit Connection(const std::string& address) : conn(PQconnectdb(address.c_str())) {
+        if (PQstatus(conn) != CONNECTION_OK) {
+            std::string msg = PQerrorMessage(conn);
+            PQfinish(conn);
+            conn = nullptr;
+            throw StoreError("postgresql: cannot connect to " + RedactedAddress(address) + ": " + Trim(msg));
+        }
+    }
+    ~Connection() {
+        if (conn) PQfinish(conn);
+    }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    /// Runs `sql` with text parameters; throws unless it succeeded.
+    Result Exec(const char* sql, const std::vector<std::string>& params = {}) {
+        std::vector<const char*> values;
+        for (const std::string& p : params) values.push_back(p.c_str());
+        // Without parameters a statement may hold several commands (the schema steps).
+        Result r(values.empty() ? PQexec(conn, sql)
+                                : PQexecParams(conn, sql, static_cast<int>(values.size()), nullptr, values.data(),
+                                               nullptr, nullptr, 0),
+                 &PQclear);
+        const ExecStatusType st = PQresultStatus(r.get());
+        if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
+            std::string msg = PQerrorMessage(conn);
+            // A connection the server dropped is re-opened for the next caller.
+            if (PQstatus(conn) == CONNECTION_BAD) PQreset(conn);
+            throw StoreError("postgresql: " + Trim(msg));
+        }
+        return r;
+    }
+
+private:
+    static std::string Trim(std::string s) {
+        while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
+        return s;
+    }
+    PGconn* conn;
+};
+
+class PostgresStore final : public Store {
+public:
+    PostgresStore(const std::string& address, int connections) : address(address), limit(connections < 1 ? 1 : connections) {
+        auto first = std::make_unique<Connection>(address);
+        Migrate(*first);
+        idle.push_back(std::move(first));
+        opened = 1;
+    }
+
+    std::int32_t Submit(std::int32_t gameId, const std::string& uid, const std::string& name,
+                        std::int32_t score) override {
+        Lease c(*this);
+        Result r = c->Exec(kUpsert, {std::to_string(gameId), uid, name, std::to_string(score)});
+        return static_cast<std::int32_t>(std::stol(PQgetvalue(r.get(), 0, 0)));
+    }
+
+    void Import(std::int32_t gameId, const std::vector<ScoreRow>& rows) override {
+        Lease c(*this);
+        c->Exec("BEGIN");
+        try {
+            for (const ScoreRow& row : rows)
+                c->Exec(kUpsert, {std::to_string(gameId), row.uid, row.name, std::to_string(row.score)});
+            c->Exec("COMMIT");
+        } catch (...) {
+            try {
+                c->Exec("ROLLBACK");
+            } catch (const StoreError&) {
+            }
+            throw;
+        }
+    }
+
+    std::vector<ScoreRow> Top(std::int32_t gameId, int count) override {
+        Lease c(*this);
+        Result r = c->Exec("SELECT uid, name, score FROM scores WHERE game_id = $1::integer"
+                           " ORDER BY score DESC, reached LIMIT $2::integer",
+                           {std::to_string(gameId), std::to_string(count)});
+        std::vector<ScoreRow> rows;
+        for (int i = 0; i < PQntuples(r.get()); ++i)
+            rows.push_back({PQgetvalue(r.get(), i, 0), PQgetvalue(r.get(), i, 1),
+                            static_cast<std::int32_t>(std::stol(PQgetvalue(r.get(), i, 2)))});
+        return rows;
+    }
+
+    bool Remove(std::int32_t gameId, const std::string& uid) override {
+        Lease c(*this);
+        Result r = c->Exec("DELETE FROM scores WHERE game_id = $1::integer AND uid = $2", {std::to_string(gameId), uid});
+        return std::string(PQcmdTuples(r.get())) != "0";
+    }
+
+    std::int64_t Count(std::int32_t gameId) override {
+        Lease c(*this);
+        Result r = c->Exec("SELECT count(*) FROM scores WHERE game_id = $1::integer", {std::to_string(gameId)});
+        return std::stoll(PQgetvalue(r.get(), 0, 0));
+    }
+
+    void Ping() override {
+        Lease c(*this);
+        c->Exec("SELECT 1");
+    }
+
+private:
+    // A connection taken from the pool for one call and given back after it.
+    class Lease {
+    public:
+        explicit Lease(PostgresStore& s) : store(s), conn(s.Take()) {}
+        ~Lease() { store.Give(std::move(conn)); }
+        Connection* operator->() { return conn.get(); }
+
+    private:
+        PostgresStore& store;
+        std::unique_ptr<Connection> conn;
+    };
+
+    std::unique_ptr<Connection> Take() {
+        std::unique_lock lock(poolMutex);
+        for (;;) {
+            if (!idle.empty()) {
+                auto c = std::move(idle.back());
+                idle.pop_back();
+                return c;
+            }
+            if (opened < limit) {
+                ++opened;
+                lock.unlock();
+                try {
+                    return std::make_unique<Connection>(address);
+                } catch (...) {
+                    lock.lock();
+                    --opened;
+                    throw;
+                }
+            }
+            returned.wait(lock);
+        }
+    }
+
+    void Give(std::unique_ptr<Connection> c) {
+        std::lock_guard lock(poolMutex);
+        idle.push_back(std::move(c));
+        returned.notify_one();
+    }
+
+    static void Migrate(Connection& c) {
+        c.Exec("BEGIN");
+        try {
+            c.Exec(kMigrationLock);
+            c.Exec("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
+            Result r = c.Exec("SELECT version FROM schema_version");
+            long version = 0;
+            if (PQntuples(r.get()) == 0)
+                c.Exec("INSERT INTO schema_version VALUES (0)");
+            else
+                version = std::stol(PQgetvalue(r.get(), 0, 0));
+            const long known = static_cast<long>(std::size(kMigrations));
+            if (version > known) throw StoreError("postgresql: the database has a newer schema than this program");
+            for (; version < known; ++version) c.Exec(kMigrations[version]);
+            c.Exec("UPDATE schema_version SET version = $1::integer", {std::to_string(version)});
+            c.Exec("COMMIT");
+        } catch (...) {
+            try {
+                c.Exec("ROLLBACK");
+            } catch (const StoreError&) {
+            }
+            throw;
+        }
+    }
+
+    std::string address;
+    int limit;
+    int opened = 0;
+    std::mutex poolMutex;
+    std::condition_variable returned;
+    std::vector<std::unique_ptr<Connection>> idle;
+};
+
+}  // namespace
+
+std::unique_ptr<Store> OpenPostgresStore(const std::string& address, int connections) {
+    return std::make_unique<PostgresStore>(address, connections);
+}
+
+}  // namespace scores

@@ -1,0 +1,268 @@
+// SqliteStore: WAL journal with synchronous=FULL, so a committed transaction
+// survives a crash of the process or of the machine. A commit costs a flush
+// of the disk, so concurrent submissions are committed together: the first
+// waiting caller commits everything queued so far in one transaction and
+// wakes the others once it is durable.
+#include "server/src/sqlite_store.h"
+
+#include <sqlite3.h>
+
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <vector>
+
+namespace scores {
+namespace {
+
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) : db(db) {
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK)
+            throw StoreError(std::string("sqlite: ") + sqlite3_errmsg(db));
+    }
+    ~Statement() { sqlite3_finalize(stmt); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    Statement& Bind(int i, std::int64_t v) {
+        Check(sqlite3_bind_int64(stmt, i, v));
+        return *this;
+    }
+    Statement& Bind(int i, const std::string& v) {
+        Check(sqlite3_bind_text(stmt, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT));
+        return *this;
+    }
+    /// Steps once; true while a row is available.
+    bool Step() {
+        const int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW) return true;
+        if (rc == SQLITE_DONE) return false;
+        throw StoreError(std::string("sqlite: ") + sqlite3_errmsg(db));
+    }
+    void Reset() {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    }
+    std::int64_t Int(int col) const { return sqlite3_column_int64(stmt, col); }
+    std::string Text(int col) const {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+        return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(stmt, col))) : std::string();
+    }
+
+private:
+    void Check(int rc) {
+        if (rc != SQLITE_OK) throw StoreError(std::string("sqlite: ") + sqlite3_errmsg(db));
+    }
+    sqlite3* db;
+    sqlite3_stmt* stmt = nullptr;
+};
+
+// Schema steps, applied in order; the version stored is the count applied.
+const char* const kMigrations[] = {
+    "CREATE TABLE scores ("
+    " game_id INTEGER NOT NULL, uid TEXT NOT NULL, name TEXT NOT NULL,"
+    " score INTEGER NOT NULL, reached INTEGER NOT NULL,"
+    " PRIMARY KEY (game_id, uid)) WITHOUT ROWID;"
+    // Serves the top of a game straight from the index.
+    "CREATE INDEX scores_rank ON scores (game_id, score DESC, reached);"
+    // The order in which scores were reached, for ties.
+    "CREATE TABLE counters (name TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+    "INSERT INTO counters VALUES ('reached', 0);",
+};
+
+// The best score is kept; `reached` moves only when the score goes up; the
+// name always follows the latest submission.
+const char* const kUpsert =
+    "INSERT INTO scores (game_id, uid, name, score, reached) VALUES (?1, ?2, ?3, ?4, ?5)"
+    " ON CONFLICT (game_id, uid) DO UPDATE SET name = excluded.name,"
+    " reached = CASE WHEN excluded.score > scores.score THEN excluded.reached ELSE scores.reached END,"
+    " score = MAX(scores.score, excluded.score)"
+    " RETURNING score";
+
+class SqliteStore final : public Store {
+public:
+    explicit SqliteStore(const std::string& path) {
+        writer = Open(path);
+        reader = Open(path);
+        Migrate();
+    }
+    ~SqliteStore() override {
+        sqlite3_close_v2(reader);
+        sqlite3_close_v2(writer);
+    }
+
+    std::int32_t Submit(std::int32_t gameId, const std::string& uid, const std::string& name,
+                        std::int32_t score) override {
+        Pending p;
+        p.gameId = gameId, p.uid = uid, p.name = name, p.score = score;
+        std::unique_lock lock(queueMutex);
+        queue.push_back(&p);
+        while (!p.done) {
+            if (committing) {
+                queueDone.wait(lock);
+                continue;
+            }
+            committing = true;
+            std::vector<Pending*> batch;
+            batch.swap(queue);
+            lock.unlock();
+            CommitBatch(batch);
+            lock.lock();
+            for (Pending* b : batch) b->done = true;
+            committing = false;
+            queueDone.notify_all();
+        }
+        if (p.error) std::rethrow_exception(p.error);
+        return p.result;
+    }
+
+    void Import(std::int32_t gameId, const std::vector<ScoreRow>& rows) override {
+        std::vector<Pending> items;
+        items.reserve(rows.size());
+        for (const ScoreRow& r : rows) {
+            Pending& p = items.emplace_back();
+            p.gameId = gameId, p.uid = r.uid, p.name = r.name, p.score = r.score;
+        }
+        std::vector<Pending*> batch;
+        for (Pending& p : items) batch.push_back(&p);
+        CommitBatch(batch);
+        for (Pending& p : items)
+            if (p.error) std::rethrow_exception(p.error);
+    }
+
+    std::vector<ScoreRow> Top(std::int32_t gameId, int limit) override {
+        std::lock_guard lock(readMutex);
+        Statement s(reader, "SELECT uid, name, score FROM scores WHERE game_id = ?1"
+                            " ORDER BY score DESC, reached LIMIT ?2");
+        s.Bind(1, gameId).Bind(2, limit);
+        std::vector<ScoreRow> rows;
+        while (s.Step()) rows.push_back({s.Text(0), s.Text(1), static_cast<std::int32_t>(s.Int(2))});
+        return rows;
+    }
+
+    bool Remove(std::int32_t gameId, const std::string& uid) override {
+        std::lock_guard lock(writeMutex);
+        Statement s(writer, "DELETE FROM scores WHERE game_id = ?1 AND uid = ?2");
+        s.Bind(1, gameId).Bind(2, uid).Step();
+        return sqlite3_changes(writer) > 0;
+    }
+
+    std::int64_t Count(std::int32_t gameId) override {
+        std::lock_guard lock(readMutex);
+        Statement s(reader, "SELECT count(*) FROM scores WHERE game_id = ?1");
+        s.Bind(1, gameId).Step();
+        return s.Int(0);
+    }
+
+    void Ping() override {
+        std::lock_guard lock(readMutex);
+        Statement s(reader, "SELECT 1");
+        s.Step();
+    }
+
+private:
+    struct Pending {
+        std::int32_t gameId = 0;
+        std::string uid, name;
+        std::int32_t score = 0;
+        std::int32_t result = 0;
+        std::exception_ptr error;
+        bool done = false;
+    };
+
+    static sqlite3* Open(const std::string& path) {
+        sqlite3* db = nullptr;
+        const int rc = sqlite3_open_v2(path.c_str(), &db,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc != SQLITE_OK) {
+            std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+            sqlite3_close_v2(db);
+            throw StoreError("sqlite: cannot open " + path + ": " + msg);
+        }
+        // Other processes (the admin command, a second instance) may hold the
+        // write lock for a moment.
+        sqlite3_busy_timeout(db, 5000);
+        Exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON;");
+        return db;
+    }
+
+    static void Exec(sqlite3* db, const char* sql) {
+        char* err = nullptr;
+        if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+            std::string msg = err ? err : sqlite3_errmsg(db);
+            sqlite3_free(err);
+            throw StoreError("sqlite: " + msg);
+        }
+    }
+
+    void Migrate() {
+        std::lock_guard lock(writeMutex);
+        Exec(writer, "BEGIN IMMEDIATE");
+        try {
+            Exec(writer, "CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
+            Statement read(writer, "SELECT version FROM schema_version");
+            std::int64_t version = read.Step() ? read.Int(0) : -1;
+            read.Reset();
+            if (version < 0) {
+                Exec(writer, "INSERT INTO schema_version VALUES (0)");
+                version = 0;
+            }
+            const auto known = static_cast<std::int64_t>(std::size(kMigrations));
+            if (version > known) throw StoreError("sqlite: the database has a newer schema than this program");
+            for (; version < known; ++version) Exec(writer, kMigrations[version]);
+            Statement write(writer, "UPDATE schema_version SET version = ?1");
+            write.Bind(1, version).Step();
+            Exec(writer, "COMMIT");
+        } catch (...) {
+            sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+    }
+
+    // One transaction for the whole batch; when it fails, every submission in
+    // it fails and nothing of it is kept.
+    void CommitBatch(const std::vector<Pending*>& batch) {
+        std::lock_guard lock(writeMutex);
+        try {
+            Exec(writer, "BEGIN IMMEDIATE");
+            try {
+                Statement counter(writer, "SELECT value FROM counters WHERE name = 'reached'");
+                if (!counter.Step()) throw StoreError("sqlite: the reached counter is missing");
+                std::int64_t reached = counter.Int(0);
+                counter.Reset();
+                Statement upsert(writer, kUpsert);
+                for (Pending* p : batch) {
+                    upsert.Bind(1, p->gameId).Bind(2, p->uid).Bind(3, p->name).Bind(4, p->score).Bind(5, ++reached);
+                    if (!upsert.Step()) throw StoreError("sqlite: the submission returned no row");
+                    p->result = static_cast<std::int32_t>(upsert.Int(0));
+                    upsert.Step();  // runs the statement to its end
+                    upsert.Reset();
+                }
+                Statement save(writer, "UPDATE counters SET value = ?1 WHERE name = 'reached'");
+                save.Bind(1, reached).Step();
+                Exec(writer, "COMMIT");
+            } catch (...) {
+                sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+                throw;
+            }
+        } catch (...) {
+            for (Pending* p : batch) p->error = std::current_exception();
+        }
+    }
+
+    sqlite3* writer = nullptr;
+    sqlite3* reader = nullptr;
+    std::mutex writeMutex, readMutex, queueMutex;
+    std::condition_variable queueDone;
+    std::vector<Pending*> queue;
+    bool committing = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Store> OpenSqliteStore(const std::string& path) {
+    return std::make_unique<SqliteStore>(path);
+}
+
+}  // namespace scores
