@@ -36,6 +36,24 @@ public:
         }
         return *this;
     }
+    /// A field of a part the class holds by value (`&Owner::part, &Part::field`),
+    /// published under its own name as if it were the class's: a class split
+    /// into parts keeps the names its scenes and scripts use.
+    template <class P, class F>
+    TypeBuilder& Field(const char* name, P T::*part, F P::*member) {
+        info.fields.push_back({name, false,
+                               [part, member](const Component* c) {
+                                   return FieldCodec<F>::Encode(static_cast<const T*>(c)->*part.*member);
+                               },
+                               [part, member](Component* c, const Json& j, LoadContext& ctx) {
+                                   FieldCodec<F>::Decode(j, static_cast<T*>(c)->*part.*member, ctx);
+                               },
+                               {}});
+        if constexpr (std::is_enum_v<F>) {
+            for (const char* n : EnumNames<F>::names) info.fields.back().enumNames.emplace_back(n);
+        }
+        return *this;
+    }
     /// A class-wide field.
     template <class F>
     TypeBuilder& Static(const char* name, F* variable) {

@@ -18,30 +18,56 @@ namespace {
 
 constexpr const char* kIdAlphabet = "123456789ABCDEFGHKLMNPQRSTUVWXYZ";
 
-std::string Quote(const std::string& s) { return nlohmann::json(s).dump(); }
-
+// The file form of each kind of member.
+void Write(std::string& s, const std::string& v) { s += nlohmann::json(v).dump(); }
+void Write(std::string& s, bool v) { s += v ? "true" : "false"; }
+void Write(std::string& s, int v) { s += std::to_string(v); }
 // The shortest decimal that reads back as the same 32-bit float.
-std::string ShortestFloat(float v) {
+void Write(std::string& s, float v) {
     char buf[32];
     auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
+    s.append(buf, r.ptr);
 }
-
-template <size_t N>
-std::string IntArray(const std::array<int, N>& a) {
-    std::string s = "[";
+template <class T, size_t N>
+void Write(std::string& s, const std::array<T, N>& a) {
+    s += '[';
     for (size_t i = 0; i < N; ++i) {
         if (i) s += ',';
-        s += std::to_string(a[i]);
+        Write(s, a[i]);
     }
-    return s + "]";
+    s += ']';
 }
 
-bool ReadInt(const nlohmann::json& j, int& out) {
+// Reading a member: false when the value has the wrong kind or range.
+bool Read(const nlohmann::json& j, std::string& out) {
+    if (!j.is_string()) return false;
+    out = j.get<std::string>();
+    return true;
+}
+bool Read(const nlohmann::json& j, bool& out) {
+    if (!j.is_boolean()) return false;
+    out = j.get<bool>();
+    return true;
+}
+bool Read(const nlohmann::json& j, float& out) {
+    if (!j.is_number()) return false;
+    out = j.get<float>();
+    return true;
+}
+bool Read(const nlohmann::json& j, int& out) {
     if (!j.is_number_integer()) return false;
     const long long v = j.get<long long>();
     if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
     out = static_cast<int>(v);
+    return true;
+}
+// Longer lists are cut to the array's size; shorter ones keep the fresh values after them.
+template <class T, size_t N>
+bool Read(const nlohmann::json& j, std::array<T, N>& out) {
+    if (!j.is_array()) return false;
+    for (size_t i = 0; i < j.size() && i < N; ++i) {
+        if (!Read(j[i], out[i])) return false;
+    }
     return true;
 }
 
@@ -51,26 +77,13 @@ std::string SaveSystem::FilePath() const { return engine::DataFolder::Path() + f
 
 std::string SaveSystem::ToJson(const SaveSystem& r) {
     std::string s = "{";
-    s += "\"ywPlayerID\":" + Quote(r.ywPlayerID);
-    s += ",\"playerNames\":[";
-    for (size_t i = 0; i < r.playerNames.size(); ++i) s += (i ? "," : "") + Quote(r.playerNames[i]);
-    s += "]";
-    s += std::string(",\"soundEnabled\":") + (r.soundEnabled ? "true" : "false");
-    s += ",\"musicVolVal\":" + ShortestFloat(r.musicVolVal);
-    s += ",\"ballsUnlocked\":" + IntArray(r.ballsUnlocked);
-    s += ",\"curSelectedBall\":" + std::to_string(r.curSelectedBall);
-    s += ",\"randomBallEnabled\":" + std::to_string(r.randomBallEnabled);
-    s += ",\"timePlayed\":" + std::to_string(r.timePlayed);
-    s += ",\"perfectDunks\":" + std::to_string(r.perfectDunks);
-    s += ",\"totalThrows\":" + std::to_string(r.totalThrows);
-    s += ",\"totalMissed\":" + std::to_string(r.totalMissed);
-    s += ",\"totalDunks\":" + std::to_string(r.totalDunks);
-    s += ",\"bestEndless\":" + std::to_string(r.bestEndless);
-    s += ",\"bestTimeTrial\":" + std::to_string(r.bestTimeTrial);
-    s += ",\"lusCurLevel\":" + std::to_string(r.lusCurLevel);
-    s += ",\"lusXpToLevelUp\":" + std::to_string(r.lusXpToLevelUp);
-    s += ",\"lusXpForProgress\":" + std::to_string(r.lusXpForProgress);
-    s += std::string(",\"bShowHelp\":") + (r.bShowHelp ? "true" : "false");
+    EachMember([&](const char* name, auto member) {
+        if (s.size() > 1) s += ',';
+        s += '"';
+        s += name;
+        s += "\":";
+        Write(s, r.*member);
+    });
     return s + "}";
 }
 
@@ -84,47 +97,13 @@ bool SaveSystem::FromJson(const std::string& text, SaveSystem& out) {
     if (!j.is_object()) return false;
     SaveSystem r;  // members the file lacks keep their fresh values
     r.fileName = out.fileName;
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        const std::string& k = it.key();
-        const nlohmann::json& v = it.value();
-        bool ok = true;
-        if (k == "ywPlayerID") {
-            ok = v.is_string();
-            if (ok) r.ywPlayerID = v.get<std::string>();
-        } else if (k == "playerNames") {
-            ok = v.is_array();
-            // Longer lists are cut to four names, shorter ones keep the fresh names.
-            for (size_t i = 0; ok && i < v.size() && i < r.playerNames.size(); ++i) {
-                ok = v[i].is_string();
-                if (ok) r.playerNames[i] = v[i].get<std::string>();
-            }
-        } else if (k == "soundEnabled" || k == "bShowHelp") {
-            ok = v.is_boolean();
-            if (ok) (k == "soundEnabled" ? r.soundEnabled : r.bShowHelp) = v.get<bool>();
-        } else if (k == "musicVolVal") {
-            ok = v.is_number();
-            if (ok) r.musicVolVal = v.get<float>();
-        } else if (k == "ballsUnlocked") {
-            ok = v.is_array();
-            for (size_t i = 0; ok && i < v.size() && i < r.ballsUnlocked.size(); ++i) ok = ReadInt(v[i], r.ballsUnlocked[i]);
-        } else {
-            int* target = k == "curSelectedBall"     ? &r.curSelectedBall
-                          : k == "randomBallEnabled" ? &r.randomBallEnabled
-                          : k == "timePlayed"        ? &r.timePlayed
-                          : k == "perfectDunks"      ? &r.perfectDunks
-                          : k == "totalThrows"       ? &r.totalThrows
-                          : k == "totalMissed"       ? &r.totalMissed
-                          : k == "totalDunks"        ? &r.totalDunks
-                          : k == "bestEndless"       ? &r.bestEndless
-                          : k == "bestTimeTrial"     ? &r.bestTimeTrial
-                          : k == "lusCurLevel"       ? &r.lusCurLevel
-                          : k == "lusXpToLevelUp"    ? &r.lusXpToLevelUp
-                          : k == "lusXpForProgress"  ? &r.lusXpForProgress
-                                                     : nullptr;
-            if (target) ok = ReadInt(v, *target);  // unknown members are ignored
-        }
-        if (!ok) return false;
-    }
+    bool ok = true;
+    // Unknown members are ignored.
+    EachMember([&](const char* name, auto member) {
+        const auto it = j.find(name);
+        if (ok && it != j.end()) ok = Read(*it, r.*member);
+    });
+    if (!ok) return false;
     out = r;
     return true;
 }

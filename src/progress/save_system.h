@@ -1,6 +1,8 @@
 // SaveSystem: the save record — settings, names, ball choice, lifetime
 // statistics, best scores and level progress — and its one-line JSON file
-// "save.dat" in the data folder. Members are written in declaration order.
+// "save.dat" in the data folder. The members are listed once, in
+// EachMember: the file is written in that order, read by those names, and
+// the same list publishes them for scenario getters.
 #pragma once
 
 #include <array>
@@ -49,7 +51,32 @@ public:
     std::string FilePath() const;
 
     /// Publishes the members for scenario getters.
-    static void ReflectFields(engine::RecordFields<SaveSystem>& f);
+    static void ReflectFields(engine::RecordFields<SaveSystem>& f) {
+        EachMember([&f](const char* name, auto member) { f.Field(name, member); });
+    }
+
+    /// Calls `visit(name, &SaveSystem::member)` for every member of the file, in file order.
+    template <class Visit>
+    static void EachMember(Visit&& visit) {
+        visit("ywPlayerID", &SaveSystem::ywPlayerID);
+        visit("playerNames", &SaveSystem::playerNames);
+        visit("soundEnabled", &SaveSystem::soundEnabled);
+        visit("musicVolVal", &SaveSystem::musicVolVal);
+        visit("ballsUnlocked", &SaveSystem::ballsUnlocked);
+        visit("curSelectedBall", &SaveSystem::curSelectedBall);
+        visit("randomBallEnabled", &SaveSystem::randomBallEnabled);
+        visit("timePlayed", &SaveSystem::timePlayed);
+        visit("perfectDunks", &SaveSystem::perfectDunks);
+        visit("totalThrows", &SaveSystem::totalThrows);
+        visit("totalMissed", &SaveSystem::totalMissed);
+        visit("totalDunks", &SaveSystem::totalDunks);
+        visit("bestEndless", &SaveSystem::bestEndless);
+        visit("bestTimeTrial", &SaveSystem::bestTimeTrial);
+        visit("lusCurLevel", &SaveSystem::lusCurLevel);
+        visit("lusXpToLevelUp", &SaveSystem::lusXpToLevelUp);
+        visit("lusXpForProgress", &SaveSystem::lusXpForProgress);
+        visit("bShowHelp", &SaveSystem::bShowHelp);
+    }
 };
 
 }  // namespace game

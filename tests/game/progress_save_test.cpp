@@ -64,6 +64,50 @@ TEST_F(SaveTest, FreshRecordIsWrittenExactlyAndReadsBackUnchanged) {
     EXPECT_NE(SaveSystem::ToJson(r).find("\"musicVolVal\":0.1,"), std::string::npos) << "shortest form of the float";
 }
 
+TEST_F(SaveTest, EveryMemberSurvivesTheFileAndLoad) {
+    // Each member away from its fresh value: one left out of the file's list is lost here.
+    SaveSystem r;
+    r.ywPlayerID = "K2M4P6R8T9";
+    r.playerNames = {"Ann", "Bo", "Cy", "Di"};
+    r.soundEnabled = false;
+    r.musicVolVal = 0.3f;
+    r.ballsUnlocked[0] = 1;
+    r.ballsUnlocked[99] = 1;
+    r.curSelectedBall = 5;
+    r.randomBallEnabled = 1;
+    r.timePlayed = 3661;
+    r.perfectDunks = 40;
+    r.totalThrows = 300;
+    r.totalMissed = 120;
+    r.totalDunks = 180;
+    r.bestEndless = 77;
+    r.bestTimeTrial = 66;
+    r.lusCurLevel = 9;
+    r.lusXpToLevelUp = 1234;
+    r.lusXpForProgress = 567;
+    r.bShowHelp = false;
+    r.Save(r);
+    const SaveSystem b = SaveSystem().Load();
+    EXPECT_EQ(b.ywPlayerID, r.ywPlayerID);
+    EXPECT_EQ(b.playerNames, r.playerNames);
+    EXPECT_EQ(b.soundEnabled, r.soundEnabled);
+    EXPECT_EQ(b.musicVolVal, r.musicVolVal);
+    EXPECT_EQ(b.ballsUnlocked, r.ballsUnlocked);
+    EXPECT_EQ(b.curSelectedBall, r.curSelectedBall);
+    EXPECT_EQ(b.randomBallEnabled, r.randomBallEnabled);
+    EXPECT_EQ(b.timePlayed, r.timePlayed);
+    EXPECT_EQ(b.perfectDunks, r.perfectDunks);
+    EXPECT_EQ(b.totalThrows, r.totalThrows);
+    EXPECT_EQ(b.totalMissed, r.totalMissed);
+    EXPECT_EQ(b.totalDunks, r.totalDunks);
+    EXPECT_EQ(b.bestEndless, r.bestEndless);
+    EXPECT_EQ(b.bestTimeTrial, r.bestTimeTrial);
+    EXPECT_EQ(b.lusCurLevel, r.lusCurLevel);
+    EXPECT_EQ(b.lusXpToLevelUp, r.lusXpToLevelUp);
+    EXPECT_EQ(b.lusXpForProgress, r.lusXpForProgress);
+    EXPECT_EQ(b.bShowHelp, r.bShowHelp);
+}
+
 TEST_F(SaveTest, MissingUnknownAndMisSizedMembersAreRepaired) {
     SaveSystem r;
     ASSERT_TRUE(SaveSystem::FromJson(
