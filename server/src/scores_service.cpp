@@ -63,6 +63,9 @@ ScoresService::ScoresService(Store& s, GameKeys k, const ServiceOptions& o)
     http->set_write_timeout(options.timeoutSeconds, 0);
     http->set_keep_alive_timeout(options.timeoutSeconds);
     http->set_keep_alive_max_count(1000);
+    // Replies are small and written in pieces: without this, a kept-alive
+    // client waits out the peer's delayed acknowledgement (40 ms) each time.
+    http->set_tcp_nodelay(true);
     Routes();
 }
 

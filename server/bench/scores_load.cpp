@@ -1,0 +1,211 @@
+// Load driver for swishline-scores: fills a game with a million players,
+// starts the real server on a loopback port, then measures the top-25
+// request and the submission from 32 concurrent keep-alive clients, for each
+// back end (SQLite in a scratch file, PostgreSQL in a throw-away cluster
+// that flushes to disk as a real one does).
+//   bench_scores_load [--backend sqlite|postgresql|both] [--players N] [--clients N] [--seconds S]
+#include <httplib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "server/src/store.h"
+#include "server/tests/support/pg_cluster.h"
+#include "server/tests/support/process.h"
+#include "server/tests/support/scores_client.h"
+
+using namespace scorestest;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr const char* kKey = "BenchKey00000000001";
+
+struct Settings {
+    std::string backend = "both";
+    int players = 1000000;
+    int clients = 32;
+    double seconds = 5;
+};
+
+// The player id of index i: ten characters of the game's alphabet.
+std::string Uid(std::uint64_t i) {
+    static const char* a = "123456789ABCDEFGHKLMNPQRSTUVWXYZ";
+    std::string s(10, '1');
+    for (int k = 9; k >= 0; --k, i /= 32) s[static_cast<std::size_t>(k)] = a[i % 32];
+    return s;
+}
+
+struct Figures {
+    std::size_t requests = 0, ok = 0;
+    double seconds = 0, median = 0, p99 = 0;
+};
+
+// Runs `clients` threads, each with its own kept-alive connection, calling
+// `request` until the time is up; latencies in milliseconds.
+template <class Request>
+Figures Drive(int port, const Settings& s, Request request) {
+    std::vector<std::vector<double>> lat(static_cast<std::size_t>(s.clients));
+    std::atomic<std::size_t> ok{0};
+    std::atomic<bool> go{false};
+    std::vector<std::thread> threads;
+    const auto length = std::chrono::duration<double>(s.seconds);
+    Clock::time_point start;
+    for (int t = 0; t < s.clients; ++t) {
+        threads.emplace_back([&, t] {
+            httplib::Client c("127.0.0.1", port);
+            c.set_keep_alive(true);
+            c.set_tcp_nodelay(true);
+            std::mt19937_64 rng(static_cast<std::uint64_t>(t) * 7919 + 1);
+            while (!go) std::this_thread::yield();
+            auto& mine = lat[static_cast<std::size_t>(t)];
+            while (Clock::now() - start < length) {
+                const auto t0 = Clock::now();
+                const bool good = request(c, rng);
+                mine.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+                if (good) ++ok;
+            }
+        });
+    }
+    start = Clock::now();
+    go = true;
+    for (auto& th : threads) th.join();
+    Figures f;
+    f.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    std::vector<double> all;
+    for (auto& v : lat) all.insert(all.end(), v.begin(), v.end());
+    std::sort(all.begin(), all.end());
+    f.requests = all.size();
+    f.ok = ok;
+    if (!all.empty()) {
+        f.median = all[all.size() / 2];
+        f.p99 = all[std::min(all.size() - 1, all.size() * 99 / 100)];
+    }
+    return f;
+}
+
+void Print(const char* backend, const char* what, const Figures& f) {
+    std::printf("%-10s %-22s %9.0f req/s  median %6.2f ms  p99 %6.2f ms  (%zu requests, %zu ok)\n", backend, what,
+                static_cast<double>(f.ok) / f.seconds, f.median, f.p99, f.requests, f.ok);
+    std::fflush(stdout);
+}
+
+void Seed(const std::string& db, int players) {
+    const auto t0 = Clock::now();
+    auto store = scores::OpenStore(db, 8);
+    constexpr int kThreads = 8, kChunk = 10000;
+    std::atomic<int> next{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            std::mt19937 rng(static_cast<unsigned>(t) + 11);
+            for (int from; (from = next.fetch_add(kChunk)) < players;) {
+                std::vector<scores::ScoreRow> rows;
+                for (int i = from; i < std::min(players, from + kChunk); ++i)
+                    rows.push_back({Uid(static_cast<std::uint64_t>(i)), "p" + std::to_string(i),
+                                    static_cast<std::int32_t>(rng() % 1000000)});
+                store->Import(12, rows);
+            }
+        });
+    }
+    for (auto& th : threads) th.join();
+    std::printf("seeded %lld players in %.1f s\n", static_cast<long long>(store->Count(12)),
+                std::chrono::duration<double>(Clock::now() - t0).count());
+}
+
+void Run(const char* backend, const std::string& db, const Settings& s) {
+    Seed(db, s.players);
+    {
+        // The index alone, without the server's cache.
+        auto store = scores::OpenStore(db, 1);
+        std::vector<double> lat;
+        for (int i = 0; i < 200; ++i) {
+            const auto t0 = Clock::now();
+            if (store->Top(12, 25).size() != 25) std::printf("short table!\n");
+            lat.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        }
+        std::sort(lat.begin(), lat.end());
+        std::printf("%-10s %-22s median %6.3f ms  p99 %6.3f ms  (store query, no cache)\n", backend, "top-25 from the index",
+                    lat[lat.size() / 2], lat[lat.size() * 99 / 100]);
+    }
+    ScoresServer server({"--db", db, "--address-limit", "0", "--player-limit", "0", "--threads", "64",
+                         "--db-connections", "32"},
+                        {{"SWISHLINE_SCORES_KEYS", std::string("12=") + kKey}});
+    const int port = server.Port();
+
+    Print(backend, "top 25 (cached)", Drive(port, s, [](httplib::Client& c, std::mt19937_64&) {
+              auto r = c.Get("/games/highscores/get-scores.php?id=12");
+              return r && r->status == 200;
+          }));
+    const auto players = static_cast<std::uint64_t>(s.players);
+    Print(backend, "submissions", Drive(port, s, [players](httplib::Client& c, std::mt19937_64& rng) {
+              // Half updates of stored players, half new players.
+              const std::uint64_t who = rng() % (2 * players);
+              const Form f = {{"secretKey", kKey}, {"playerName", "bench"},
+                              {"gameScore", std::to_string(rng() % 1100000)}, {"gameId", "12"},
+                              {"uid", Uid(who)}, {"pl", "2"}};
+              auto r = c.Post("/games/highscores/submit-score.php", FormBody(f), "application/x-www-form-urlencoded");
+              return r && r->status == 200;
+          }));
+    // Reads while submissions change the table: the cache is refreshed as they land.
+    std::atomic<bool> writing{true};
+    std::thread writer([&] {
+        httplib::Client c("127.0.0.1", port);
+        c.set_keep_alive(true);
+        c.set_tcp_nodelay(true);
+        std::mt19937_64 rng(5);
+        while (writing) {
+            const Form f = {{"secretKey", kKey}, {"playerName", "top"}, {"gameScore", std::to_string(1200000 + rng() % 100000)},
+                            {"gameId", "12"}, {"uid", Uid(rng() % players)}, {"pl", "2"}};
+            c.Post("/games/highscores/submit-score.php", FormBody(f), "application/x-www-form-urlencoded");
+        }
+    });
+    Print(backend, "top 25 (under writes)", Drive(port, s, [](httplib::Client& c, std::mt19937_64&) {
+              auto r = c.Get("/games/highscores/get-scores.php?id=12");
+              return r && r->status == 200;
+          }));
+    writing = false;
+    writer.join();
+    server.Stop();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Settings s;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string k = argv[i], v = argv[i + 1];
+        if (k == "--backend") s.backend = v;
+        else if (k == "--players") s.players = std::stoi(v);
+        else if (k == "--clients") s.clients = std::stoi(v);
+        else if (k == "--seconds") s.seconds = std::stod(v);
+        else {
+            std::fprintf(stderr, "usage: bench_scores_load [--backend sqlite|postgresql|both] [--players N] "
+                                 "[--clients N] [--seconds S]\n");
+            return 2;
+        }
+    }
+    std::printf("%d players, %d clients, %.0f s a run, %u cores\n", s.players, s.clients, s.seconds,
+                std::thread::hardware_concurrency());
+    try {
+        if (s.backend == "sqlite" || s.backend == "both") {
+            ScratchDir dir("bench-sqlite");
+            Run("sqlite", "sqlite:" + dir.Path() + "/scores.db", s);
+        }
+        if (s.backend == "postgresql" || s.backend == "both") {
+            PgCluster cluster(/*durable=*/true);
+            Run("postgresql", cluster.CreateDatabase("bench"), s);
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_scores_load: %s\n", e.what());
+        return 1;
+    }
+}
