@@ -13,6 +13,7 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -153,6 +154,8 @@ void Run(const char* backend, const std::string& db, const Settings& s) {
                               {"gameScore", std::to_string(rng() % 1100000)}, {"gameId", "12"},
                               {"uid", Uid(who)}, {"pl", "2"}};
               auto r = c.Post("/games/highscores/submit-score.php", FormBody(f), "application/x-www-form-urlencoded");
+              if (r && r->status != 200) std::printf("  submission got %d: %s", r->status, r->body.c_str());
+              if (!r) std::printf("  submission failed: %s\n", httplib::to_string(r.error()).c_str());
               return r && r->status == 200;
           }));
     // Reads while submissions change the table: the cache is refreshed as they land.
@@ -175,6 +178,12 @@ void Run(const char* backend, const std::string& db, const Settings& s) {
     writing = false;
     writer.join();
     server.Stop();
+    // Anything the server reported besides its access lines.
+    std::istringstream log(server.Log());
+    for (std::string line; std::getline(log, line);)
+        if (line.find(" 200 ") == std::string::npos && line.find("listening on") == std::string::npos &&
+            line.find("stopping") == std::string::npos)
+            std::printf("  server: %s\n", line.c_str());
 }
 
 }  // namespace

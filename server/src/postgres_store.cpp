@@ -1,6 +1,6 @@
 // PostgresStore: a small pool of libpq connections, each used by one caller
-// at a time. Every statement runs in its own transaction with the server's
-// synchronous commit, so a submission is durable once it returns.
+// at a time. Every statement runs in its own transaction with synchronous
+// commit, so a submission is durable once it returns.
 #include "server/src/postgres_store.h"
 
 #include <libpq-fe.h>
@@ -9,6 +9,8 @@
 #include <memory>
 #include <mutex>
 #include <vector>
+
+#include "server/src/access_log.h"
 
 namespace scores {
 namespace {
@@ -49,6 +51,23 @@ public:
             PQfinish(conn);
             conn = nullptr;
             throw StoreError("postgresql: cannot connect to " + RedactedAddress(address) + ": " + Trim(msg));
+        }
+        // The server's notices and warnings go to the log, not to a bare stderr line.
+        PQsetNoticeProcessor(
+            conn,
+            [](void*, const char* message) {
+                std::string m = message;
+                while (!m.empty() && m.back() == '\n') m.pop_back();
+                LogLine("postgresql: " + Escaped(m));
+            },
+            nullptr);
+        // A submission is acknowledged only once it is on disk, whatever the
+        // database's default.
+        try {
+            Exec("SET synchronous_commit = on");
+        } catch (...) {
+            PQfinish(conn);
+            throw;
         }
     }
     ~Connection() {
@@ -191,7 +210,9 @@ private:
         c.Exec("BEGIN");
         try {
             c.Exec(kMigrationLock);
-            c.Exec("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
+            Result exists = c.Exec("SELECT to_regclass('schema_version') IS NOT NULL");
+            if (std::string(PQgetvalue(exists.get(), 0, 0)) != "t")
+                c.Exec("CREATE TABLE schema_version (version INTEGER NOT NULL)");
             Result r = c.Exec("SELECT version FROM schema_version");
             long version = 0;
             if (PQntuples(r.get()) == 0)

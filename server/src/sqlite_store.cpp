@@ -183,7 +183,7 @@ private:
         // Other processes (the admin command, a second instance) may hold the
         // write lock for a moment.
         sqlite3_busy_timeout(db, 5000);
-        Exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON;");
+        Exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;");
         return db;
     }
 
