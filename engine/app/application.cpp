@@ -165,6 +165,9 @@ bool UiCentre(GameObject* go, float& x, float& y) {
     return x >= 0 && y >= 0 && x < screen.x && y < screen.y;
 }
 
+/// Game seconds a script waits for the start scene to hand over.
+constexpr double kScriptHandOverLimit = 30;
+
 std::string DefaultScene() {
     return std::filesystem::exists(SceneLoader::ScenePath("loading")) ? "loading" : "main";
 }
@@ -256,11 +259,16 @@ int RunApplication(int argc, char** argv, const ApplicationHooks& hooks) {
     Scene* active = scene.get();
     SceneManager::SetActiveScene(std::move(scene));
     active->ActivateLoaded();
+    // A script run on the default start begins in the scene the loading scene
+    // hands over to, so scripts written for "main" need not know about the logo;
+    // `--scene loading` scripts the loading scene itself.
+    Scene* scriptHeldBy = (runner && cl.scene.empty() && sceneName == "loading") ? active : nullptr;
 
     // Headless runs use a fixed frame time, as fast as the machine runs; while
     // a web request is in flight, frames are paced to the wall clock so that
     // replies arrive at a realistic game time. Windowed runs use the wall clock.
     const bool fixedStep = cl.headless || runner;
+    SceneLoading::SetWaitForParsing(fixedStep);
     const double dt = 1.0 / cl.frameRate;
     using Clock = std::chrono::steady_clock;
     using Seconds = std::chrono::duration<double>;
@@ -274,7 +282,13 @@ int RunApplication(int argc, char** argv, const ApplicationHooks& hooks) {
             PumpSdlEvents(display.Height(), display.Width(), quit);
             if (quit) break;
         }
-        if (runner && !runner->BeforeFrame()) break;
+        if (scriptHeldBy && SceneManager::ActiveScene() != scriptHeldBy) scriptHeldBy = nullptr;
+        if (scriptHeldBy && Time::unscaledTime > kScriptHandOverLimit) {
+            Log::Error("the start scene has not handed over after " + std::to_string(int(kScriptHandOverLimit)) +
+                       " s; the script runs in it");
+            scriptHeldBy = nullptr;
+        }
+        if (runner && !scriptHeldBy && !runner->BeforeFrame()) break;
         if (cl.quitAfter && Time::unscaledTime + 1e-9 >= *cl.quitAfter) break;
         WebRequestSystem::Update();
         double frameSeconds = dt;

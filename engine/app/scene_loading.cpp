@@ -54,6 +54,7 @@ struct Job {
 struct LoadingState {
     std::deque<std::unique_ptr<Job>> jobs;
     int objectsPerUpdate = 8;
+    bool waitForParsing = false;
 };
 
 // Never destroyed: a worker still parsing at exit writes only into its own
@@ -73,8 +74,8 @@ void Fail(Job& job, const std::string& message) {
 bool Advance(Job& job) {
     AsyncSceneLoad& h = *job.handle;
     if (!job.build && !job.scene) {
-        if (!job.parsed->ready.load(std::memory_order_acquire)) return false;
-        job.worker.join();
+        if (!State().waitForParsing && !job.parsed->ready.load(std::memory_order_acquire)) return false;
+        if (job.worker.joinable()) job.worker.join();
         if (!job.parsed->error.empty()) {
             Fail(job, job.parsed->error);
             return true;
@@ -140,6 +141,7 @@ void SceneLoading::Update() {
     // Failed loads cost no frame: the next one in line goes on at once.
     while (!jobs.empty()) {
         Job& front = *jobs.front();
+        if (State().waitForParsing && front.worker.joinable()) front.worker.join();
         const bool failed = !front.build && !front.scene &&
                             front.parsed->ready.load(std::memory_order_acquire) &&
                             !front.parsed->error.empty();
@@ -156,6 +158,8 @@ bool SceneLoading::Busy() {
 void SceneLoading::SetObjectsPerUpdate(int count) {
     State().objectsPerUpdate = std::max(1, count);
 }
+
+void SceneLoading::SetWaitForParsing(bool wait) { State().waitForParsing = wait; }
 
 void SceneLoading::CancelAll() {
     auto& jobs = State().jobs;

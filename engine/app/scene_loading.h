@@ -48,6 +48,10 @@ public:
     static bool Busy();
     /// Top-level objects built per Update (at least 1; default 8).
     static void SetObjectsPerUpdate(int count);
+    /// True: Update waits for a file still being parsed instead of trying
+    /// again next frame, so a run on a fixed frame time loads in the same
+    /// frames on any machine (headless runs and scripts).
+    static void SetWaitForParsing(bool wait);
     /// Drops every unfinished load (waiting for its file to be parsed); their
     /// handles report the error "cancelled". Call before unloading at exit.
     static void CancelAll();

@@ -1,5 +1,6 @@
 // Display back end on SDL2 + EGL/GL ES 3.0.
 #include "engine/render/display.h"
+#include "engine/render/screen.h"
 
 #include <SDL2/SDL.h>
 
@@ -315,6 +316,10 @@ void Display::DestroyFrameBuffers() {
 void Display::BeginFrame() {
     if (!HasGraphics()) return;
     composed = false;
+    if (displayMode == DisplayMode::Window && Screen::fullScreen != fullScreenShown) {
+        fullScreenShown = Screen::fullScreen;
+        SDL_SetWindowFullscreen(Win(window), fullScreenShown ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    }
     SyncDrawableSize();
     glBindFramebuffer(GL_FRAMEBUFFER, frameFbo);
     glViewport(0, 0, width, height);

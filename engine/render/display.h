@@ -107,6 +107,7 @@ private:
     float renderScale = 1;
     unsigned sceneFbo = 0, sceneColor = 0, sceneDepth = 0;  ///< the scaled 3D picture (a texture)
     int sceneWidth = 0, sceneHeight = 0;
+    bool fullScreenShown = false;  ///< the Screen::fullScreen last applied to the window
     bool composed = false;  ///< ComposeScene ran since BeginFrame: the resolved frame is final
     bool CreateSceneBuffer();
     void DestroySceneBuffer();

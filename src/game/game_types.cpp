@@ -14,6 +14,7 @@ void RegisterGameTypes() {
     RegisterGameplayTypes();
     RegisterOnlineTypes();
     RegisterConsoleTypes();
+    RegisterRenderTypes();
 }
 
 }  // namespace game

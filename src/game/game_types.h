@@ -13,5 +13,6 @@ void RegisterUiComponentTypes();
 void RegisterGameplayTypes();
 void RegisterOnlineTypes();
 void RegisterConsoleTypes();
+void RegisterRenderTypes();
 
 }  // namespace game
