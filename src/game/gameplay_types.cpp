@@ -6,6 +6,7 @@
 #include "src/game/dunk_trigger.h"
 #include "src/game/game_types.h"
 #include "src/game/throw_command.h"
+#include "src/game/trajectory_test.h"
 #include "src/ui/components/term_script.h"
 
 namespace game {
@@ -16,6 +17,7 @@ void RegisterGameplayTypes() {
     DunkTrigger::Reflect();
     TermScript::Reflect();
     ThrowCommand::Register();
+    TrajectoryTest::Reflect();
 }
 
 }  // namespace game
