@@ -92,7 +92,7 @@ bool KeyForChar(char c, Key& k) {
 }
 
 const std::vector<std::string> kBuiltins = {"wait",   "frames", "tap",  "down", "move",   "up",    "swipe",
-                                            "key",    "keydown", "keyup", "type", "print", "expect", "screenshot"};
+                                            "wheel", "key",    "keydown", "keyup", "type", "print", "expect", "screenshot"};
 
 }  // namespace
 
@@ -217,6 +217,10 @@ bool ScenarioRunner::Execute(const Line& line) {
             Input::InjectPointerMove(float(x2), float(y2));
             Input::InjectPointerUp(float(x2), float(y2));
         });
+    } else if (c == "wheel") {
+        double x, y, steps;
+        if (!number(0, x) || !number(1, y) || !number(2, steps)) return bad("wheel X Y STEPS");
+        QueueFrame([=] { Input::InjectScroll(float(x), float(y), float(steps)); });
     } else if (c == "tap") {
         if (a.size() != 1) return bad("tap PATH");
         GameObject* go = SceneManager::ActiveScene()->FindByPath(a[0]);

@@ -1,7 +1,7 @@
 // ScenarioRunner: drives the real game through its input from a script, one
 // command a line ("#" starts a comment). Time passes only in the commands
-// that run frames (wait, frames, tap, down/move/up, swipe, key, type and the
-// game's own, such as throw). print and expect run between frames.
+// that run frames (wait, frames, tap, down/move/up, swipe, wheel X Y STEPS,
+// key, type and the game's own, such as throw). print and expect run between frames.
 // Output: "GETTER = VALUE" per print, "FAIL line N: GETTER is VALUE, expected
 // OP VALUE" per failed check, and last "N passed, M failed".
 // Depends on: core, input.

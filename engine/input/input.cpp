@@ -13,6 +13,7 @@ struct State {
     bool down = false, began = false, ended = false;
     long long finger = -1;
     Vector2 pos{0};
+    Vector2 scroll{0}, scrollPos{0};
     std::array<bool, static_cast<size_t>(Key::Count)> held{}, pressed{}, released{};
     std::string typed;
 };
@@ -58,6 +59,8 @@ bool Input::touchBegan() { return S().began; }
 bool Input::touchHeld() { return S().down || S().began || S().ended; }
 bool Input::touchEnded() { return S().ended; }
 Vector2 Input::touchPosition() { return S().pos; }
+Vector2 Input::mouseScrollDelta() { return S().scroll; }
+Vector2 Input::mouseScrollPosition() { return S().scrollPos; }
 bool Input::GetKeyDown(Key k) { return S().pressed[static_cast<size_t>(k)]; }
 bool Input::GetKeyUp(Key k) { return S().released[static_cast<size_t>(k)]; }
 bool Input::GetKey(Key k) { return S().held[static_cast<size_t>(k)]; }
@@ -75,6 +78,7 @@ void Input::BeginFrame() {
     s.pressed.fill(false);
     s.released.fill(false);
     s.typed.clear();
+    s.scroll = Vector2(0);
 }
 
 void Input::InjectPointerDown(float x, float y, long long finger) {
@@ -98,6 +102,12 @@ void Input::InjectPointerUp(float x, float y, long long finger) {
     s.ended = true;
     s.finger = -1;
     s.pos = {x, y};
+}
+
+void Input::InjectScroll(float x, float y, float steps) {
+    State& s = S();
+    s.scroll.y += steps;
+    s.scrollPos = {x, y};
 }
 
 void Input::InjectKeyDown(Key k) {

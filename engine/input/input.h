@@ -32,6 +32,10 @@ public:
     static bool touchHeld();     ///< is down this frame (also in the frames it began or ended)
     static bool touchEnded();    ///< went up this frame
     static Vector2 touchPosition();  ///< pixels, origin bottom-left
+    /// The mouse wheel this frame, in steps: y above 0 turns away from the user.
+    static Vector2 mouseScrollDelta();
+    /// Where the pointer stood when the wheel last turned (pixels, origin bottom-left).
+    static Vector2 mouseScrollPosition();
 
     static bool GetKeyDown(Key key);  ///< went down this frame
     static bool GetKeyUp(Key key);    ///< went up this frame
@@ -47,6 +51,8 @@ public:
     static void InjectPointerDown(float x, float y, long long finger = 0);
     static void InjectPointerMove(float x, float y, long long finger = 0);
     static void InjectPointerUp(float x, float y, long long finger = 0);
+    /// A turn of the wheel by `steps` with the pointer at (x, y); turns within a frame add up.
+    static void InjectScroll(float x, float y, float steps);
     static void InjectKeyDown(Key key);
     static void InjectKeyUp(Key key);
     static void InjectText(const std::string& utf8);

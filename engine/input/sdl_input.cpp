@@ -153,6 +153,13 @@ bool PumpSdlEvents(int windowHeightPixels, int windowWidthPixels, bool& quitRequ
                 Input::InjectPointerMove(p.x, p.y, kMouseFinger);  // ignored unless the mouse is the touch
                 break;
             }
+            case SDL_MOUSEWHEEL: {
+                if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+                const float steps = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY;
+                const Vector2 p = MousePixels(e.wheel.windowID, e.wheel.mouseX, e.wheel.mouseY, w, h);
+                Input::InjectScroll(p.x, p.y, steps);
+                break;
+            }
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 HandleKey(e.key);

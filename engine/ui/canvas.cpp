@@ -16,6 +16,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/font.h"
+#include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/shadow.h"
@@ -199,16 +200,20 @@ void Canvas::DrawOverlay(int screenWidth, int screenHeight) {
     // Consecutive graphics with the same texture go out as one draw.
     std::vector<UiVertex> batch;
     std::shared_ptr<Texture> batchTexture;
-    bool batchAlpha = false;
+    bool batchAlpha = false, batchClipped = false;
+    Vector4 batchClip{0};
     auto flush = [&] {
-        if (!batch.empty()) UiBatch::Draw(batchTexture, batch, batchAlpha);
+        if (!batch.empty()) UiBatch::Draw(batchTexture, batch, batchAlpha, batchClipped ? &batchClip : nullptr);
         batch.clear();
     };
     for (const UiDrawItem& item : items) {
-        if (item.texture != batchTexture || item.alphaTexture != batchAlpha) {
+        if (item.texture != batchTexture || item.alphaTexture != batchAlpha || item.clipped != batchClipped ||
+            (item.clipped && item.clipRect != batchClip)) {
             flush();
             batchTexture = item.texture;
             batchAlpha = item.alphaTexture;
+            batchClipped = item.clipped;
+            batchClip = item.clipRect;
         }
         for (const UiMeshVertex& v : item.vertices) batch.push_back({v.position, v.uv, v.color});
     }
@@ -227,13 +232,13 @@ void Canvas::BuildDrawList(std::vector<UiDrawItem>& out) {
         const Matrix4x4 parentWorld =
             worldToScreen *
             (transform()->parent() ? transform()->parent()->localToWorldMatrix() : Matrix4x4(1));
-        CollectDraw(transform(), CanvasGroup::GroupAlpha(gameObject), parentWorld, Matrix4x4(1), out);
+        CollectDraw(transform(), CanvasGroup::GroupAlpha(gameObject), parentWorld, Matrix4x4(1), nullptr, out);
         if (Font::AtlasLayoutGeneration() == generation) break;
     }
 }
 
 void Canvas::CollectDraw(Transform* t, float parentAlpha, const Matrix4x4& parentWorld,
-                         const Matrix4x4& press, std::vector<UiDrawItem>& out) {
+                         const Matrix4x4& press, const Vector4* clip, std::vector<UiDrawItem>& out) {
     GameObject* go = t->gameObject;
     if (!go->activeSelf()) return;
     // World matrices are composed down the walk (the same product Transform forms from the root).
@@ -267,6 +272,23 @@ void Canvas::CollectDraw(Transform* t, float parentAlpha, const Matrix4x4& paren
         }
     }
 
+    // A mask cuts this subtree to its rectangle's screen box (within the masks above).
+    Vector4 clipHere{0};
+    if (auto* mask = go->GetComponent<RectMask2D>(); mask && mask->GetEnabled()) {
+        if (const auto* rt = dynamic_cast<const RectTransform*>(t)) {
+            const Rect r = rt->rect();
+            const Vector4 a = pressHere * world * Vector4(r.xMin(), r.yMin(), 0, 1);
+            const Vector4 b = pressHere * world * Vector4(r.xMax(), r.yMax(), 0, 1);
+            clipHere = {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+            if (clip) {
+                clipHere = {std::max(clipHere.x, clip->x), std::max(clipHere.y, clip->y),
+                            std::min(clipHere.z, clip->z), std::min(clipHere.w, clip->w)};
+            }
+            if (clipHere.z <= clipHere.x || clipHere.w <= clipHere.y) return;  // nothing of it shows
+            clip = &clipHere;
+        }
+    }
+
     const GraphicContext ctx{scale};
     std::vector<Graphic*> graphics;
     std::vector<Shadow*> shadows;
@@ -283,6 +305,7 @@ void Canvas::CollectDraw(Transform* t, float parentAlpha, const Matrix4x4& paren
         }
         UiDrawItem item;
         item.graphic = g;
+        if (clip) item.clipped = true, item.clipRect = *clip;
         item.texture = g->mainTexture();
         item.alphaTexture = g->alphaTexture();
         Matrix4x4 m = pressHere * world;
@@ -308,6 +331,8 @@ void Canvas::CollectDraw(Transform* t, float parentAlpha, const Matrix4x4& paren
         if (!scratch.plainVertices.empty()) {
             UiDrawItem plain;
             plain.graphic = g;
+            plain.clipped = item.clipped;
+            plain.clipRect = item.clipRect;
             place(scratch.plainVertices, scratch.plainTexel, plain.vertices);
             if (!item.vertices.empty()) out.push_back(std::move(item));
             out.push_back(std::move(plain));
@@ -317,9 +342,24 @@ void Canvas::CollectDraw(Transform* t, float parentAlpha, const Matrix4x4& paren
     }
     for (Transform* c : t->children()) {
         // A nested canvas with its own group alpha still inherits ours.
-        CollectDraw(c, alpha, world, pressHere, out);
+        CollectDraw(c, alpha, world, pressHere, clip, out);
     }
 }
+
+namespace {
+
+/// True when `point` lies inside every RectMask2D at or above `go`.
+bool InsideMasks(const GameObject* go, const Vector2& point, const Camera* camera) {
+    for (const Transform* t = go->transform(); t; t = t->parent()) {
+        const auto* mask = t->gameObject->GetComponent<RectMask2D>();
+        if (!mask || !mask->GetEnabled()) continue;
+        const auto* rt = dynamic_cast<const RectTransform*>(t);
+        if (rt && !RectTransformUtility::RectangleContainsScreenPoint(rt, point, camera)) return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 Graphic* Canvas::Raycast(const Vector2& screenPoint) const {
     if (!gameObject || !gameObject->activeInHierarchy()) return nullptr;
@@ -331,6 +371,7 @@ Graphic* Canvas::Raycast(const Vector2& screenPoint) const {
         RectTransform* rt = g->rectTransform();
         if (!rt) continue;
         if (!CanvasGroup::GroupsAllowRaycast(g->gameObject)) continue;
+        if (!InsideMasks(g->gameObject, screenPoint, LayoutCamera())) continue;
         Vector2 local;
         if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, screenPoint, LayoutCamera(), local))
             continue;

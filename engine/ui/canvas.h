@@ -42,6 +42,8 @@ struct UiDrawItem {
     std::shared_ptr<Texture> texture;  ///< null: plain white
     bool alphaTexture = false;
     std::vector<UiMeshVertex> vertices;  ///< positions in screen pixels, origin bottom-left
+    bool clipped = false;                ///< a RectMask2D above limits it to clipRect
+    Vector4 clipRect{0};                 ///< xMin, yMin, xMax, yMax in screen pixels
 };
 
 class Canvas : public Component, public RenderOverlay {
@@ -114,8 +116,9 @@ private:
     bool overlayAdded = false;
     void Unregister();
 
+    /// `clip`: the screen rectangle of the masks above `t` (null: none).
     void CollectDraw(Transform* t, float parentAlpha, const Matrix4x4& parentWorld, const Matrix4x4& press,
-                     std::vector<UiDrawItem>& out);
+                     const Vector4* clip, std::vector<UiDrawItem>& out);
 };
 
 }  // namespace engine

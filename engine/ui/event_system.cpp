@@ -80,6 +80,18 @@ void EventSystem::PointerEvents() {
     if (pressing && Input::touchHeld() && !Input::touchBegan()) Drag(position);
     if (pressing && Input::touchEnded()) Release(position);
     lastPosition = position;
+    if (Input::mouseScrollDelta() != Vector2(0)) Scroll(Input::mouseScrollPosition(), Input::mouseScrollDelta());
+}
+
+void EventSystem::Scroll(const Vector2& position, const Vector2& steps) {
+    Graphic* hit = RaycastAll(position);
+    if (!hit) return;
+    PointerEventData wheel;
+    wheel.position = position;
+    wheel.scrollDelta = steps;
+    wheel.pointerEnter = wheel.pointerCurrentRaycast = hit->gameObject;
+    wheel.pressEventCamera = hit->canvas() ? hit->canvas()->LayoutCamera() : nullptr;
+    Send<IScrollHandler>(hit->gameObject, "OnScroll", [&](IScrollHandler& h) { h.OnScroll(wheel); });
 }
 
 void EventSystem::Press(const Vector2& position) {

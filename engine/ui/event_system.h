@@ -73,6 +73,8 @@ private:
     void Press(const Vector2& position);
     void Release(const Vector2& position);
     void Drag(const Vector2& position);
+    /// Sends the wheel to the scroll handler under `position`.
+    void Scroll(const Vector2& position, const Vector2& steps);
     /// Forgets pointers to objects that are about to be destroyed or have gone inactive.
     void DropStaleTargets();
 };

@@ -14,6 +14,7 @@ struct PointerEventData {
     Vector2 position{0};                    ///< where the pointer is now
     Vector2 pressPosition{0};               ///< where it went down
     Vector2 delta{0};                       ///< movement since the last frame
+    Vector2 scrollDelta{0};                 ///< wheel steps this frame (y above 0: away from the user)
     GameObject* pointerEnter = nullptr;     ///< the raycast target under the pointer
     GameObject* pointerPress = nullptr;     ///< the object handling the press
     GameObject* rawPointerPress = nullptr;  ///< the raycast target that was pressed

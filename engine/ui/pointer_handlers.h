@@ -39,6 +39,13 @@ public:
     virtual void OnDrag(const PointerEventData& data) = 0;
 };
 
+/// Receives the mouse wheel turned with the pointer over it.
+class IScrollHandler {
+public:
+    virtual ~IScrollHandler() = default;
+    virtual void OnScroll(const PointerEventData& data) = 0;
+};
+
 /// Becomes the selected object when the pointer goes down on it.
 class ISelectHandler {
 public:

@@ -11,6 +11,8 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/rect_mask_2d.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/shadow.h"
 #include "engine/ui/slider.h"
@@ -74,6 +76,17 @@ void RegisterUiTypes() {
         .Field("fillClockwise", &UiImage::fillClockwise)
         .Property("fillAmount", &UiImage::fillAmount, &UiImage::SetFillAmount)
         .Field("preserveAspect", &UiImage::preserveAspect);
+
+    RegisterType<RectMask2D>();
+
+    RegisterType<ScrollRect>()
+        .Field("content", &ScrollRect::content)
+        .Field("horizontal", &ScrollRect::horizontal)
+        .Field("vertical", &ScrollRect::vertical)
+        .Field("inertia", &ScrollRect::inertia)
+        .Field("decelerationRate", &ScrollRect::decelerationRate)
+        .Field("scrollSensitivity", &ScrollRect::scrollSensitivity)
+        .Field("velocity", &ScrollRect::velocity);
 
     RegisterType<RawImage>().Field("texture", &RawImage::texture).Field("uvRect", &RawImage::uvRect);
 
