@@ -9,6 +9,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/text.h"
 #include "src/game/main_script.h"
+#include "src/online/high_scores_script.h"
 
 namespace game {
 
@@ -47,8 +48,8 @@ void MainScript::GameCompleteEvent() {
     gmOverSinglePlayerScoreText->SetText(std::to_string(score));
     gmOverSinglePlayerScoreBestText->SetText("BEST SCORE: " + std::to_string(*best));
 
-    // The online submission of the lifetime perfect-dunk count joins here
-    // once the high-score client is in.
+    // The online table ranks the lifetime perfect dunks, not this game's score.
+    ywHighScoresComp->SubmitScore(saveData.perfectDunks, saveData.playerNames[0]);
 
     CalculateCommonStats();
     saveData.Save(saveData);

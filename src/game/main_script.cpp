@@ -28,6 +28,7 @@
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_image.h"
 #include "src/game/scene_lookup.h"
+#include "src/online/high_scores_script.h"
 #include "src/ui/components/keyboard_script.h"
 #include "src/ui/components/term_script.h"
 
@@ -68,6 +69,8 @@ void MainScript::Start() {
     screenMul = screenWidth / screenRefWidth;
     SetupUIFunctions();
     ComponentAt<engine::Text>("Canvas/AllParent/About/BG/TextGroup/Version")->SetText(std::string("v") + APP_VERSION);
+    ywHighScoresComp = ComponentAt<HighScoresScript>("HighScoresScriptObj");
+    ywHighScoresComp->Init(saveData.perfectDunks, saveData.playerNames[0]);
     keyboardScrptComp = ComponentAt<KeyboardScript>("Canvas/AllParent/Keyboard");
     keyboardScrptComp->Init();
     LongScreenTest();

@@ -12,7 +12,7 @@
 //   game/scorecard.cpp          the in-game display and the sliding scorecard
 //   progress/load_saved_data.cpp, progress/levels.cpp, progress/stats.cpp
 //   ui/screens/screen_system.cpp, back_button.cpp, menu_wiring.cpp, settings_screen.cpp
-//   online/first_launch.cpp, online/rating.cpp
+//   online/first_launch.cpp, online/leaderboard.cpp, online/rating.cpp
 //   console/console.cpp
 #pragma once
 
@@ -340,6 +340,8 @@ public:
     void LevelLoadingFinishedContinue();
     void HideFirstLoadingParent();
     void OnClickGDPRStartBtn();
+    /// The main menu's TOP 25 button: the high-score screen and a new fetch.
+    void GoToLeaderboard();
     void RateGameInit();
     void AskToRate();
     void CallbackRateGame();

@@ -5,6 +5,7 @@
 #include "engine/core/type_builder.h"
 #include "src/game/game_types.h"
 #include "src/game/main_script.h"
+#include "src/online/high_scores_script.h"
 
 namespace game {
 
@@ -24,6 +25,9 @@ void NewGamePromo::Reflect() {
         .Method("OnClickGMGBtn", &NewGamePromo::OnClickGMGBtn);
 }
 
-void RegisterOnlineTypes() { NewGamePromo::Reflect(); }
+void RegisterOnlineTypes() {
+    NewGamePromo::Reflect();
+    HighScoresScript::Reflect();
+}
 
 }  // namespace game

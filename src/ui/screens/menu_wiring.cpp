@@ -64,6 +64,7 @@ void MainScript::SetupUIFunctions() {
                 {[this] { SwitchScreen(SCREENS::EnterName); }, [this, m] { gameMode = m; },
                  [this] { SetPlayerCount(1); }, titleAway});
     }
+    OnClick(root + "MainMenu/HighScoresBtn", {[this] { GoToLeaderboard(); }});
     const std::string group = root + "MainMenu/ButtonsParent/Group/";
     OnClick(group + "AboutBtn", {[this] { SwitchScreen(SCREENS::About); }});
     OnClick(group + "StatsBtn", {[this] { GoToStats(); }, titleAway});
