@@ -77,7 +77,8 @@ void EventSystem::PointerEvents() {
     UpdateLayouts();
     const Vector2 position = Input::touchPosition();
     if (Input::touchBegan()) Press(position);
-    if (pressing && Input::touchHeld() && !Input::touchBegan()) Drag(position);
+    // The frame the pointer lifts, Release sends the last move itself (once).
+    if (pressing && Input::touchHeld() && !Input::touchBegan() && !Input::touchEnded()) Drag(position);
     if (pressing && Input::touchEnded()) Release(position);
     lastPosition = position;
     if (Input::mouseScrollDelta() != Vector2(0)) Scroll(Input::mouseScrollPosition(), Input::mouseScrollDelta());
