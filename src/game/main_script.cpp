@@ -309,6 +309,7 @@ void MainScript::Reflect() {
         .Field("gmOverXPTextText", &MainScript::gmOverXPTextText)
         .Field("statsUITitlesArray", &MainScript::statsUITitlesArray)
         .Field("statsUIValuesArray", &MainScript::statsUIValuesArray)
+        .Field("ywHighScoresComp", &MainScript::ywHighScoresComp)
         .Field("leaderboardBtnBadge", &MainScript::leaderboardBtnBadge)
         .Field("firstLoadingParentObj", &MainScript::firstLoadingParentObj)
         .Field("firstLoadingLoadingGroup", &MainScript::firstLoadingLoadingGroup)
