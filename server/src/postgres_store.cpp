@@ -121,18 +121,10 @@ public:
 
     void Import(std::int32_t gameId, const std::vector<ScoreRow>& rows) override {
         Lease c(*this);
-        c->Exec("BEGIN");
-        try {
+        InTransaction(*c, [&] {
             for (const ScoreRow& row : rows)
                 c->Exec(kUpsert, {std::to_string(gameId), row.uid, row.name, std::to_string(row.score)});
-            c->Exec("COMMIT");
-        } catch (...) {
-            try {
-                c->Exec("ROLLBACK");
-            } catch (const StoreError&) {
-            }
-            throw;
-        }
+        });
     }
 
     std::vector<ScoreRow> Top(std::int32_t gameId, int count) override {
@@ -171,6 +163,7 @@ private:
         explicit Lease(PostgresStore& s) : store(s), conn(s.Take()) {}
         ~Lease() { store.Give(std::move(conn)); }
         Connection* operator->() { return conn.get(); }
+        Connection& operator*() { return *conn; }
 
     private:
         PostgresStore& store;
@@ -206,9 +199,24 @@ private:
         returned.notify_one();
     }
 
-    static void Migrate(Connection& c) {
+    // Runs `body` in one transaction on `c`: all of it is kept, or none.
+    template <class Body>
+    static void InTransaction(Connection& c, Body&& body) {
         c.Exec("BEGIN");
         try {
+            body();
+            c.Exec("COMMIT");
+        } catch (...) {
+            try {
+                c.Exec("ROLLBACK");
+            } catch (const StoreError&) {  // the connection is gone; so is the transaction
+            }
+            throw;
+        }
+    }
+
+    static void Migrate(Connection& c) {
+        InTransaction(c, [&] {
             c.Exec(kMigrationLock);
             Result exists = c.Exec("SELECT to_regclass('schema_version') IS NOT NULL");
             if (std::string(PQgetvalue(exists.get(), 0, 0)) != "t")
@@ -223,14 +231,7 @@ private:
             if (version > known) throw StoreError("postgresql: the database has a newer schema than this program");
             for (; version < known; ++version) c.Exec(kMigrations[version]);
             c.Exec("UPDATE schema_version SET version = $1::integer", {std::to_string(version)});
-            c.Exec("COMMIT");
-        } catch (...) {
-            try {
-                c.Exec("ROLLBACK");
-            } catch (const StoreError&) {
-            }
-            throw;
-        }
+        });
     }
 
     std::string address;

@@ -3,6 +3,7 @@
 #include "server/src/scores_service.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <optional>
@@ -72,6 +73,15 @@ ScoresService::ScoresService(Store& s, GameKeys k, const ServiceOptions& o)
 ScoresService::~ScoresService() = default;
 
 int ScoresService::Bind() {
+    // The library listens with a backlog of 5: a burst of new connections
+    // overflows it, and the kernel drops them half-open. The socket is caught
+    // here and given a real backlog once bound.
+    int listening = -1;
+    http->set_socket_options([&listening](int sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        listening = sock;
+    });
     int port = options.port;
     bool ok;
     if (port == 0) {
@@ -81,6 +91,7 @@ int ScoresService::Bind() {
         ok = http->bind_to_port(options.host, port);
     }
     if (!ok) throw std::runtime_error("cannot listen on " + options.host + ":" + std::to_string(options.port));
+    if (listening >= 0) ::listen(listening, SOMAXCONN);
     return port;
 }
 

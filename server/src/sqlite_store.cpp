@@ -196,10 +196,22 @@ private:
         }
     }
 
-    void Migrate() {
-        std::lock_guard lock(writeMutex);
+    // Runs `body` in one write transaction: all of it is kept, or none.
+    template <class Body>
+    void InTransaction(Body&& body) {
         Exec(writer, "BEGIN IMMEDIATE");
         try {
+            body();
+            Exec(writer, "COMMIT");
+        } catch (...) {
+            sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+    }
+
+    void Migrate() {
+        std::lock_guard lock(writeMutex);
+        InTransaction([&] {
             Exec(writer, "CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
             Statement read(writer, "SELECT version FROM schema_version");
             std::int64_t version = read.Step() ? read.Int(0) : -1;
@@ -213,11 +225,7 @@ private:
             for (; version < known; ++version) Exec(writer, kMigrations[version]);
             Statement write(writer, "UPDATE schema_version SET version = ?1");
             write.Bind(1, version).Step();
-            Exec(writer, "COMMIT");
-        } catch (...) {
-            sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
-            throw;
-        }
+        });
     }
 
     // One transaction for the whole batch; when it fails, every submission in
@@ -225,8 +233,7 @@ private:
     void CommitBatch(const std::vector<Pending*>& batch) {
         std::lock_guard lock(writeMutex);
         try {
-            Exec(writer, "BEGIN IMMEDIATE");
-            try {
+            InTransaction([&] {
                 Statement counter(writer, "SELECT value FROM counters WHERE name = 'reached'");
                 if (!counter.Step()) throw StoreError("sqlite: the reached counter is missing");
                 std::int64_t reached = counter.Int(0);
@@ -241,11 +248,7 @@ private:
                 }
                 Statement save(writer, "UPDATE counters SET value = ?1 WHERE name = 'reached'");
                 save.Bind(1, reached).Step();
-                Exec(writer, "COMMIT");
-            } catch (...) {
-                sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
-                throw;
-            }
+            });
         } catch (...) {
             for (Pending* p : batch) p->error = std::current_exception();
         }

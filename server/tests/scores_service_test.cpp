@@ -174,7 +174,11 @@ TEST_P(BackendTest, ConcurrentSubmissionsEndInTheExactTable) {
                 std::string name;
                 for (int k = 0; k < kRounds; ++k) {
                     name = "p" + std::to_string(n) + "r" + std::to_string(k);
-                    if (c.Submit(Submission(uid, scores[k], name)).status != 200) ++failures;
+                    const HttpReply r = c.Submit(Submission(uid, scores[k], name));
+                    if (r.status != 200) {
+                        ++failures;
+                        ADD_FAILURE() << uid << " got " << r.status << ": " << r.body << r.error;
+                    }
                 }
                 std::lock_guard lock(m);
                 expected[uid] = {name, n * 100 + kRounds - 1};

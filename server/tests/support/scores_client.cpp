@@ -35,7 +35,10 @@ namespace {
 
 HttpReply From(const httplib::Result& r) {
     HttpReply out;
-    if (!r) return out;
+    if (!r) {
+        out.error = httplib::to_string(r.error());
+        return out;
+    }
     out.status = r->status;
     out.body = r->body;
     out.contentType = r->get_header_value("Content-Type");

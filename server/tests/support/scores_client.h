@@ -17,6 +17,7 @@ struct HttpReply {
     std::string body;
     std::string contentType;
     std::string retryAfter;
+    std::string error;  ///< why no reply arrived
 };
 
 /// Form fields in order; names and values are percent-encoded by FormBody.
