@@ -122,6 +122,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             const auto port = colon == std::string::npos ? std::nullopt : ParseNonNegative(v->substr(colon + 1));
             if (!port || *port > 65535 || colon == 0) return fail("--listen expects HOST:PORT, got " + *v);
             o.host = v->substr(0, colon);
+            if (o.host.size() > 2 && o.host.front() == '[' && o.host.back() == ']')  // [::1]:8080
+                o.host = o.host.substr(1, o.host.size() - 2);
             o.port = *port;
         } else if (arg == "--key-file") {
             o.keyFile = *v;

@@ -55,8 +55,9 @@ int Serve(const ServiceOptions& options) {
             service.Stop();
         });
         const bool tls = !options.tlsCert.empty();
-        LogLine(std::string("listening on ") + (tls ? "https://" : "http://") + options.host + ":" +
-                std::to_string(port) + " with " + RedactedAddress(options.database));
+        const std::string host = options.host.find(':') == std::string::npos ? options.host : "[" + options.host + "]";
+        LogLine(std::string("listening on ") + (tls ? "https://" : "http://") + host + ":" + std::to_string(port) +
+                " with " + RedactedAddress(options.database));
         const bool ok = service.Run();
         // Wake the stopper if the server ended by itself.
         pthread_kill(stopper.native_handle(), SIGTERM);
