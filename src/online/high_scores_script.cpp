@@ -1,6 +1,8 @@
 // HighScoresScript: the rows, the two requests and the drawing of the table.
 #include "src/online/high_scores_script.h"
 
+#include <algorithm>
+
 #include "engine/app/settings.h"
 #include "engine/core/content_error.h"
 #include "engine/core/game_object.h"
@@ -34,13 +36,20 @@ engine::RectTransform* RectOf(GameObject* go, const std::string& what) {
     return Require(dynamic_cast<engine::RectTransform*>(go->transform()), "RectTransform on " + what);
 }
 
-/// Shows `value` as plain text on one line; a text wider than its rectangle
-/// loses characters from its end and ends in "…", so a long name never runs
-/// into the score beside it.
-void SetFittedText(engine::Text* text, const std::string& value) {
+/// The x extent of `t` in its parent's space.
+engine::Vector2 SpanInParent(engine::Transform* t) {
+    auto* rect = dynamic_cast<engine::RectTransform*>(t);
+    if (!rect) return engine::Vector2(0);
+    const engine::Rect r = rect->rect();
+    return {t->localPosition.x + r.xMin(), t->localPosition.x + r.xMax()};
+}
+
+/// Shows `value` as plain text on one line; a text wider than `width` (its
+/// rectangle's, unless less is free) loses characters from its end and ends
+/// in "…", so a long name never runs into what stands beside it.
+void SetFittedText(engine::Text* text, const std::string& value, float width = -1) {
     text->SetText(value);
-    auto* rect = dynamic_cast<engine::RectTransform*>(text->transform());
-    const float width = rect ? rect->rect().width : 0;
+    if (width < 0) width = SpanInParent(text->transform()).y - SpanInParent(text->transform()).x;
     if (width <= 0 || text->preferredWidth() <= width) return;
     std::string cut = value;
     while (!cut.empty()) {
@@ -218,6 +227,10 @@ void HighScoresScript::RefreshHighScoresGui() {
             ywhsYouLabelTrans->gameObject->SetActive(true);
             ExtensionMethods::SetAnchoredPositionY(ywhsScrollContentsRectTrans,
                                                    ROW_HEIGHT * (static_cast<float>(i) - 1));
+            // The marker stands over the end of the name's place: the name stops short of it.
+            const engine::Vector2 name = SpanInParent(ywhsNamesTextArray[i]->transform());
+            const float free = SpanInParent(ywhsYouLabelTrans).x - 8 - name.x;
+            if (free < name.y - name.x) SetFittedText(ywhsNamesTextArray[i], row[1], std::max(0.0f, free));
         } else {
             background->color = kRowColor;
         }
