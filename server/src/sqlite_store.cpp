@@ -9,8 +9,12 @@
 
 #include <condition_variable>
 #include <exception>
+#include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
+
+#include "server/src/access_log.h"
 
 namespace scores {
 namespace {
@@ -82,14 +86,24 @@ const char* const kUpsert =
 
 class SqliteStore final : public Store {
 public:
-    explicit SqliteStore(const std::string& path) {
-        writer = Open(path);
-        reader = Open(path);
+    explicit SqliteStore(const std::string& path)
+        : writerDb(Open(path)), readerDb(Open(path)), checkpointDb(Open(path)) {
+        writer = writerDb.get();
+        reader = readerDb.get();
         Migrate();
+        // Checkpoints copy the journal back into the database file and flush
+        // it; run inside a commit they would hold up every waiting
+        // submission, so they run on their own thread instead.
+        sqlite3_wal_hook(writer, &SqliteStore::JournalGrew, this);
+        checkpointer = std::thread([this] { CheckpointLoop(); });
     }
     ~SqliteStore() override {
-        sqlite3_close_v2(reader);
-        sqlite3_close_v2(writer);
+        {
+            std::lock_guard lock(checkpointMutex);
+            closing = true;
+        }
+        checkpointWanted.notify_all();
+        checkpointer.join();
     }
 
     std::int32_t Submit(std::int32_t gameId, const std::string& uid, const std::string& name,
@@ -171,7 +185,39 @@ private:
         bool done = false;
     };
 
-    static sqlite3* Open(const std::string& path) {
+    struct Closer {
+        void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+    };
+    using Db = std::unique_ptr<sqlite3, Closer>;
+
+    // Called by SQLite after each commit with the journal's size in pages.
+    static int JournalGrew(void* self, sqlite3*, const char*, int pages) {
+        if (pages >= kCheckpointPages) {
+            auto* store = static_cast<SqliteStore*>(self);
+            std::lock_guard lock(store->checkpointMutex);
+            store->checkpointDue = true;
+            store->checkpointWanted.notify_one();
+        }
+        return SQLITE_OK;
+    }
+
+    void CheckpointLoop() {
+        std::unique_lock lock(checkpointMutex);
+        for (;;) {
+            checkpointWanted.wait(lock, [&] { return checkpointDue || closing; });
+            if (closing) return;
+            checkpointDue = false;
+            lock.unlock();
+            // PASSIVE: copies what it can without waiting for, or blocking, the writer.
+            const int rc = sqlite3_wal_checkpoint_v2(checkpointDb.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
+                                                     nullptr);
+            if (rc != SQLITE_OK && rc != SQLITE_BUSY)
+                LogLine(std::string("sqlite: checkpoint failed: ") + sqlite3_errmsg(checkpointDb.get()));
+            lock.lock();
+        }
+    }
+
+    static Db Open(const std::string& path) {
         sqlite3* db = nullptr;
         const int rc = sqlite3_open_v2(path.c_str(), &db,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -180,11 +226,12 @@ private:
             sqlite3_close_v2(db);
             throw StoreError("sqlite: cannot open " + path + ": " + msg);
         }
+        Db owned(db);
         // Other processes (the admin command, a second instance) may hold the
         // write lock for a moment.
         sqlite3_busy_timeout(db, 5000);
         Exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;");
-        return db;
+        return owned;
     }
 
     static void Exec(sqlite3* db, const char* sql) {
@@ -254,12 +301,21 @@ private:
         }
     }
 
+    // The journal is copied back once it holds this many pages (SQLite's own default).
+    static constexpr int kCheckpointPages = 1000;
+
+    Db writerDb, readerDb, checkpointDb;
     sqlite3* writer = nullptr;
     sqlite3* reader = nullptr;
     std::mutex writeMutex, readMutex, queueMutex;
     std::condition_variable queueDone;
     std::vector<Pending*> queue;
     bool committing = false;
+
+    std::mutex checkpointMutex;
+    std::condition_variable checkpointWanted;
+    bool checkpointDue = false, closing = false;
+    std::thread checkpointer;
 };
 
 }  // namespace
