@@ -237,6 +237,23 @@ void Canvas::BuildDrawList(std::vector<UiDrawItem>& out) {
     }
 }
 
+namespace {
+
+/// A masked item none of whose triangles reaches into its clip rectangle
+/// (a row scrolled out of its list) is left out of the draw.
+bool OutsideClip(const UiDrawItem& item) {
+    if (!item.clipped || item.vertices.empty()) return false;
+    Vector2 lo = item.vertices.front().position, hi = lo;
+    for (const UiMeshVertex& v : item.vertices) {
+        lo = glm::min(lo, v.position);
+        hi = glm::max(hi, v.position);
+    }
+    const Vector4& c = item.clipRect;
+    return hi.x <= c.x || hi.y <= c.y || lo.x >= c.z || lo.y >= c.w;
+}
+
+}  // namespace
+
 void Canvas::CollectDraw(Transform* t, float parentAlpha, const Matrix4x4& parentWorld,
                          const Matrix4x4& press, const Vector4* clip, std::vector<UiDrawItem>& out) {
     GameObject* go = t->gameObject;
@@ -334,11 +351,11 @@ void Canvas::CollectDraw(Transform* t, float parentAlpha, const Matrix4x4& paren
             plain.clipped = item.clipped;
             plain.clipRect = item.clipRect;
             place(scratch.plainVertices, scratch.plainTexel, plain.vertices);
-            if (!item.vertices.empty()) out.push_back(std::move(item));
-            out.push_back(std::move(plain));
+            if (!item.vertices.empty() && !OutsideClip(item)) out.push_back(std::move(item));
+            if (!OutsideClip(plain)) out.push_back(std::move(plain));
             continue;
         }
-        out.push_back(std::move(item));
+        if (!OutsideClip(item)) out.push_back(std::move(item));
     }
     for (Transform* c : t->children()) {
         // A nested canvas with its own group alpha still inherits ours.

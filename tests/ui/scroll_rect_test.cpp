@@ -3,6 +3,7 @@
 // top. The list follows a drag, glides on after a fast release, turns with
 // the wheel over the view only, never leaves the view, and draws and takes
 // the pointer only inside it.
+#include <string>
 #include <vector>
 
 #include "engine/ui/event_system.h"
@@ -105,16 +106,17 @@ TEST_F(ScrollRectTest, RowsOutsideTheViewNeitherDrawNorTakeThePointer) {
     EXPECT_EQ(events->RaycastAll({360, 750}), rows[0]);
     EXPECT_EQ(events->RaycastAll({360, 300}), nullptr);  // row 4 lies there, below the view
 
+    // Rows 0 to 2 reach into the view and draw cut to it; rows 3 to 5 are left out.
     std::vector<UiDrawItem> items;
     canvas->BuildDrawList(items);
-    int rowItems = 0;
+    std::string drawn;
     for (const UiDrawItem& item : items) {
         if (item.graphic->gameObject->name.rfind("Row", 0) != 0) continue;
-        ++rowItems;
+        drawn += item.graphic->gameObject->name + " ";
         EXPECT_TRUE(item.clipped);
         EXPECT_EQ(item.clipRect, Vector4(160, 490, 560, 790));
     }
-    EXPECT_EQ(rowItems, 6);
+    EXPECT_EQ(drawn, "Row0 Row1 Row2 ");
 
     // Scrolled by 400 units, row 4 is the one at the top of the view.
     content->SetAnchoredPosition({0, 400});
