@@ -1,58 +1,140 @@
-// Frame time of the render showcase at 720×1280 offscreen (llvmpipe,
-// LP_NUM_THREADS=2), next to an empty frame (one camera clearing, present)
-// at the same size in the same run; the showcase also at a 70 % render scale
-// (3D drawn at 504×896 and stretched, UI sharp). Each benchmark runs 300
-// frames after a warm-up and reports the median and 90th percentile frame in
-// ms, the CPU time per frame of all threads and of the main thread alone, and
-// the MSAA samples and pixel lights in use: the device's defaults, as the game
-// picks them, unless --msaa / --lights choose (--msaa 4 --lights 1 is a
-// graphics chip's picture).
-//   bench_render_frame [--screenshot FILE.png] [--msaa SAMPLES] [--scene NAME|FILE]
-//                      [--lights PIXEL_LIGHTS] [--size WxH] [google benchmark flags]
+// Frame time of the real game and of the render showcase at 720×1280
+// offscreen (llvmpipe, LP_NUM_THREADS=2), next to an empty frame (one camera
+// clearing, present). The main scene is played through its own input, as a
+// scenario script plays it, and measured in its states: the main menu, a
+// time trial with balls in flight, and the result screen over the blurred
+// game; the showcase also at a 70 % render scale (3D drawn at 504×896 and
+// stretched, UI sharp).
+//
+// Each state runs 300 timed frames after a warm-up and reports the median and
+// 90th percentile frame in ms, the CPU time per frame of all threads and of
+// the main thread alone, and the MSAA samples and pixel lights in use: the
+// device's defaults, as the game picks them, unless --msaa / --lights choose
+// (--msaa 4 --lights 1 is a graphics chip's picture). Between the timed
+// frames run as many profiled ones (RenderProfile: each pass fenced by
+// glFinish), whose medians give every pass's time and pixels rasterised:
+// 3d, reflection (cameras drawing into textures), ui, blur, resolve. Memory:
+// the peak of the heap the program's own code holds (C++ allocations; the
+// rasteriser's C allocations are not counted), the peak of the whole
+// process's heap, and the GPU bytes of textures, render buffers and meshes.
+//   bench_render_frame [--msaa SAMPLES] [--lights PIXEL_LIGHTS] [--size WxH]
+//                      [--scene NAME|FILE] [--screenshot FILE.png] [--shots DIR]
+//                      [google benchmark flags]
+// --screenshot writes the last showcase frame, --shots DIR one PNG per
+// measured state of the main scene (menu.png, play.png, result.png).
+// Depends on: engine (core, render, ui, app), game (its types and the throw
+// command), Google Benchmark.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <new>
 #include <string>
 #include <sys/resource.h>
 #include <vector>
 
+#include "engine/app/engine_types.h"
+#include "engine/app/scenario_runner.h"
+#include "engine/app/scene_loading.h"
+#include "engine/app/settings.h"
 #include "engine/app/showcase_types.h"
+#include "engine/app/ui_touch_point.h"
 #include "engine/assets/png_encode.h"
+#include "engine/assets/sound_builder.h"
 #include "engine/assets/texture_builder.h"
-#include "engine/core/core_types.h"
+#include "engine/audio/audio_mixer.h"
+#include "engine/core/asset.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/net/web_request_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/display.h"
+#include "engine/render/gpu_memory.h"
 #include "engine/render/material_library.h"
+#include "engine/render/mesh_factory.h"
 #include "engine/render/quality_settings.h"
+#include "engine/render/render_profile.h"
 #include "engine/render/render_system.h"
-#include "engine/render/render_types.h"
-#include "engine/ui/ui_types.h"
+#include "engine/storage/data_folder.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/font.h"
+#include "src/game/game_types.h"
+
+// ---------------------------------------------------------------------------
+// The heap our own code holds: every C++ allocation of the process passes
+// here (the rasteriser is C and allocates with malloc directly).
+
+namespace {
+std::atomic<long long> gHeapLive{0}, gHeapPeak{0};
+
+void* Counted(std::size_t n) {
+    void* p = std::malloc(n ? n : 1);
+    if (!p) throw std::bad_alloc();
+    const long long live = gHeapLive.fetch_add(static_cast<long long>(malloc_usable_size(p))) +
+                           static_cast<long long>(malloc_usable_size(p));
+    long long peak = gHeapPeak.load(std::memory_order_relaxed);
+    while (live > peak && !gHeapPeak.compare_exchange_weak(peak, live)) {
+    }
+    return p;
+}
+
+void Uncounted(void* p) {
+    if (!p) return;
+    gHeapLive.fetch_sub(static_cast<long long>(malloc_usable_size(p)));
+    std::free(p);
+}
+}  // namespace
+
+void* operator new(std::size_t n) { return Counted(n); }
+void* operator new[](std::size_t n) { return Counted(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    try {
+        return Counted(n);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
+    try {
+        return Counted(n);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void operator delete(void* p) noexcept { Uncounted(p); }
+void operator delete[](void* p) noexcept { Uncounted(p); }
+void operator delete(void* p, std::size_t) noexcept { Uncounted(p); }
+void operator delete[](void* p, std::size_t) noexcept { Uncounted(p); }
 
 namespace {
 
 constexpr int kFrames = 300, kWarmUp = 30;
 int kWidth = 720, kHeight = 1280;
-std::string screenshotPath;
+std::string screenshotPath, shotsDir;
 int msaaSamples = engine::QualitySettings::kAuto;
 std::string sceneName = "showcase";
 int pixelLights = engine::QualitySettings::kAuto;
+const std::string kAssets = SWISHLINE_SOURCE_DIR "/assets";
 
 engine::Display& TheDisplay() {
     static engine::Display display;
     return display;
 }
 
+/// Opens the display and builds what the game builds at start-up (once).
 bool Start(benchmark::State& state) {
     engine::Display& d = TheDisplay();
     if (d.IsOpen()) return true;
@@ -64,16 +146,30 @@ bool Start(benchmark::State& state) {
     // The device's defaults unless the command line chose (as the game does).
     engine::QualitySettings::pixelLightCount =
         pixelLights >= 0 ? pixelLights : engine::QualitySettings::DefaultPixelLightCount(d.IsSoftwareRasteriser());
-    engine::RegisterCoreTypes();
-    engine::RegisterRenderTypes();
-    engine::RegisterUiTypes();
+    engine::Canvas::SetDefaultScreenSize(d.Width(), d.Height());
+    engine::SceneLoader::SetAssetsRoot(kAssets);
+    const std::string data = (std::filesystem::temp_directory_path() / "swishline_render_bench").string();
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    engine::DataFolder::Override(data);
+    // The game plays offline: its outside services point at a closed local port.
+    std::string error;
+    if (!engine::Settings::Load(kAssets, SWISHLINE_SOURCE_DIR "/tests/scenarios/offline.json", error)) {
+        state.SkipWithError(("settings: " + error).c_str());
+        return false;
+    }
+    engine::WebRequestSystem::Configure(engine::Settings::Current().webRequests);
+    engine::Font::SetFontsFolder(engine::Settings::Current().fontsFolder);
+    engine::RegisterEngineTypes();
     engine::RegisterShowcaseTypes();
-    engine::SceneLoader::SetAssetsRoot(SWISHLINE_SOURCE_DIR "/assets");
+    game::RegisterGameTypes();
+    engine::RegisterBuiltinMeshes();
     // The generated art first: materials and UI sprites name it.
-    for (auto& g : engine::BuildAllTextures(SWISHLINE_SOURCE_DIR "/assets/recipes/textures")) {
+    for (auto& g : engine::BuildAllTextures(kAssets + "/recipes/textures")) {
         engine::AssetRegistry::Add(engine::Texture::FromImage(g.image, g.name));
     }
-    engine::LoadMaterialLibrary(SWISHLINE_SOURCE_DIR "/assets/materials.json");
+    for (auto& clip : engine::BuildAllSounds(kAssets + "/recipes/sounds")) engine::AssetRegistry::Add(clip);
+    engine::LoadMaterialLibrary(kAssets + "/materials.json");
     return true;
 }
 
@@ -86,38 +182,191 @@ double CpuSeconds(int who) {
            static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
 }
 
-void RunFrames(benchmark::State& state, engine::Scene& scene) {
-    engine::Display& d = TheDisplay();
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+/// One frame as the application's headless loop runs it, after the input.
+void RunFrame(engine::Scene& scene) {
+    engine::WebRequestSystem::Update();
+    engine::AudioMixer::Main().Advance(1.0 / 60);
+    TheDisplay().BeginFrame();
+    scene.Frame(1.0 / 60);
+    TheDisplay().Present();
+    engine::SceneLoading::Update();
+}
+
+/// What one measured state gathers.
+struct Measure {
     std::vector<double> ms;
-    double cpu0 = 0, cpu1 = 0, main0 = 0, main1 = 0;
+    std::vector<engine::RenderProfile::Figures> passes;
+    double cpu0 = 0, main0 = 0;
+    long long heapPeak = 0, mallocPeak = 0, gpuPeak = 0;
+    int frame = 0;
+
+    /// Runs one frame: warm-up, then timed and profiled frames in turn.
+    void Frame(engine::Scene& scene) {
+        engine::Display& d = TheDisplay();
+        const bool warm = frame >= kWarmUp;
+        const bool profiled = warm && (frame - kWarmUp) % 2 == 1;
+        if (frame == kWarmUp) {
+            cpu0 = CpuSeconds(RUSAGE_SELF);
+            main0 = CpuSeconds(RUSAGE_THREAD);
+            gHeapPeak = gHeapLive.load();
+        }
+        engine::RenderProfile::SetEnabled(profiled);
+        const auto t0 = std::chrono::steady_clock::now();
+        RunFrame(scene);
+        d.Finish();
+        const auto t1 = std::chrono::steady_clock::now();
+        if (profiled) {
+            passes.push_back(engine::RenderProfile::TakeFrame());
+            engine::RenderProfile::SetEnabled(false);
+        } else if (warm) {
+            ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        }
+        if (warm) {
+            const struct mallinfo2 mi = mallinfo2();
+            mallocPeak = std::max(mallocPeak, static_cast<long long>(mi.uordblks + mi.hblkhd));
+            gpuPeak = std::max(gpuPeak, engine::GpuBytes::Total());
+        }
+        ++frame;
+    }
+    bool Done() const { return static_cast<int>(ms.size()) >= kFrames && static_cast<int>(passes.size()) >= kFrames; }
+
+    void Report(benchmark::State& state) {
+        const double frames = static_cast<double>(ms.size() + passes.size());
+        const double cpu = CpuSeconds(RUSAGE_SELF) - cpu0, main = CpuSeconds(RUSAGE_THREAD) - main0;
+        std::vector<double> sorted = ms;
+        std::sort(sorted.begin(), sorted.end());
+        state.counters["median_ms"] = Median(ms);
+        state.counters["p90_ms"] = sorted.empty() ? 0 : sorted[sorted.size() * 9 / 10];
+        state.counters["frames"] = static_cast<double>(ms.size());
+        state.counters["msaa"] = TheDisplay().MsaaSamples();
+        state.counters["pixel_lights"] = engine::QualitySettings::pixelLightCount;
+        // CPU time per frame over all threads: steadier than wall time on a busy machine.
+        // (Profiled frames are counted too: their extra waits use no CPU.)
+        state.counters["cpu_ms_per_frame"] = cpu * 1000.0 / frames;
+        // The main thread's share: the game, the GL calls and the driver's vertex work
+        // and binning, which the rasteriser's threads wait for (and it for them).
+        state.counters["main_cpu_ms_per_frame"] = main * 1000.0 / frames;
+        for (size_t p = 0; p < engine::kRenderPassCount; ++p) {
+            std::vector<double> t, px;
+            for (const auto& f : passes) {
+                t.push_back(f.ms[p]);
+                px.push_back(f.pixels[p]);
+            }
+            const std::string name = engine::RenderProfile::Name(static_cast<engine::RenderPass>(p));
+            state.counters[name + "_ms"] = Median(t);
+            state.counters[name + "_Mpx"] = Median(px) / 1e6;
+        }
+        state.counters["heap_peak_MB"] = static_cast<double>(gHeapPeak.load()) / 1048576.0;
+        state.counters["process_heap_peak_MB"] = static_cast<double>(mallocPeak) / 1048576.0;
+        state.counters["gpu_MB"] = static_cast<double>(gpuPeak) / 1048576.0;
+    }
+};
+
+/// Plays a scenario script (its text) to the end, running each frame with `each`.
+template <typename Each>
+bool Play(const std::string& script, Each each, std::string& error) {
+    const std::string file = (std::filesystem::temp_directory_path() / "swishline_render_bench.txt").string();
+    std::ofstream(file) << script;
+    engine::ScenarioRunner runner;
+    runner.uiCentre = engine::UiTouchPoint;
+    if (!runner.Load(file, error)) return false;
+    while (true) {
+        engine::Input::BeginFrame();
+        if (!runner.BeforeFrame()) break;
+        each();
+    }
+    if (runner.failed > 0) {
+        error = "the script's checks failed (see its output)";
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// The main scene, played once through its states in order; each benchmark
+// brings the game to its state (running earlier states' scripts unmeasured
+// when a filter skipped them) and measures it.
+
+struct GameState {
+    const char* name;
+    const char* reach;    ///< the script that brings the game here from the state before
+    const char* measure;  ///< the script played while measuring (repeated until enough frames)
+};
+
+const GameState kStates[] = {
+    {"menu", "wait 4.5\nexpect MainScriptObj:MainScript.curScreen == MainMenu\n", "wait 1\n"},
+    {"play",
+     "tap Canvas/AllParent/MainMenu/TimeTrialBtn\nwait 1\ntap Canvas/AllParent/EnterName/NamePlayerBtn0\nwait 0.8\n"
+     "type Bo\nkey escape\nwait 0.8\ntap Canvas/AllParent/EnterName/StartGameBtn\nwait 1.5\n"
+     "tap Canvas/AllParent/Help\nwait 1.5\nexpect MainScriptObj:MainScript.curScreen == InGame\n",
+     // Five balls up one after the other; the first are back in the tray before the round repeats.
+     "throw 0\nwait 0.25\nthrow 1 -120\nwait 0.25\nthrow 2 120\nwait 0.25\nthrow 3 -60\nwait 0.25\nthrow 4 60\nwait 3\n"},
+    {"result", "wait 30\nexpect MainScriptObj:MainScript.curScreen == GameOver\nwait 2.5\n", "wait 1\n"},
+};
+
+struct Game {
+    engine::Scene* scene = nullptr;  ///< the active scene while the main scene's benchmarks run
+    size_t reached = 0;  ///< states reached so far
+    bool broken = false;
+};
+
+Game& TheGame() {
+    static Game game;
+    return game;
+}
+
+void BM_MainScene(benchmark::State& state) {
+    if (!Start(state)) return;
+    Game& g = TheGame();
+    const size_t want = static_cast<size_t>(state.range(0));
+    std::string error;
+    if (g.broken) {
+        state.SkipWithError("the main scene did not reach an earlier state");
+        return;
+    }
+    if (!g.scene) {
+        engine::Time::Reset();
+        engine::Random::InitState(1);
+        std::vector<std::string> errors;
+        auto loaded = engine::SceneLoader::Load("main", &errors);
+        if (!loaded || !errors.empty()) {
+            g.broken = true;
+            state.SkipWithError(("the main scene does not load cleanly: " + (errors.empty() ? std::string("no scene") : errors[0])).c_str());
+            return;
+        }
+        g.scene = loaded.get();
+        engine::SceneManager::SetActiveScene(std::move(loaded));
+        g.scene->ActivateLoaded();
+    }
+    engine::Scene& scene = *g.scene;
+    for (; g.reached <= want; ++g.reached) {
+        // Getting there is not measured (it is drawn: the UI's layout follows its drawing).
+        if (!Play(kStates[g.reached].reach, [&] { RunFrame(scene); }, error)) {
+            g.broken = true;
+            state.SkipWithError((std::string("reaching ") + kStates[g.reached].name + ": " + error).c_str());
+            return;
+        }
+    }
+    Measure m;
     for (auto _ : state) {
-        ms.clear();
-        for (int i = 0; i < kWarmUp + kFrames; ++i) {
-            const auto t0 = std::chrono::steady_clock::now();
-            scene.Frame(1.0 / 60);
-            d.Present();
-            d.Finish();
-            const auto t1 = std::chrono::steady_clock::now();
-            if (i >= kWarmUp) ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-            if (i == kWarmUp - 1) {
-                cpu0 = CpuSeconds(RUSAGE_SELF);
-                main0 = CpuSeconds(RUSAGE_THREAD);
+        while (!m.Done()) {
+            if (!Play(kStates[want].measure, [&] { m.Frame(scene); }, error)) {
+                state.SkipWithError((std::string("measuring ") + kStates[want].name + ": " + error).c_str());
+                return;
             }
         }
-        cpu1 = CpuSeconds(RUSAGE_SELF);
-        main1 = CpuSeconds(RUSAGE_THREAD);
     }
-    std::sort(ms.begin(), ms.end());
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["p90_ms"] = ms[ms.size() * 9 / 10];
-    state.counters["frames"] = static_cast<double>(ms.size());
-    state.counters["msaa"] = TheDisplay().MsaaSamples();
-    state.counters["pixel_lights"] = engine::QualitySettings::pixelLightCount;
-    // CPU time per frame over all threads: steadier than wall time on a busy machine.
-    state.counters["cpu_ms_per_frame"] = (cpu1 - cpu0) * 1000.0 / static_cast<double>(ms.size());
-    // The main thread's share: the game, the GL calls and the driver's vertex work
-    // and binning, which the rasteriser's threads wait for (and it for them).
-    state.counters["main_cpu_ms_per_frame"] = (main1 - main0) * 1000.0 / static_cast<double>(ms.size());
+    m.Report(state);
+    if (!shotsDir.empty()) {
+        std::filesystem::create_directories(shotsDir);
+        engine::WritePng(shotsDir + "/" + kStates[want].name + ".png", TheDisplay().ReadPixels());
+    }
 }
 
 void BM_EmptyFrame(benchmark::State& state) {
@@ -128,7 +377,11 @@ void BM_EmptyFrame(benchmark::State& state) {
     auto* cam = engine::GameObject::Create("Camera")->AddComponent<engine::Camera>();
     cam->clearFlags = engine::CameraClearFlags::SolidColor;
     scene->GetSystem<engine::RenderSystem>();
-    RunFrames(state, *scene);
+    Measure m;
+    for (auto _ : state) {
+        while (!m.Done()) m.Frame(*scene);
+    }
+    m.Report(state);
     engine::SceneManager::Unload();
 }
 
@@ -147,7 +400,11 @@ void BM_ShowcaseFrame(benchmark::State& state) {
     scene->ActivateLoaded();
     scene->GetSystem<engine::RenderSystem>();
     TheDisplay().SetRenderScale(static_cast<float>(state.range(0)) / 100.0f);
-    RunFrames(state, *scene);
+    Measure m;
+    for (auto _ : state) {
+        while (!m.Done()) m.Frame(*scene);
+    }
+    m.Report(state);
     TheDisplay().SetRenderScale(1);
     if (!screenshotPath.empty()) engine::WritePng(screenshotPath, TheDisplay().ReadPixels());
     engine::SceneManager::Unload();
@@ -156,6 +413,9 @@ void BM_ShowcaseFrame(benchmark::State& state) {
 BENCHMARK(BM_EmptyFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 // Argument: the render scale of the 3D picture in percent (the UI stays at full size).
 BENCHMARK(BM_ShowcaseFrame)->Arg(100)->Arg(70)->Iterations(1)->Unit(benchmark::kMillisecond);
+// Argument: the state (0 menu, 1 in play, 2 the result screen), played in that
+// order; last, as the main scene then stays loaded to the end.
+BENCHMARK(BM_MainScene)->ArgName("state")->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -165,6 +425,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < argc; ++i) {
         if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
             screenshotPath = argv[++i];
+        } else if (std::strcmp(argv[i], "--shots") == 0 && i + 1 < argc) {
+            shotsDir = argv[++i];
         } else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc) {
             std::sscanf(argv[++i], "%dx%d", &kWidth, &kHeight);
         } else if (std::strcmp(argv[i], "--lights") == 0 && i + 1 < argc) {
@@ -182,6 +444,7 @@ int main(int argc, char** argv) {
     engine::Log::SetQuiet(true);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    engine::SceneManager::Unload();
     TheDisplay().Close();
     return 0;
 }

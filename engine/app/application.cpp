@@ -18,6 +18,7 @@
 #include "engine/app/scene_loading.h"
 #include "engine/app/settings.h"
 #include "engine/app/showcase_types.h"
+#include "engine/app/ui_touch_point.h"
 #include "engine/assets/png_encode.h"
 #include "engine/assets/sound_builder.h"
 #include "engine/assets/texture_builder.h"
@@ -41,7 +42,6 @@
 #include "engine/storage/data_folder.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/font.h"
-#include "engine/ui/rect_transform.h"
 
 #ifndef SWISHLINE_VERSION
 #define SWISHLINE_VERSION "dev"
@@ -147,24 +147,6 @@ bool Screenshot(Display& display, const std::string& file, std::string& error) {
     return true;
 }
 
-// The centre of a UI element in screen pixels, as its root canvas places it.
-bool UiCentre(GameObject* go, float& x, float& y) {
-    auto* rect = dynamic_cast<RectTransform*>(go->transform());
-    if (!rect || !go->activeInHierarchy()) return false;
-    Canvas* root = nullptr;
-    for (Transform* t = go->transform(); t; t = t->parent()) {
-        if (auto* c = t->gameObject->GetComponent<Canvas>()) root = c;
-    }
-    if (!root) return false;
-    const Vector2 screen = Canvas::CurrentScreenSize();
-    root->UpdateLayout(static_cast<int>(screen.x), static_cast<int>(screen.y));
-    const auto corners = root->GetScreenCorners(rect);
-    x = (corners[0].x + corners[2].x) / 2;
-    y = (corners[0].y + corners[2].y) / 2;
-    // A player can only touch what the screen shows.
-    return x >= 0 && y >= 0 && x < screen.x && y < screen.y;
-}
-
 /// Game seconds a script waits for the start scene to hand over.
 constexpr double kScriptHandOverLimit = 30;
 
@@ -241,7 +223,7 @@ int RunApplication(int argc, char** argv, const ApplicationHooks& hooks) {
         runner->screenshot = [&display](const std::string& file, std::string& err) {
             return Screenshot(display, file, err);
         };
-        runner->uiCentre = UiCentre;
+        runner->uiCentre = UiTouchPoint;
         if (!runner->Load(cl.script, error)) {
             std::fprintf(stderr, "swishline: %s\n", error.c_str());
             return 2;

@@ -29,6 +29,7 @@ void Mesh::FreeGpu() {
         glDeleteBuffers(2, b);
     }
     vao = vbo = ibo = 0;
+    gpuBytes.Set(0);
 }
 
 void Mesh::Clear() {
@@ -162,6 +163,7 @@ void Mesh::Upload() {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(safe.size() * sizeof(uint32_t)), safe.data(), usage);
     uploadedIndexCount = safe.size();
+    gpuBytes.Set(static_cast<long long>(packed.size() * sizeof(PackedVertex) + safe.size() * sizeof(uint32_t)));
     dirty = false;
 }
 

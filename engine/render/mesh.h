@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/asset.h"
+#include "engine/render/gpu_memory.h"
 #include "engine/math/math_types.h"
 
 namespace engine {
@@ -76,6 +77,7 @@ private:
     unsigned vao = 0, vbo = 0, ibo = 0;
     unsigned generation = 0;
     size_t uploadedIndexCount = 0;
+    GpuBytes gpuBytes;  ///< the vertex and index buffers
     void Upload();
     void FreeGpu();
 };

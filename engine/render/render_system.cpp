@@ -7,6 +7,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/debug.h"
 #include "engine/render/display.h"
+#include "engine/render/render_profile.h"
 #include "engine/render/render_registry.h"
 
 namespace engine {
@@ -46,7 +47,10 @@ void RenderSystem::Render() {
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const RenderOverlay* a, const RenderOverlay* b) { return a->SortOrder() < b->SortOrder(); });
     display->ComposeScene();  // binds the overlay buffer
-    for (RenderOverlay* o : sorted) o->DrawOverlay(display->Width(), display->Height());
+    {
+        const RenderProfile::Scope pass(RenderPass::Ui);
+        for (RenderOverlay* o : sorted) o->DrawOverlay(display->Width(), display->Height());
+    }
     Debug::EndFrame();
     ++drawnFrames;
 }

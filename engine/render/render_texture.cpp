@@ -70,6 +70,7 @@ bool RenderTexture::Create() {
         Release();
         return false;
     }
+    gpuBytes.Set(4LL * texWidth * texHeight + (depthBits > 0 ? (depthBits > 16 ? 4LL : 2LL) * texWidth * texHeight : 0));
     GlApi::CheckError("RenderTexture::Create");
     return true;
 }

@@ -104,6 +104,7 @@ void Texture::FreeHandle() {
         glDeleteTextures(1, &h);
     }
     handle = 0;
+    gpuBytes.Set(0);
 }
 
 void Texture::SetSamplerParameters(bool hasMipmaps) {
@@ -132,6 +133,7 @@ unsigned Texture::NativeHandle() {
     if (!GlApi::Live()) return 0;
     if (handle && handleGeneration != GlApi::Generation()) {
         handle = 0;  // belonged to a context that is gone
+        gpuBytes.Set(0);
         dirty = true;
     }
     if (!dirty) return handle;
@@ -159,6 +161,8 @@ unsigned Texture::NativeHandle() {
     }
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, cpu.width, cpu.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
     if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    const long long level0 = 4LL * cpu.width * cpu.height;
+    gpuBytes.Set(mipmaps ? level0 * 4 / 3 : level0);
     SetSamplerParameters(mipmaps);
     dirty = false;
     if (!keepPixels) cpu = Image();

@@ -13,6 +13,7 @@
 #include "engine/core/asset.h"
 #include "engine/core/field_codec.h"
 #include "engine/core/image.h"
+#include "engine/render/gpu_memory.h"
 
 namespace engine {
 
@@ -90,6 +91,7 @@ protected:
     PlainCentre centre;
     unsigned handle = 0;
     unsigned handleGeneration = 0;  ///< GL context generation of `handle`
+    GpuBytes gpuBytes;              ///< what `handle` holds
     bool dirty = true;
     bool warnedLost = false;
     Image cpu;

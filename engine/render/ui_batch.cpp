@@ -6,6 +6,7 @@
 
 #include "engine/render/gl_api.h"
 #include "engine/render/gl_program.h"
+#include "engine/render/render_profile.h"
 
 namespace engine {
 
@@ -75,6 +76,21 @@ UiGpu& Gpu() {
 
 int drawCount = 0;
 
+/// Adds the pixels the triangles cover inside the clip rectangle (or the viewport) to the render profile.
+void CountPixels(const std::vector<UiVertex>& triangles, size_t count, const Vector4* clipRectPixels, const GLint* vp) {
+    const Vector4 area = clipRectPixels ? *clipRectPixels : Vector4(0, 0, vp[2], vp[3]);
+    const float w = area.z - area.x, h = area.w - area.y;
+    if (w <= 0 || h <= 0) return;
+    // Pixels as clip coordinates of the area, so the clipper trims them to it.
+    const auto clip = [&](const Vector2& p) { return Vector4((p.x - area.x) / w * 2 - 1, (p.y - area.y) / h * 2 - 1, 0, 1); };
+    double pixels = 0;
+    for (size_t i = 0; i + 2 < count; i += 3) {
+        pixels += RenderProfile::TrianglePixels(clip(triangles[i].position), clip(triangles[i + 1].position),
+                                                clip(triangles[i + 2].position), Vector4(0, 0, w, h), 0);
+    }
+    RenderProfile::AddPixels(pixels);
+}
+
 }  // namespace
 
 int UiBatch::TakeDrawCount() {
@@ -120,6 +136,7 @@ void UiBatch::Draw(const std::shared_ptr<Texture>& texture, const std::vector<Ui
     }
 
     const size_t count = triangles.size() - triangles.size() % 3;
+    if (RenderProfile::Enabled()) CountPixels(triangles, count, clipRectPixels, vp);
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(UiVertex)), triangles.data(), GL_STREAM_DRAW);
