@@ -4,7 +4,8 @@
 #include <algorithm>
 
 #include "engine/render/gl_api.h"
-#include "engine/render/render_pipeline.h"
+#include "engine/render/shader_programs.h"
+#include "engine/render/render_profile.h"
 
 namespace engine {
 
@@ -19,19 +20,26 @@ void Fit(std::shared_ptr<RenderTexture>& rt, int w, int h, int depthBits, const 
 }
 }  // namespace
 
+void BlurEffect::WorkSize(int width, int height, int& workWidth, int& workHeight) const {
+    const int ds = std::clamp(downsample, 1, 8);
+    workWidth = std::max(width / ds, 1);
+    workHeight = std::max(height / ds, 1);
+}
+
 unsigned BlurEffect::BeginScene(int width, int height) {
     if (!GlApi::Live()) return 0;
-    const int ds = std::clamp(downsample, 1, 8);
-    const int w = std::max(width / ds, 1), h = std::max(height / ds, 1);
+    int w = 0, h = 0;
+    WorkSize(width, height, w, h);
     Fit(workA, w, h, 24, "blurA");
     Fit(workB, w, h, 0, "blurB");
     return workA->FramebufferHandle();
 }
 
 void BlurEffect::Apply(unsigned targetFbo, const Vector4& viewport) {
-    GlProgram* blit = RenderPipeline::PostProgram("Blit");
-    GlProgram* blur = RenderPipeline::PostProgram("Blur");
+    GlProgram* blit = ShaderPrograms::Post("Blit");
+    GlProgram* blur = ShaderPrograms::Post("Blur");
     if (!blit || !blur || !workA || !workB) return;
+    const RenderProfile::Scope pass(RenderPass::Blur);
     const int w = workA->width(), h = workA->height();
     glActiveTexture(GL_TEXTURE0);
     glViewport(0, 0, w, h);
@@ -43,11 +51,12 @@ void BlurEffect::Apply(unsigned targetFbo, const Vector4& viewport) {
         glBindFramebuffer(GL_FRAMEBUFFER, workB->FramebufferHandle());
         glBindTexture(GL_TEXTURE_2D, workA->NativeHandle());
         blur->Set("uStep", Vector2(spread / static_cast<float>(w), 0));
-        RenderPipeline::DrawFullScreen();
+        ShaderPrograms::DrawFullScreen();
         glBindFramebuffer(GL_FRAMEBUFFER, workA->FramebufferHandle());
         glBindTexture(GL_TEXTURE_2D, workB->NativeHandle());
         blur->Set("uStep", Vector2(0, spread / static_cast<float>(h)));
-        RenderPipeline::DrawFullScreen();
+        ShaderPrograms::DrawFullScreen();
+        RenderProfile::AddPixels(2.0 * w * h);
     }
 
     glBindFramebuffer(GL_FRAMEBUFFER, targetFbo);
@@ -56,7 +65,8 @@ void BlurEffect::Apply(unsigned targetFbo, const Vector4& viewport) {
     blit->Use();
     blit->Set("uTex", 0);
     glBindTexture(GL_TEXTURE_2D, workA->NativeHandle());
-    RenderPipeline::DrawFullScreen();
+    ShaderPrograms::DrawFullScreen();
+    RenderProfile::AddPixels(static_cast<double>(viewport.z) * viewport.w);
     GlApi::CheckError("BlurEffect");
 }
 

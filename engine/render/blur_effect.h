@@ -33,6 +33,8 @@ public:
     int downsample = 2;
 
     // Used by the camera while drawing (render thread).
+    /// The size of the work texture for a viewport of `width` × `height` pixels.
+    void WorkSize(int width, int height, int& workWidth, int& workHeight) const;
     /// The framebuffer the camera draws the scene into for a viewport of
     /// `width` × `height` pixels; SceneWidth() × SceneHeight() is its size.
     unsigned BeginScene(int width, int height);

@@ -12,7 +12,8 @@
 #include "engine/core/log.h"
 #include "engine/render/gl_api.h"
 #include "engine/render/gl_program.h"
-#include "engine/render/render_pipeline.h"
+#include "engine/render/render_profile.h"
+#include "engine/render/shader_programs.h"
 
 namespace engine {
 
@@ -221,6 +222,9 @@ bool Display::CreateFrameBuffers() {
             return false;
         }
     }
+    // Colour and depth at every sample, and the one-sample copy when multisampled.
+    const long long pixels = static_cast<long long>(width) * height;
+    frameBytes.Set(8 * pixels * std::max(samples, 1) + (samples ? 4 * pixels : 0));
     if (renderScale < 1) CreateSceneBuffer();
     glBindFramebuffer(GL_FRAMEBUFFER, frameFbo);
     glViewport(0, 0, width, height);
@@ -262,6 +266,7 @@ bool Display::CreateSceneBuffer() {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
     const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    sceneBytes.Set(8LL * sceneWidth * sceneHeight);
     if (!ok) {
         Log::Warning("render: the scaled scene buffer is incomplete; drawing at full size");
         DestroySceneBuffer();
@@ -277,6 +282,7 @@ void Display::DestroySceneBuffer() {
         glDeleteTextures(1, &t);
     }
     sceneFbo = sceneColor = sceneDepth = 0;
+    sceneBytes.Set(0);
 }
 
 void Display::ComposeScene() {
@@ -285,15 +291,17 @@ void Display::ComposeScene() {
     // the multisampled 3D picture is resolved, at one sample a pixel.
     const GLuint overlayFbo = samples ? resolveFbo : frameFbo;
     if (renderScale < 1 && sceneFbo) {
-        GlProgram* blit = RenderPipeline::PostProgram("Blit");
+        GlProgram* blit = ShaderPrograms::Post("Blit");
         if (blit) {
+            const RenderProfile::Scope pass(RenderPass::Resolve);
+            RenderProfile::AddPixels(static_cast<double>(width) * height);
             glBindFramebuffer(GL_FRAMEBUFFER, overlayFbo);
             glViewport(0, 0, width, height);
             blit->Use();
             blit->Set("uTex", 0);
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, sceneColor);
-            RenderPipeline::DrawFullScreen();
+            ShaderPrograms::DrawFullScreen();
         }
     } else {
         Resolve();
@@ -311,6 +319,7 @@ void Display::DestroyFrameBuffers() {
     glDeleteFramebuffers(2, f);
     glDeleteRenderbuffers(3, r);
     frameFbo = resolveFbo = frameColor = frameDepth = resolveColor = 0;
+    frameBytes.Set(0);
 }
 
 void Display::BeginFrame() {
@@ -327,6 +336,8 @@ void Display::BeginFrame() {
 
 void Display::Resolve() {
     if (!samples) return;
+    const RenderProfile::Scope pass(RenderPass::Resolve);
+    RenderProfile::AddPixels(static_cast<double>(width) * height);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo);
     glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);

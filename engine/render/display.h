@@ -11,6 +11,7 @@
 #include <array>
 #include <string>
 
+#include "engine/render/gpu_memory.h"
 #include "engine/render/quality_settings.h"
 #include "engine/core/field_codec.h"
 #include "engine/core/image.h"
@@ -108,6 +109,7 @@ private:
     unsigned sceneFbo = 0, sceneColor = 0, sceneDepth = 0;  ///< the scaled 3D picture (a texture)
     int sceneWidth = 0, sceneHeight = 0;
     bool fullScreenShown = false;  ///< the Screen::fullScreen last applied to the window
+    GpuBytes frameBytes, sceneBytes;  ///< the frame (and resolve) buffers; the scaled 3D picture
     bool composed = false;  ///< ComposeScene ran since BeginFrame: the resolved frame is final
     bool CreateSceneBuffer();
     void DestroySceneBuffer();

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/core/transform.h"
-#include "engine/render/render_pipeline.h"
+#include "engine/render/gl_camera_pass.h"
 
 namespace engine {
 

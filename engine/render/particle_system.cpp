@@ -10,7 +10,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
-#include "engine/render/render_pipeline.h"
+#include "engine/render/gl_camera_pass.h"
 
 namespace engine {
 
@@ -329,7 +329,7 @@ void ParticleSystem::EnsureMaterial() {
     sharedMaterials[0] = defaultMaterial;
 }
 
-void ParticleSystem::PrepareForCamera(DrawContext& ctx) {
+void ParticleSystem::PrepareForCamera(const CameraView& ctx) {
     EnsureMaterial();
     if (!batch) {
         batch = std::make_shared<Mesh>("particles");

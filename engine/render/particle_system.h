@@ -134,7 +134,7 @@ public:
     void Update() override;
 
     Vector3 SortPoint() const override;
-    void PrepareForCamera(DrawContext& ctx) override;
+    void PrepareForCamera(const CameraView& ctx) override;
     void DrawGeometry(DrawContext& ctx, size_t index) override;
 
 private:

@@ -15,6 +15,7 @@
 
 namespace engine {
 
+struct CameraView;
 struct DrawContext;
 
 class Renderer : public Component {
@@ -64,7 +65,7 @@ public:
     virtual void DrawGeometry(DrawContext& ctx, size_t index);
     /// Called once per camera before its draw lists are made (billboards face
     /// it; renderers with a default material set it here).
-    virtual void PrepareForCamera(DrawContext&) {}
+    virtual void PrepareForCamera(const CameraView&) {}
 
 private:
     bool ownsFirstMaterial = false;

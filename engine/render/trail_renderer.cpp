@@ -5,7 +5,7 @@
 
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
-#include "engine/render/render_pipeline.h"
+#include "engine/render/gl_camera_pass.h"
 
 namespace engine {
 
@@ -51,7 +51,7 @@ Vector3 TrailRenderer::SortPoint() const {
     return points.empty() ? transform()->position() : points[points.size() / 2].position;
 }
 
-void TrailRenderer::PrepareForCamera(DrawContext& ctx) {
+void TrailRenderer::PrepareForCamera(const CameraView& ctx) {
     if (sharedMaterials.empty() || !sharedMaterials[0]) {
         if (!defaultMaterial) defaultMaterial = std::make_shared<Material>("UnlitTransparent", "trail");
         sharedMaterials.assign(1, defaultMaterial);

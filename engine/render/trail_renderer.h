@@ -39,7 +39,7 @@ public:
     void LateUpdate() override;
 
     Vector3 SortPoint() const override;
-    void PrepareForCamera(DrawContext& ctx) override;
+    void PrepareForCamera(const CameraView& ctx) override;
     void DrawGeometry(DrawContext& ctx, size_t index) override;
 
 private:

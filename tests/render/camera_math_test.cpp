@@ -188,21 +188,21 @@ TEST_F(CameraMathTest, BoxVisibilityFollowsTheViewVolume) {
 TEST_F(CameraMathTest, TheViewConeHoldsEveryViewDirection) {
     const float tanY = std::tan(glm::radians(25.0f)), aspect = 720.0f / 1280.0f;
     const float expected = std::atan(tanY * std::sqrt(1 + aspect * aspect));
-    EXPECT_NEAR(RenderPipeline::ViewConeAngle(cam->projectionMatrix()), expected, 1e-4f);
+    EXPECT_NEAR(FramePlanner::ViewConeAngle(cam->projectionMatrix()), expected, 1e-4f);
     const Vector3 corner = cam->ScreenPointToRay({0, 0, 0}).direction;
     EXPECT_NEAR(std::acos(glm::dot(corner, cam->transform()->forward())), expected, 1e-3f)
         << "the cone's edge runs through a corner of the screen";
     // An oblique near plane (a mirror's) leaves the sides of the view alone.
     const Matrix4x4 oblique = cam->CalculateObliqueMatrix(Vector4(0, 0.3f, -1, -2));
-    EXPECT_NEAR(RenderPipeline::ViewConeAngle(oblique), expected, 1e-4f);
-    EXPECT_EQ(RenderPipeline::ViewConeAngle(glm::ortho(-1.0f, 1.0f, -1.0f, 1.0f, 0.1f, 10.0f)), 0);
+    EXPECT_NEAR(FramePlanner::ViewConeAngle(oblique), expected, 1e-4f);
+    EXPECT_EQ(FramePlanner::ViewConeAngle(glm::ortho(-1.0f, 1.0f, -1.0f, 1.0f, 0.1f, 10.0f)), 0);
     Matrix4x4 odd(1);
     odd[2][3] = 0.5f;  // neither perspective nor orthographic
-    EXPECT_NEAR(RenderPipeline::ViewConeAngle(odd), 3.14159f, 1e-4f);
+    EXPECT_NEAR(FramePlanner::ViewConeAngle(odd), 3.14159f, 1e-4f);
 }
 
 TEST_F(CameraMathTest, PixelsAcrossMatchesTheProjectedSize) {
-    DrawContext ctx;
+    CameraView ctx;
     ctx.projection = cam->projectionMatrix();
     ctx.viewportPixels = Vector4(0, 0, 720, 1280);
     ctx.cameraPosition = cam->transform()->position();
@@ -223,7 +223,7 @@ TEST_F(CameraMathTest, AFlatSurfaceKeepsTheSunsHighlightOnlyWhereTheViewCanSeeIt
     GameObject* sunObject = GameObject::Create("Sun");
     auto* sun = sunObject->AddComponent<Light>();
     sun->lightType = LightType::Directional;
-    DrawContext ctx;
+    CameraView ctx;
     ctx.cameraForward = Vector3(0, -std::sin(glm::radians(20.0f)), std::cos(glm::radians(20.0f)));
     ctx.viewConeAngle = glm::radians(30.0f);
     ctx.directional = sun;
@@ -241,13 +241,13 @@ TEST_F(CameraMathTest, AFlatSurfaceKeepsTheSunsHighlightOnlyWhereTheViewCanSeeIt
     };
     for (const Case& c : cases) {
         sunObject->transform()->SetEulerAngles(c.sunEuler);
-        EXPECT_EQ(RenderPipeline::SunHighlightCanShow(ctx, {0, 1, 0}, c.exponent), c.shows) << c.what;
+        EXPECT_EQ(FramePlanner::SunHighlightCanShow(ctx, {0, 1, 0}, c.exponent), c.shows) << c.what;
     }
     sun->intensity = 0;
     sunObject->transform()->SetEulerAngles({30, 180, 0});
-    EXPECT_FALSE(RenderPipeline::SunHighlightCanShow(ctx, {0, 1, 0}, 362)) << "a dark sun has no highlight";
+    EXPECT_FALSE(FramePlanner::SunHighlightCanShow(ctx, {0, 1, 0}, 362)) << "a dark sun has no highlight";
     ctx.directional = nullptr;
-    EXPECT_FALSE(RenderPipeline::SunHighlightCanShow(ctx, {0, 1, 0}, 362)) << "nor does no sun";
+    EXPECT_FALSE(FramePlanner::SunHighlightCanShow(ctx, {0, 1, 0}, 362)) << "nor does no sun";
 }
 
 TEST_F(CameraMathTest, ProjectionAndViewOverridesStayUntilReset) {

@@ -1,0 +1,37 @@
+// GlCameraPass: the GL back end of a camera's draw — executes a CameraFrame:
+// binds its target (or the blur's work texture), clears, draws the opaque
+// and transparent items with their materials' state and uniforms, the
+// diagnostic lines, then the blur. DrawContext is what a renderer's
+// DrawGeometry gets: the camera's view and the bound program. Private to the
+// render module.
+// Depends on: camera_frame.h, gl_program.h, mesh.h.
+#pragma once
+
+#include "engine/render/camera_frame.h"
+#include "engine/render/gl_program.h"
+
+namespace engine {
+
+class Shader;
+
+struct DrawContext : CameraView {
+    GlProgram* program = nullptr;
+    Material* material = nullptr;
+    const Shader* shader = nullptr;
+
+    /// Draws `mesh` with the bound material at `model` (world matrix).
+    void DrawMesh(Mesh& mesh, const Matrix4x4& model);
+    /// Adds the pixels `mesh` covers at `model` to the render profile.
+    void CountPixels(Mesh& mesh, const Matrix4x4& model, bool flipped) const;
+};
+
+class GlCameraPass {
+public:
+    /// Draws `frame` into its target.
+    static void Execute(CameraFrame& frame);
+    /// Binds `material`'s program, blend, depth and cull state and uniforms as
+    /// `shading` chose them; ctx.program is null when the program cannot be built.
+    static void BindMaterial(DrawContext& ctx, Material& material, const Shading& shading);
+};
+
+}  // namespace engine
