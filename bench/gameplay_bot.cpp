@@ -250,7 +250,7 @@ public:
                kLift;
     }
     static engine::Vector3 Clamp(engine::Vector3 p) {
-        using M = game::MainScript;
+        using M = game::GameConstants;
         p.x = std::clamp(p.x, M::BALL_GRABBED_LIMIT_LEFT, M::BALL_GRABBED_LIMIT_RIGHT);
         p.y = std::clamp(p.y, M::BALL_GRABBED_LIMIT_BOTTOM, M::BALL_GRABBED_LIMIT_TOP);
         return p;
@@ -531,30 +531,30 @@ public:
         scene->ActivateLoaded();
         main = engine::GameObject::Find("MainScriptObj")->GetComponent<game::MainScript>();
         // Past the first-launch overlay and the balls' 2 s.
-        for (int i = 0; i < 60 * 6 && !main->levelLoadingDone; ++i) RunFrame(scene);
+        for (int i = 0; i < 60 * 6 && !main->ctx.levelLoadingDone; ++i) RunFrame(scene);
         for (int i = 0; i < 60; ++i) RunFrame(scene);
     }
     ~FullGame() { engine::SceneManager::Unload(); }
 
     void StartTimeTrial() {
-        main->SetGameMode(game::GAME_MODE::TIME_TRIAL);
-        main->StartNewGame();
+        main->flow.SetGameMode(game::GAME_MODE::TIME_TRIAL);
+        main->flow.StartNewGame();
         for (int i = 0; i < 90; ++i) RunFrame(scene);  // the camera glides to the in-game mount
     }
 
     /// One frame of play: flicks the nearest waiting ball the way "throw" does.
     void PlayFrame() {
-        const float w = static_cast<float>(main->cameraObjCamera->pixelWidth());
-        const float h = static_cast<float>(main->cameraObjCamera->pixelHeight());
+        const float w = static_cast<float>(main->camera.cameraObjCamera->pixelWidth());
+        const float h = static_cast<float>(main->camera.cameraObjCamera->pixelHeight());
         if (phase == 0) {
             int best = -1;
             for (int i = 0; i < 5; ++i) {
-                const engine::Vector3 p = main->ballsTransformArray[static_cast<size_t>(i)]->position();
+                const engine::Vector3 p = main->court.ballsTransformArray[static_cast<size_t>(i)]->position();
                 if (p.z < kTrayMaxZ && p.y < kTrayMaxY) best = i;
             }
             if (best >= 0 && cooldown-- <= 0) {
                 const engine::Vector3 s =
-                    main->cameraObjCamera->WorldToScreenPoint(main->ballsTransformArray[static_cast<size_t>(best)]->position());
+                    main->camera.cameraObjCamera->WorldToScreenPoint(main->court.ballsTransformArray[static_cast<size_t>(best)]->position());
                 grab = {s.x, s.y};
                 engine::Input::InjectPointerDown(grab.x, grab.y);
                 phase = 1;
@@ -587,11 +587,11 @@ void RunTimeTrialReport() {
     engine::LogCapture quiet;
     FullGame g;
     g.StartTimeTrial();
-    const int before = g.main->playerScoresArray[0];
+    const int before = g.main->scoring.playerScoresArray[0];
     std::vector<double> frameMs;
     const double cpu0 = gGameCpu;
     int frames = 0;
-    while (!g.main->bGameComplete && frames < kTimeTrialFrameCap) {
+    while (!g.main->flow.bGameComplete && frames < kTimeTrialFrameCap) {
         const double cpuBefore = gGameCpu;
         g.PlayFrame();
         frameMs.push_back((gGameCpu - cpuBefore) * 1000);
@@ -602,8 +602,8 @@ void RunTimeTrialReport() {
     std::printf("\ntime trial (a throw every %.2f s, released up to %.0f px off the middle): %d frames (%.1f s of game), "
                 "complete %d, score %d, throws %d, perfect dunks %d\n",
                 (kThrowFrames + kThrowCooldown) * kFrame, kReleaseSpread, frames,
-                frames * kFrame, g.main->bGameComplete ? 1 : 0, g.main->playerScoresArray[0] - before,
-                g.main->throwCount, g.main->saveData.perfectDunks);
+                frames * kFrame, g.main->flow.bGameComplete ? 1 : 0, g.main->scoring.playerScoresArray[0] - before,
+                g.main->flow.throwCount, g.main->ctx.saveData.perfectDunks);
     if (!frameMs.empty())
         std::printf("time trial: the game's own CPU %.1f ms (%.1f ms per 30 s); per frame median %.3f ms, 90%% %.3f ms, max %.3f ms\n",
                     cpu * 1000, cpu * 1000 * 1800 / std::max(1, frames),
@@ -622,7 +622,7 @@ void BM_TimeTrial30s(benchmark::State& state) {
         g->StartTimeTrial();
         const double cpu0 = gGameCpu;
         frames = 0;
-        while (!g->main->bGameComplete && frames < kTimeTrialFrameCap) {
+        while (!g->main->flow.bGameComplete && frames < kTimeTrialFrameCap) {
             g->PlayFrame();
             frames += 1;
         }
@@ -643,7 +643,7 @@ void BM_PlayFrame(benchmark::State& state) {
         const double cpu0 = gGameCpu;
         g.PlayFrame();
         state.SetIterationTime(gGameCpu - cpu0);
-        if (g.main->bGameComplete) g.StartTimeTrial();
+        if (g.main->flow.bGameComplete) g.StartTimeTrial();
     }
 }
 BENCHMARK(BM_PlayFrame)->Unit(benchmark::kMicrosecond)->UseManualTime()->Repetitions(5)->ReportAggregatesOnly(true);

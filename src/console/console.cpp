@@ -1,6 +1,8 @@
 // The developer console: ten taps on the version label open it (one tap once
 // it has been opened on this device); a line of text names a command and an
 // on/off value.
+#include "src/console/console.h"
+
 #include "engine/core/content_error.h"
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
@@ -10,11 +12,11 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
 #include "src/console/console_command.h"
-#include "src/game/game_types.h"
-#include "src/game/main_script.h"
 #include "src/game/scene_lookup.h"
 #include "src/ui/components/extension_methods.h"
 #include "src/ui/components/fps.h"
+#include "src/ui/screens/back_button.h"
+#include "src/ui/screens/screen_system.h"
 
 #include <algorithm>
 #include <cctype>
@@ -40,7 +42,14 @@ ConsoleCommand ConsoleCommand::Parse(const std::string& text) {
     return c;
 }
 
-void MainScript::ConsoleInit() {
+void Console::Wire(GameContext& context, ScreenSystem& s, BackButton& b) {
+    ctx = &context;
+    screens = &s;
+    back = &b;
+}
+
+void Console::ConsoleInit() {
+    off = !RunStartStep("Console", [&] {
     consoleInputCmdField = ComponentAt<engine::InputField>("Canvas/AllParent/Console/BG/Group/InputCmdField");
     consoleDebugDataField =
         ComponentAt<engine::InputField>("Canvas/AllParent/Console/BG/Group/DebugDataField");
@@ -48,7 +57,7 @@ void MainScript::ConsoleInit() {
         OnClickConsoleEnter();
     });
     ComponentAt<engine::Button>("Canvas/AllParent/Console/BG/BackBtn")->onClick.AddListener([this] {
-        BackButtonFunctions();
+        back->BackButtonFunctions();
     });
     ExtensionMethods::AddEventTrigger(consoleInputCmdField->gameObject, engine::EventTriggerType::Select,
                                       [this](const engine::PointerEventData&) { ConsoleOnInputEvent(); });
@@ -59,26 +68,28 @@ void MainScript::ConsoleInit() {
         const bool doneKey = consoleMobileKeyboard && !consoleMobileKeyboard->active && consoleMobileKeyboard->doneKey;
         if (enterKey || doneKey) OnClickConsoleEnter();
     });
+    });
 }
 
-void MainScript::ConsoleOnInputEvent() { consoleMobileKeyboard = engine::SystemKeyboard::Open("", false); }
+void Console::ConsoleOnInputEvent() { consoleMobileKeyboard = engine::SystemKeyboard::Open("", false); }
 
-void MainScript::OnClickConsoleBtn() {
+void Console::OnClickConsoleBtn() {
     ++consoleTapCount;
+    if (off) return;
     if (consoleTapCount > 9 || engine::PlayerPrefs::HasKey("consoleActivated")) {
-        gameNameTargetPos = 1;
-        SwitchScreen(SCREENS::Console);
+        screens->gameNameTargetPos = 1;
+        screens->SwitchScreen(SCREENS::Console);
         engine::PlayerPrefs::SetInt("consoleActivated", 1);
     }
 }
 
-void MainScript::ConsoleDebugText(const std::string& str, bool replaceVal) {
+void Console::ConsoleDebugText(const std::string& str, bool replaceVal) {
     consoleOutputStr = replaceVal ? str + "\n" : consoleOutputStr + str + "\n";
-    consoleDebugDataField->SetText(consoleOutputStr);
+    if (consoleDebugDataField) consoleDebugDataField->SetText(consoleOutputStr);
 }
 
-void MainScript::OnClickConsoleEnter() {
-    if (consoleInputCmdField->text().empty()) return;
+void Console::OnClickConsoleEnter() {
+    if (off || consoleInputCmdField->text().empty()) return;
     const ConsoleCommand parsed = ConsoleCommand::Parse(consoleInputCmdField->text());
     const std::string& command = parsed.word;
     const bool on = parsed.on;
@@ -92,7 +103,7 @@ void MainScript::OnClickConsoleEnter() {
     } else if (command == "debug") {
         ConsoleDebugText("Debug text output", true);
     } else if (command == "playerid") {
-        ConsoleDebugText("YW Player ID: " + ywPlayerStaticID, false);
+        ConsoleDebugText("YW Player ID: " + GameContext::ywPlayerStaticID, false);
     } else if (command == "cheat") {
         ConsoleDebugText(std::string("Cheats ") + state, false);
     } else if (command == "fps") {
@@ -104,7 +115,5 @@ void MainScript::OnClickConsoleEnter() {
         ConsoleDebugText("Unknown Command!", false);
     }
 }
-
-void RegisterConsoleTypes() {}
 
 }  // namespace game

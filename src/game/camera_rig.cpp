@@ -1,4 +1,4 @@
-// MainScript: the camera rig and the swaying basket. The camera hangs on one
+// CameraRig: the camera rig and the swaying basket. The camera hangs on one
 // of two mounts ("cameraParentMainMenu", "cameraParentInGame"); re-parenting
 // keeps its world placement and its local offset then glides to zero. The
 // menu mount drifts on a slow figure-of-eight; on screens taller than 16:9
@@ -12,8 +12,13 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/math/smooth_damp.h"
+#include "src/game/camera_rig.h"
+
+#include "engine/core/game_object.h"
+#include "engine/render/blur_effect.h"
 #include "engine/render/camera.h"
-#include "src/game/main_script.h"
+#include "engine/ui/toggle.h"
+#include "src/game/scene_lookup.h"
 
 namespace game {
 
@@ -36,19 +41,53 @@ float DampAngle(float current, float target, float& velocity, float smoothTime) 
 
 }  // namespace
 
-void MainScript::LongScreenTest() {
+void CameraRig::Init() {
+    off = !RunStartStep("CameraRig", [&] {
+        cameraObjCamera = ComponentAt<engine::Camera>("Camera");
+        cameraObjTransform = cameraObjCamera->transform();
+        cameraFXCamera = ComponentAt<engine::Camera>("Camera/CameraFX");
+        cameraUICamera = ComponentAt<engine::Camera>("UICamera");
+        cameraBallSelectCamera = ComponentAt<engine::Camera>("BallSelectionParent/cameraBallSelect");
+        camParentObjMainMenuTransform = ObjectAt("cameraParentMainMenu")->transform();
+        camParentObjInGameTransform = ObjectAt("cameraParentInGame")->transform();
+        rotateRingTrans1 = ObjectAt("LevelParent/rotateRing1")->transform();
+        rotateRingTrans2 = ObjectAt("LevelParent/rotateRing2")->transform();
+        basketParentTrans = ObjectAt("BasketRingJoint")->transform();
+    });
+}
+
+void CameraRig::InitToggle() {
+    if (!RunStartStep("CameraRig", [&] {
+            igMoveBasketToggle = ComponentAt<engine::Toggle>("Canvas/AllParent/InGame/MoveBasketToggle");
+        })) {
+        off = true;
+    }
+}
+
+void CameraRig::MountCamera() {
+    if (off) return;
+    CAM_MENU_PARENT_DEFAULT_POS = camParentObjMainMenuTransform->position();
+    CAM_MENU_PARENT_DEFAULT_ROT = camParentObjMainMenuTransform->eulerAngles();
+    cameraObjTransform->SetPosition({0, 3, -9});
+    cameraObjTransform->SetRotation(engine::IdentityRotation());
+    cameraObjTransform->SetParent(camParentObjMainMenuTransform, true);
+}
+
+void CameraRig::LongScreenTest() {
+    const float screenWidth = GameContext::screenWidth, screenHeight = GameContext::screenHeight;
     if (screenWidth <= 0) {
         DebugLog("screen width " + std::to_string(screenWidth) + " pixels: long-screen test skipped", "error");
         return;
     }
     // 16:9 portrait gives 177 and is not long; 18:9 gives 200 and is.
     if (std::floor(screenHeight / screenWidth * 100.0f) > 177.0f) {
-        bIsLongDevice = true;
+        ctx->bIsLongDevice = true;
         DebugLog("Long device...", "normal");
     }
 }
 
-void MainScript::CalculateFovForLongDevices() {
+void CameraRig::CalculateFovForLongDevices() {
+    if (off) return;
     const float a = cameraObjCamera->aspect();
     if (!(a > 0)) {
         DebugLog("camera aspect " + std::to_string(a) + ": in-game field of view stays 45", "error");
@@ -57,7 +96,8 @@ void MainScript::CalculateFovForLongDevices() {
     calculatedFovForLongDevices = 2.0f * std::atan(kHalfHorizontalTan / a) * kRadToDeg;
 }
 
-void MainScript::CameraFovBasketAndRingsStep() {
+void CameraRig::CameraFovBasketAndRingsStep() {
+    if (off) return;
     const float dt = engine::Time::deltaTime;
     // Both cameras share one smoothing velocity, so the effects camera follows
     // on a slightly different curve.
@@ -80,15 +120,55 @@ void MainScript::CameraFovBasketAndRingsStep() {
     rotateRingTrans2->Rotate(engine::Vector3(0, 0, kRingDegreesPerSecond * dt));
 }
 
-void MainScript::StartStopMoveBasket(bool val) {
+void CameraRig::StartStopMoveBasket(bool val) {
     bMoveBasket = val;
     // The sway's phase starts near the basket's present place.
-    moveBasketSpeed = basketParentTrans->position().x / kBasketSwayHalfWidth;
+    if (basketParentTrans) moveBasketSpeed = basketParentTrans->position().x / kBasketSwayHalfWidth;
 }
 
-void MainScript::OnMoveBasketToggle(bool val) { StartStopMoveBasket(val); }
+void CameraRig::OnBallLanded() {
+    if (!basketMoveScheduled) return;
+    StartStopMoveBasket(!bMoveBasket);
+    basketMoveScheduled = false;
+}
 
-void MainScript::CameraGlideStep() {
+void CameraRig::MountInGame() {
+    if (off) return;
+    cameraObjTransform->SetParent(camParentObjInGameTransform, true);
+    targetCameraFOV = calculatedFovForLongDevices;
+}
+
+void CameraRig::MountMainMenu() {
+    if (off) return;
+    cameraObjTransform->SetParent(camParentObjMainMenuTransform, true);
+    targetCameraFOV = GameConstants::FIXED_VERTICAL_FOV;
+}
+
+void CameraRig::ResetForNewGame() {
+    basketMoveScheduled = false;
+    StartStopMoveBasket(false);
+}
+
+void CameraRig::ShowMoveBasketToggle(bool practice) {
+    if (!igMoveBasketToggle) return;
+    igMoveBasketToggle->gameObject->SetActive(practice);
+    if (practice) igMoveBasketToggle->SetIsOn(bMoveBasket);
+}
+
+void CameraRig::BlurGameView(bool val) {
+    engine::Require(cameraObjTransform, "Camera (game camera transform)");
+    engine::BlurEffect* blur =
+        engine::Require(cameraObjTransform->gameObject->GetComponent<engine::BlurEffect>(),
+                        "BlurEffect on " + cameraObjTransform->GetPath());
+    blur->SetEnabled(val);
+}
+
+float CameraRig::BasketX() const { return basketParentTrans ? basketParentTrans->position().x : 0.0f; }
+
+void CameraRig::OnMoveBasketToggle(bool val) { StartStopMoveBasket(val); }
+
+void CameraRig::CameraGlideStep() {
+    if (off) return;
     const engine::Transform* parent = cameraObjTransform->parent();
     const float dt = engine::Time::deltaTime;
     if (parent == camParentObjMainMenuTransform) {
@@ -110,7 +190,7 @@ void MainScript::CameraGlideStep() {
     }
 }
 
-void MainScript::SetCameraLocalRotSmooth(float timeVal) {
+void CameraRig::SetCameraLocalRotSmooth(float timeVal) {
     engine::Vector3 e = cameraObjTransform->localEulerAngles();
     // Each angle turns the short way to (almost) zero; 359.9 goes up to 360.
     if (e.x > 0.0001f) e.x = DampAngle(e.x, 0.00001f, camLocalRotVel.x, timeVal);

@@ -1,43 +1,67 @@
-// MainScript: the end of a game. Shows the result panel (score, best of the
-// mode, new-best marker), plays the game-over tune in place of the playlist,
-// adds the time played, saves the record, turns the score into experience
-// and switches to the result screen; its buttons appear 2 s later.
-// Depends on: engine/audio, engine/physics, engine/ui (Text), the progress,
-// screen and level groups of MainScript.
-#include "engine/audio/audio_source.h"
+// GameComplete: the end of a game, its results and the result screen.
+// Depends on: engine/core, engine/ui (Text), game/scene_lookup and the subsystems it drives.
+#include "src/game/game_complete.h"
+
+#include <string>
+
 #include "engine/core/game_object.h"
-#include "engine/physics/rigidbody.h"
 #include "engine/ui/text.h"
-#include "src/game/main_script.h"
-#include "src/online/high_scores_script.h"
+#include "src/game/camera_rig.h"
+#include "src/game/game_audio.h"
+#include "src/game/scene_lookup.h"
+#include "src/game/scoring.h"
+#include "src/game/throw_input.h"
+#include "src/online/leaderboard.h"
+#include "src/progress/levels.h"
+#include "src/progress/stats.h"
+#include "src/ui/screens/screen_system.h"
 
 namespace game {
 
-void MainScript::GameCompleteEvent() {
-    if (ballToThrow != 99) {
-        if (ballToThrow >= 0 && ballToThrow < TOTAL_INGAME_BALLS) {
-            ballsRigidbodyArray[static_cast<size_t>(ballToThrow)]->useGravity = true;
-        }
-        ballToThrow = 99;
-    }
-    if (saveData.musicVolVal > 0) {
-        musicAudioSource->Stop();
-        playNextTrack = false;
-        musicAudioSource->SetVolume(saveData.musicVolVal);
-        musicAudioSource->clip = gameCompleteMusic;
-        musicAudioSource->loop = false;
-        if (gameCompleteMusic) musicAudioSource->Play();
-    }
-    PlaySoundFX(gameCompleteSound, 1.0f);
+void GameComplete::Wire(const Peers& p) {
+    ctx = &p.ctx;
+    throwInput = &p.throwInput;
+    scoring = &p.scoring;
+    audio = &p.audio;
+    stats = &p.stats;
+    levels = &p.levels;
+    screens = &p.screens;
+    camera = &p.camera;
+    leaderboard = &p.leaderboard;
+}
 
+void GameComplete::Init() {
+    const std::string root = "Canvas/AllParent/";
+    const std::string panels = root + "GameOver/Panels/";
+    off = !RunStartStep("GameComplete", [&] {
+        gmOverPanelDraw = ObjectAt(panels + "Draw");
+        gmOverPanelSinglePlayer = ObjectAt(panels + "SinglePlayer");
+        gmOverPanelVsCPU = ObjectAt(panels + "VsCPU");
+        gmOverPanelPassNPlay = ObjectAt(panels + "PassNPlay");
+        gmOverSinglePlayerTitleText = ComponentAt<engine::Text>(panels + "SinglePlayer/Title");
+        gmOverSinglePlayerScoreText = ComponentAt<engine::Text>(panels + "SinglePlayer/ScoreText");
+        gmOverSinglePlayerScoreBestText = ComponentAt<engine::Text>(panels + "SinglePlayer/ScoreBestText");
+        gmOverSPNewBestScore = ObjectAt(panels + "SinglePlayer/NewBestScore");
+        gmOverButtonsParent = ObjectAt(root + "GameOver/ButtonsPlace/Buttons");
+        gmOverLoadingRound = ObjectAt(root + "GameOver/ButtonsPlace/LoadingRound");
+        gmOverParticlesParent = ObjectAt(root + "GameOver/ParticlesParent");
+    });
+}
+
+void GameComplete::ShowResultPanel() {
+    SaveSystem& saveData = ctx->saveData;
+    const GAME_MODE gameMode = ctx->gameMode;
+    const int score = scoring->playerScoresArray[0];
+    int* best = gameMode == GAME_MODE::ENDLESS ? &saveData.bestEndless : &saveData.bestTimeTrial;
+    if (off) {
+        if (*best < score) *best = score;
+        return;
+    }
     gmOverParticlesParent->SetActive(true);
     gmOverPanelDraw->SetActive(false);
     gmOverPanelSinglePlayer->SetActive(false);
     gmOverPanelVsCPU->SetActive(false);
     gmOverPanelPassNPlay->SetActive(false);
-
-    const int score = playerScoresArray[0];
-    int* best = gameMode == GAME_MODE::ENDLESS ? &saveData.bestEndless : &saveData.bestTimeTrial;
     gmOverSPNewBestScore->SetActive(false);
     if (*best < score) {
         gmOverSPNewBestScore->SetActive(true);
@@ -47,23 +71,29 @@ void MainScript::GameCompleteEvent() {
     gmOverSinglePlayerTitleText->SetText(gameMode == GAME_MODE::ENDLESS ? "GAME OVER" : "TIME'S UP");
     gmOverSinglePlayerScoreText->SetText(std::to_string(score));
     gmOverSinglePlayerScoreBestText->SetText("BEST SCORE: " + std::to_string(*best));
-
-    // The online table ranks the lifetime perfect dunks, not this game's score.
-    ywHighScoresComp->SubmitScore(saveData.perfectDunks, saveData.playerNames[0]);
-
-    CalculateCommonStats();
-    saveData.Save(saveData);
-
-    gmOverButtonsParent->SetActive(false);
-    SwitchScreen(SCREENS::GameOver);
-    StartLevelUp();
-    BlurGameView(true);
-
-    Invoke("ShowGameOverBtnsInvoke", 2.0f);
-    gmOverLoadingRound->SetActive(true);
 }
 
-void MainScript::ShowGameOverBtnsInvoke() {
+void GameComplete::GameCompleteEvent() {
+    throwInput->ReleaseHeldBall();
+    audio->PlayGameCompleteTune();
+    ShowResultPanel();
+
+    leaderboard->SubmitScore();
+
+    stats->CalculateCommonStats();
+    ctx->Save();
+
+    if (gmOverButtonsParent) gmOverButtonsParent->SetActive(false);
+    screens->SwitchScreen(SCREENS::GameOver);
+    levels->StartLevelUp(scoring->playerScoresArray[0]);
+    camera->BlurGameView(true);
+
+    ctx->Invoke("ShowGameOverBtnsInvoke", 2.0f);
+    if (gmOverLoadingRound) gmOverLoadingRound->SetActive(true);
+}
+
+void GameComplete::ShowGameOverBtnsInvoke() {
+    if (off) return;
     gmOverLoadingRound->SetActive(false);
     gmOverButtonsParent->SetActive(true);
 }

@@ -1,23 +1,27 @@
-// MainScript: game modes, the name check, the start of a new game, the
-// time-trial clock, pause and resume, and the way back to the main menu.
-// The clock starts with the first valid throw and skips its ticks while the
-// game is paused, ball selection is open or the help screen shows.
-// Depends on: engine/audio, engine/core, engine/render, engine/ui, game/PlayRules,
-// ui/TermScript, and the screen, camera, settings and progress groups of MainScript.
+// GameFlow: modes, the name check, a new game, the clock, pause, the end
+// of a game and the way back to the main menu.
+// Depends on: engine/core, engine/input, engine/ui (Text), game/PlayRules and the subsystems it drives.
+#include "src/game/game_flow.h"
+
 #include <cctype>
 
-#include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
-#include "engine/core/random.h"
 #include "engine/core/transform.h"
-#include "engine/render/material.h"
-#include "engine/render/mesh_renderer.h"
-#include "engine/render/particle_system.h"
-#include "engine/render/texture.h"
+#include "engine/input/input.h"
 #include "engine/ui/text.h"
-#include "engine/ui/toggle.h"
-#include "src/game/main_script.h"
+#include "src/game/camera_rig.h"
+#include "src/game/court.h"
+#include "src/game/game_audio.h"
+#include "src/game/game_complete.h"
 #include "src/game/play_rules.h"
+#include "src/game/scene_lookup.h"
+#include "src/game/scorecard.h"
+#include "src/game/scoring.h"
+#include "src/online/rating.h"
+#include "src/progress/levels.h"
+#include "src/progress/stats.h"
+#include "src/ui/components/keyboard_script.h"
+#include "src/ui/screens/screen_system.h"
 
 namespace game {
 
@@ -38,33 +42,68 @@ engine::GameObject* NameButton(engine::Text* t) {
 
 }  // namespace
 
-void MainScript::SetGameMode(GAME_MODE val) {
-    gameMode = val;
+void GameFlow::Wire(const Peers& p) {
+    ctx = &p.ctx;
+    screens = &p.screens;
+    audio = &p.audio;
+    camera = &p.camera;
+    court = &p.court;
+    display = &p.display;
+    scoring = &p.scoring;
+    results = &p.results;
+    stats = &p.stats;
+    levels = &p.levels;
+    rating = &p.rating;
 }
 
-void MainScript::SetPlayerCount(int val) {
+void GameFlow::InitKeyboard() {
+    RunStartStep("GameFlow", [&] {
+        keyboardScrptComp = ComponentAt<KeyboardScript>("Canvas/AllParent/Keyboard");
+        keyboardScrptComp->Init();
+    });
+}
+
+void GameFlow::InitNameEntry() {
+    const std::string root = "Canvas/AllParent/";
+    const SaveSystem& saveData = ctx->saveData;
+    RunStartStep("GameFlow", [&] {
+        for (int i = 0; i < 4; ++i) {
+            const std::string btn = root + "EnterName/NamePlayerBtn" + std::to_string(i);
+            enterNamePlayerBtnTexts[i] = ComponentAt<engine::Text>(btn + "/Text");
+            enterNamePlayerBtnTexts[i]->SetText(saveData.playerNames[i]);
+            enterNamePlayerErrObjs[i] = ObjectAt(btn + "/Error");
+            if (!saveData.playerNames[i].empty()) enterNamePlayerErrObjs[i]->SetActive(false);
+        }
+        enterNameErrorObj = ObjectAt(root + "EnterName/StartGameBtn/NameError");
+        enterNameErrorObj->SetActive(false);
+    });
+}
+
+void GameFlow::SetGameMode(GAME_MODE val) { ctx->gameMode = val; }
+
+void GameFlow::SetPlayerCount(int val) {
     playerCount = val;
     for (size_t i = 1; i < 4; ++i) {
         engine::Text* t = enterNamePlayerBtnTexts[i];
         if (!t) continue;
-        if (Trimmed(t->text).empty()) t->SetText(saveData.playerNames[i]);
+        if (Trimmed(t->text).empty()) t->SetText(ctx->saveData.playerNames[i]);
         if (engine::GameObject* button = NameButton(t)) button->SetActive(false);
     }
-    const int shown = gameMode == GAME_MODE::TIME_TRIAL ? 1 : playerCount;
+    const int shown = ctx->gameMode == GAME_MODE::TIME_TRIAL ? 1 : playerCount;
     for (int i = 0; i < shown && i < 4; ++i) {
         if (engine::GameObject* button = NameButton(enterNamePlayerBtnTexts[static_cast<size_t>(i)]))
             button->SetActive(true);
     }
 }
 
-void MainScript::ApplyPlayerNamesInputData() {
+void GameFlow::ApplyPlayerNamesInputData() {
     for (size_t i = 0; i < 4; ++i) {
-        if (enterNamePlayerBtnTexts[i]) saveData.playerNames[i] = Trimmed(enterNamePlayerBtnTexts[i]->text);
+        if (enterNamePlayerBtnTexts[i]) ctx->saveData.playerNames[i] = Trimmed(enterNamePlayerBtnTexts[i]->text);
     }
 }
 
-void MainScript::OnClickStartGameBtn() {
-    if (curScreen == SCREENS::EnterName) {
+void GameFlow::OnClickStartGameBtn() {
+    if (screens->curScreen == SCREENS::EnterName) {
         for (engine::Text* t : enterNamePlayerBtnTexts) {
             if (t && Trimmed(t->text).empty()) {
                 if (enterNameErrorObj) enterNameErrorObj->SetActive(true);
@@ -73,155 +112,102 @@ void MainScript::OnClickStartGameBtn() {
         }
     }
     ApplyPlayerNamesInputData();
-    saveData.Save(saveData);
+    ctx->Save();
     StartNewGame();
 }
 
-void MainScript::StartNewGame() {
-    if (bGameComplete) {
-        musicAudioSource->Stop();
-        playNextTrack = true;
-    }
-    SetMenuMusicVol(MUSIC_VOL_MULTIPLIER_INGAME);
+void GameFlow::StartNewGame() {
+    if (bGameComplete) audio->RestartPlaylist();
+    audio->SetMenuMusicVol(GameConstants::MUSIC_VOL_MULTIPLIER_INGAME);
 
-    basketMoveScheduled = false;
     bGamePaused = false;
     bGameComplete = false;
-    StartStopMoveBasket(false);
-    basketFireParticle->Stop();
-    CancelInvoke("StopBasketFireInvoke");
+    camera->ResetForNewGame();
+    court->PlayBasketFire(false);
+    ctx->CancelInvoke("StopBasketFireInvoke");
 
     throwCount = 0;
-    basketFireActive = false;
     currentTurn = 0;
-    basketStreak = 0;
 
-    ResetScorecard();
-    SetBallForPlayer();
+    display->ResetScorecard();
+    court->SetBallForPlayer();
+    camera->MountInGame();
+    display->HideTermDisplay();
 
-    cameraObjTransform->SetParent(camParentObjInGameTransform, true);
-    targetCameraFOV = calculatedFovForLongDevices;
+    const GAME_MODE mode = ctx->gameMode;
+    scoring->ResetForNewGame(PlayRules::LevelMultiplier(ctx->saveData.lusCurLevel), mode);
+    display->ClearValues();
+    court->PutOutFires();
 
-    if (termDisplayObj) termDisplayObj->SetActive(false);
-
-    playerScoresArray = {};
-    for (engine::Text* t : igScoreTextArray) {
-        if (t) t->SetText("");
+    display->SetInGameDisplayForMode(scoring->scoreMultiplier + scoring->scoreFireMultiplier);
+    camera->ShowMoveBasketToggle(mode == GAME_MODE::PRACTICE);
+    if (mode == GAME_MODE::TIME_TRIAL) {
+        ctx->CancelInvoke("TTTimerInvoke");
+        ctx->InvokeRepeating("TTTimerInvoke", 1.0f, 1.0f);
     }
 
-    scoreMultiplier = PlayRules::LevelMultiplier(saveData.lusCurLevel);
-    scoreFireMultiplier = 0;
+    camera->BlurGameView(false);
+    court->SetGameLights(true);
 
-    ballFireActive = {};
-    ballEnteredUpperDunkTrigger = {};
-    ballCollidedBasketRing = {};
-    ballMissedCheckArray = {};
-    for (engine::ParticleSystem* fire : ballFireParticles) {
-        if (fire) fire->Stop();
-    }
-
-    switch (gameMode) {
-        case GAME_MODE::PRACTICE:
-            SetInGameDisplayForMode();
-            igMoveBasketToggle->gameObject->SetActive(true);
-            igMoveBasketToggle->SetIsOn(bMoveBasket);
-            break;
-        case GAME_MODE::ENDLESS:
-            endlessLives = ENDLESS_LIVES;
-            SetInGameDisplayForMode();
-            igMoveBasketToggle->gameObject->SetActive(false);
-            break;
-        case GAME_MODE::TIME_TRIAL:
-            ttCurrentTime = TIME_TRIAL_TOTAL_TIME;
-            SetInGameDisplayForMode();
-            igMoveBasketToggle->gameObject->SetActive(false);
-            CancelInvoke("TTTimerInvoke");
-            InvokeRepeating("TTTimerInvoke", 1.0f, 1.0f);
-            break;
-    }
-
-    BlurGameView(false);
-    chainLightsFullParticle->Play();
-    chainLightsOnlyLeftParticle->Stop();
-
-    SwitchScreen(playingFirstRound && startupCounter <= 3 ? SCREENS::Help : SCREENS::InGame);
+    screens->SwitchScreen(playingFirstRound && GameContext::startupCounter <= 3 ? SCREENS::Help : SCREENS::InGame);
 }
 
-void MainScript::SetBallForPlayer() {
-    if (!ballsSharedMaterialRenderer) return;
-    std::shared_ptr<engine::Texture> texture;
-    if (saveData.randomBallEnabled == 1) {
-        if (!ballsTextures.empty()) {
-            texture = ballsTextures[static_cast<size_t>(
-                engine::Random::Range(0, static_cast<int>(ballsTextures.size())))];
-        }
-    } else if (saveData.curSelectedBall >= 0 &&
-               saveData.curSelectedBall < static_cast<int>(ballsTextures.size())) {
-        texture = ballsTextures[static_cast<size_t>(saveData.curSelectedBall)];
-    } else {
-        DebugLog("selected ball " + std::to_string(saveData.curSelectedBall) + " has no texture", "error");
-    }
-    if (!texture) return;
-    if (auto shared = ballsSharedMaterialRenderer->sharedMaterial()) {
-        shared->SetMainTexture(texture);
-    } else {
-        ballsSharedMaterialRenderer->material()->SetMainTexture(texture);
-    }
-}
-
-void MainScript::TTTimerInvoke() {
-    if (bGamePaused || bBallSelectionActive || throwCount < 1 || curScreen == SCREENS::Help) return;
-    ttCurrentTime -= 1;
-    if (igScoreTextArray[1]) igScoreTextArray[1]->SetText(std::to_string(ttCurrentTime) + "s");
-    if (ttCurrentTime <= 0) {
-        CancelInvoke("TTTimerInvoke");
+void GameFlow::TTTimerInvoke() {
+    if (bGamePaused || ctx->bBallSelectionActive || throwCount < 1 || screens->curScreen == SCREENS::Help) return;
+    const bool timeUp = scoring->ClockTick();
+    display->SetValue(1, std::to_string(scoring->ttCurrentTime) + "s");
+    if (timeUp) {
+        ctx->CancelInvoke("TTTimerInvoke");
         OnTimerEnd();
     }
 }
 
-void MainScript::OnTimerEnd() {
+void GameFlow::OnTimerEnd() { EndGame(); }
+
+void GameFlow::EndGame() {
     bGameComplete = true;
-    GameCompleteEvent();
+    results->GameCompleteEvent();
 }
 
-void MainScript::PauseGameFunction() {
-    if (bBallSelectionActive || bGameComplete) return;
-    BlurGameView(true);
-    SwitchScreen(SCREENS::Pause);
+void GameFlow::PauseGameFunction() {
+    if (ctx->bBallSelectionActive || bGameComplete) return;
+    camera->BlurGameView(true);
+    screens->SwitchScreen(SCREENS::Pause);
     bGamePaused = true;
 }
 
-void MainScript::ResumeGameFunction() {
+void GameFlow::ResumeGameFunction() {
     bGamePaused = false;
-    BlurGameView(false);
+    camera->BlurGameView(false);
 }
 
-void MainScript::QuitToMainMenu() {
+void GameFlow::QuitToMainMenu() {
     if (!bGameComplete) {
-        CalculateCommonStats();
-        saveData.Save(saveData);
+        stats->CalculateCommonStats();
+        ctx->Save();
     } else {
-        musicAudioSource->Stop();
-        playNextTrack = true;
+        audio->RestartPlaylist();
     }
-    SetMenuMusicVol(MUSIC_VOL_MULTIPLIER_MENU);
+    audio->SetMenuMusicVol(GameConstants::MUSIC_VOL_MULTIPLIER_MENU);
     bGamePaused = false;
     bGameComplete = false;
-    cameraObjTransform->SetParent(camParentObjMainMenuTransform, true);
-    targetCameraFOV = FIXED_VERTICAL_FOV;
-    chainLightsFullParticle->Stop();
-    chainLightsOnlyLeftParticle->Play();
-    BlurGameView(false);
-    CancelInvoke("TTTimerInvoke");
-    CancelInvoke("StopBasketFireInvoke");
-    SwitchScreen(SCREENS::MainMenu);
-    gameNameTargetPos = 0;
-    SetLevelUpAndMultiplierMainMenu();
-    AskToRate();
+    camera->MountMainMenu();
+    court->SetGameLights(false);
+    camera->BlurGameView(false);
+    ctx->CancelInvoke("TTTimerInvoke");
+    ctx->CancelInvoke("StopBasketFireInvoke");
+    screens->SwitchScreen(SCREENS::MainMenu);
+    screens->gameNameTargetPos = 0;
+    levels->SetLevelUpAndMultiplierMainMenu();
+    rating->AskToRate();
 }
 
-void MainScript::CallbackQuit() {
-    QuitToMainMenu();
+void GameFlow::CallbackQuit() { QuitToMainMenu(); }
+
+void GameFlow::EnterNameStep() {
+    if (screens->curScreen == SCREENS::EnterName && engine::Input::touchBegan() && enterNameErrorObj) {
+        enterNameErrorObj->SetActive(false);
+    }
 }
 
 }  // namespace game

@@ -8,12 +8,9 @@ namespace game {
 
 void RegisterGameTypes() {
     MainScript::Reflect();
-    RegisterProgressTypes();
-    RegisterScreenTypes();
     RegisterUiComponentTypes();
     RegisterGameplayTypes();
     RegisterOnlineTypes();
-    RegisterConsoleTypes();
     RegisterRenderTypes();
 }
 

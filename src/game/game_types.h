@@ -7,12 +7,9 @@ namespace game {
 void RegisterGameTypes();
 
 // One function per area, each defined in that area's files.
-void RegisterProgressTypes();
-void RegisterScreenTypes();
 void RegisterUiComponentTypes();
 void RegisterGameplayTypes();
 void RegisterOnlineTypes();
-void RegisterConsoleTypes();
 void RegisterRenderTypes();
 
 }  // namespace game

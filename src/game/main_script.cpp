@@ -1,14 +1,10 @@
-// MainScript: construction, the creation step, the start-up sequence, the
-// frame step, the scene lookups of the game world, the shared services
-// (DebugLog, PlaySoundFX) and the registration of the controller's fields
-// and named methods.
+// MainScript: the wiring of the subsystems, the creation step, the start-up
+// sequence, the frame step and the field table.
 #include "src/game/main_script.h"
 
+#include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
-#include "engine/core/content_error.h"
 #include "engine/core/game_object.h"
-#include "engine/core/log.h"
-#include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/core/type_builder.h"
 #include "engine/input/input.h"
@@ -18,261 +14,241 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/texture.h"
-#include "engine/audio/audio_clip.h"
-#include "engine/render/blur_effect.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_image.h"
 #include "src/game/scene_lookup.h"
+#include "src/progress/load_saved_data.h"
 #include "src/online/high_scores_script.h"
 #include "src/ui/components/keyboard_script.h"
 #include "src/ui/components/term_script.h"
 
 namespace game {
 
-using engine::GameObject;
-using engine::Require;
+MainScript::MainScript() { Wire(); }
 
-MainScript::MainScript() {
-    const engine::Display* display = engine::Display::Current();
-    pauseBtnSize = (display ? static_cast<float>(display->Width()) : 540.0f) / 6.4f;
+void MainScript::Wire() {
+    ctx.host = this;
+    audio.Wire(ctx);
+    screens.Wire(ctx);
+    back.Wire(ctx, screens, flow);
+    settings.Wire(ctx, screens, audio, flow);
+    court.Wire(ctx);
+    camera.Wire(ctx);
+    throwInput.Wire(ctx, court, camera, scoring, flow);
+    scoring.Wire(ctx, audio, court, scorecard, camera, flow);
+    scorecard.Wire(ctx);
+    flow.Wire({ctx, screens, audio, camera, court, scorecard, scoring, results, stats, levels, rating});
+    results.Wire({ctx, throwInput, scoring, audio, stats, levels, screens, camera, leaderboard});
+    levels.Wire(ctx);
+    stats.Wire(ctx, screens);
+    firstLaunch.Wire(ctx);
+    rating.Wire(ctx, screens, back);
+    console.Wire(ctx, screens, back);
+    leaderboard.Wire(ctx, screens);
 }
 
-void MainScript::DebugLogText(const std::string& value, const std::string& typeVal) {
-    if (typeVal == "error") {
-        engine::Log::Error("YW Error: " + value);
-    } else {
-        engine::Log::Info("YW Debug: " + value);
-    }
-}
-
-void MainScript::PlaySoundFX(const std::shared_ptr<engine::AudioClip>& sClip, float vol) {
-    if (!saveData.soundEnabled || !thisAudioSource || !sClip) return;
-    thisAudioSource->SetVolume(vol);
-    thisAudioSource->PlayOneShot(sClip);
-}
+void MainScript::LoadSavedData() { game::LoadSavedData(ctx); }
 
 void MainScript::Awake() {
+    // A copy of the controller starts here with empty links.
+    Wire();
     LoadSavedData();
-    FirstLaunchCreationStep();
+    firstLaunch.FirstLaunchCreationStep();
 }
 
 void MainScript::Start() {
     engine::Time::timeScale = 1;
     const engine::Display* display = engine::Display::Current();
-    screenWidth = display ? static_cast<float>(display->Width()) : 540.0f;
-    screenHeight = display ? static_cast<float>(display->Height()) : 960.0f;
-    screenMul = screenWidth / screenRefWidth;
+    GameContext::screenWidth = display ? static_cast<float>(display->Width()) : 540.0f;
+    GameContext::screenHeight = display ? static_cast<float>(display->Height()) : 960.0f;
+    ctx.screenMul = GameContext::screenWidth / GameConstants::screenRefWidth;
     SetupUIFunctions();
-    ComponentAt<engine::Text>("Canvas/AllParent/About/BG/TextGroup/Version")->SetText(std::string("v") + APP_VERSION);
-    ywHighScoresComp = ComponentAt<HighScoresScript>("HighScoresScriptObj");
-    ywHighScoresComp->Init(saveData.perfectDunks, saveData.playerNames[0]);
-    keyboardScrptComp = ComponentAt<KeyboardScript>("Canvas/AllParent/Keyboard");
-    keyboardScrptComp->Init();
-    LongScreenTest();
-    ConsoleInit();
-    FindSceneObjectsAndComponents();
+    RunStartStep("MainScript", [] {
+        ComponentAt<engine::Text>("Canvas/AllParent/About/BG/TextGroup/Version")
+            ->SetText(std::string("v") + GameConstants::APP_VERSION);
+    });
+    leaderboard.Init();
+    flow.InitKeyboard();
+    camera.LongScreenTest();
+    console.ConsoleInit();
+    // The game world: balls, cameras and mounts, the arena.
+    court.InitBalls();
+    camera.Init();
+    court.InitArena();
     FindUIObjectsAndComponents();
-    if (bIsLongDevice) CalculateFovForLongDevices();
-    StatsInit();
-    RateGameInit();
-    CAM_MENU_PARENT_DEFAULT_POS = camParentObjMainMenuTransform->position();
-    CAM_MENU_PARENT_DEFAULT_ROT = camParentObjMainMenuTransform->eulerAngles();
-    cameraObjTransform->SetPosition({0, 3, -9});
-    cameraObjTransform->SetRotation(engine::IdentityRotation());
-    cameraObjTransform->SetParent(camParentObjMainMenuTransform, true);
-    thisAudioSource = Require(gameObject->GetComponent<engine::AudioSource>(), "AudioSource on MainScriptObj");
-    musicAudioSource = ComponentAt<engine::AudioSource>("Music");
-    ComponentAt<engine::Toggle>("Canvas/AllParent/Settings/SoundEnabled")->SetIsOn(saveData.soundEnabled);
-    ComponentAt<engine::Slider>("Canvas/AllParent/Settings/MusicSlider")->SetValue(saveData.musicVolVal);
-    SetMenuMusicVol(MUSIC_VOL_MULTIPLIER_MENU);
-    LevelUpSystemInit();
-    MenuSystemInit();
+    if (ctx.bIsLongDevice) camera.CalculateFovForLongDevices();
+    stats.StatsInit();
+    rating.RateGameInit();
+    camera.MountCamera();
+    audio.Init(gameObject);
+    settings.InitControls();
+    levels.LevelUpSystemInit();
+    screens.MenuSystemInit();
     startupComplete = true;
 }
 
-void MainScript::FindSceneObjectsAndComponents() {
-    ballsSharedMaterialRenderer = ComponentAt<engine::MeshRenderer>("BallsParent/0/ballMesh");
-    for (int i = 0; i < TOTAL_INGAME_BALLS; ++i) {
-        const std::string path = "BallsParent/" + std::to_string(i);
-        ballsRigidbodyArray[i] = ComponentAt<engine::Rigidbody>(path);
-        ballsTransformArray[i] = ballsRigidbodyArray[i]->transform();
-        ballFireParticles[i] = ComponentAt<engine::ParticleSystem>(path + "/FireParticle");
-        ballsTransformArray[i]->gameObject->SetActive(false);
-    }
-    Invoke("EnableBallsInvoke", 2.0f);
-    cameraObjCamera = ComponentAt<engine::Camera>("Camera");
-    cameraObjTransform = cameraObjCamera->transform();
-    cameraFXCamera = ComponentAt<engine::Camera>("Camera/CameraFX");
-    cameraUICamera = ComponentAt<engine::Camera>("UICamera");
-    cameraBallSelectCamera = ComponentAt<engine::Camera>("BallSelectionParent/cameraBallSelect");
-    camParentObjMainMenuTransform = ObjectAt("cameraParentMainMenu")->transform();
-    camParentObjInGameTransform = ObjectAt("cameraParentInGame")->transform();
-    levelParentObj = ObjectAt("LevelParent");
-    rotateRingTrans1 = ObjectAt("LevelParent/rotateRing1")->transform();
-    rotateRingTrans2 = ObjectAt("LevelParent/rotateRing2")->transform();
-    basketParentTrans = ObjectAt("BasketRingJoint")->transform();
-    basketFireParticle = ComponentAt<engine::ParticleSystem>("BasketRingJoint/basketRing/FireParticle");
-    basketPerfectParticle = ComponentAt<engine::ParticleSystem>("BasketRingJoint/basketRing/PerfectParticle");
-    chainLightsFullParticle = ComponentAt<engine::ParticleSystem>("LevelParent/Particles/ChainLightsFull");
-    chainLightsOnlyLeftParticle = ComponentAt<engine::ParticleSystem>("LevelParent/Particles/ChainLightsOnlyLeft");
-    chainLightsFullParticle->Stop();
-    chainLightsOnlyLeftParticle->Play();
-}
-
-void MainScript::EnableBallsInvoke() {
-    for (int i = 0; i < TOTAL_INGAME_BALLS; ++i) ballsTransformArray[i]->gameObject->SetActive(true);
-}
-
 void MainScript::Update() {
-    // A start-up stopped by a missing scene object (already reported) leaves
-    // the controller without its references: the frame step cannot run.
-    if (!levelLoadingDone || !startupComplete) return;
-    UpdateMenuSystem();
-    if (saveData.musicVolVal > 0 && !musicAudioSource->isPlaying() && playNextTrack && !musicArray.empty()) {
-        musicAudioSource->clip = musicArray[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(musicArray.size())))];
-        musicAudioSource->Play();
+    // Nothing moves until the first-launch overlay is gone.
+    if (!ctx.levelLoadingDone || !startupComplete) return;
+    screens.UpdateMenuSystem();
+    audio.MusicStep();
+    flow.EnterNameStep();
+    if (engine::Input::GetKeyUp(engine::Key::Escape)) back.BackButtonFunctions();
+    camera.CameraFovBasketAndRingsStep();
+    if (scorecard.scorecardActive) scorecard.ScorecardStep(flow.bGameComplete);
+    if (screens.curScreen == SCREENS::InGame && !flow.bGamePaused && !flow.bGameComplete) {
+        throwInput.ThrowTouchStep();
+    } else if (screens.curScreen == SCREENS::Help && engine::Input::touchEnded()) {
+        back.BackButtonFunctions();
     }
-    if (curScreen == SCREENS::EnterName && engine::Input::touchBegan()) enterNameErrorObj->SetActive(false);
-    if (engine::Input::GetKeyUp(engine::Key::Escape)) BackButtonFunctions();
-    CameraFovBasketAndRingsStep();
-    if (scorecardActive) ScorecardStep();
-    if (curScreen == SCREENS::InGame && !bGamePaused && !bGameComplete) {
-        ThrowTouchStep();
-    } else if (curScreen == SCREENS::Help && engine::Input::touchEnded()) {
-        BackButtonFunctions();
-    }
-    CameraGlideStep();
+    camera.CameraGlideStep();
 }
 
 void MainScript::Reflect() {
+    // Every field of every subsystem under its own name; references by object path.
+    // consoleMobileKeyboard is a handle of the system keyboard, not a scene object,
+    // and is not published.
     engine::RegisterType<MainScript>()
-        // Every field, scene-set and code-set; references by object path.
-        .Field("startupComplete", &MainScript::startupComplete)
-        .Static("screenWidth", &MainScript::screenWidth)
-        .Static("screenHeight", &MainScript::screenHeight)
-        .Field("screenMul", &MainScript::screenMul)
-        .Field("bIsLongDevice", &MainScript::bIsLongDevice)
-        .Static("startupCounter", &MainScript::startupCounter)
-        .Static("ywPlayerStaticID", &MainScript::ywPlayerStaticID)
-        .Field("saveData", &MainScript::saveData)
-        .Field("timeAlreadySaved", &MainScript::timeAlreadySaved)
-        .Field("gameMode", &MainScript::gameMode)
-        .Field("playerCount", &MainScript::playerCount)
-        .Field("currentTurn", &MainScript::currentTurn)
-        .Field("playerScoresArray", &MainScript::playerScoresArray)
-        .Field("throwCount", &MainScript::throwCount)
-        .Field("bGamePaused", &MainScript::bGamePaused)
-        .Field("bGameComplete", &MainScript::bGameComplete)
-        .Field("playingFirstRound", &MainScript::playingFirstRound)
-        .Field("endlessLives", &MainScript::endlessLives)
-        .Field("ttCurrentTime", &MainScript::ttCurrentTime)
-        .Field("ballToThrow", &MainScript::ballToThrow)
-        .Field("prevBallPos", &MainScript::prevBallPos)
-        .Field("endBallPos", &MainScript::endBallPos)
-        .Field("pauseBtnSize", &MainScript::pauseBtnSize)
-        .Field("layerMaskBalls", &MainScript::layerMaskBalls)
-        .Field("ballFireActive", &MainScript::ballFireActive)
-        .Field("ballEnteredUpperDunkTrigger", &MainScript::ballEnteredUpperDunkTrigger)
-        .Field("ballCollidedBasketRing", &MainScript::ballCollidedBasketRing)
-        .Field("ballMissedCheckArray", &MainScript::ballMissedCheckArray)
-        .Field("basketStreak", &MainScript::basketStreak)
-        .Field("scoreMultiplier", &MainScript::scoreMultiplier)
-        .Field("scoreFireMultiplier", &MainScript::scoreFireMultiplier)
-        .Field("basketFireActive", &MainScript::basketFireActive)
-        .Field("basketFireTimer", &MainScript::basketFireTimer)
-        .Field("gmOverPanelDraw", &MainScript::gmOverPanelDraw)
-        .Field("gmOverPanelSinglePlayer", &MainScript::gmOverPanelSinglePlayer)
-        .Field("gmOverPanelVsCPU", &MainScript::gmOverPanelVsCPU)
-        .Field("gmOverPanelPassNPlay", &MainScript::gmOverPanelPassNPlay)
-        .Field("gmOverSinglePlayerTitleText", &MainScript::gmOverSinglePlayerTitleText)
-        .Field("gmOverSinglePlayerScoreText", &MainScript::gmOverSinglePlayerScoreText)
-        .Field("gmOverSinglePlayerScoreBestText", &MainScript::gmOverSinglePlayerScoreBestText)
-        .Field("gmOverSPNewBestScore", &MainScript::gmOverSPNewBestScore)
-        .Field("gmOverButtonsParent", &MainScript::gmOverButtonsParent)
-        .Field("gmOverLoadingRound", &MainScript::gmOverLoadingRound)
-        .Field("gmOverParticlesParent", &MainScript::gmOverParticlesParent)
-        .Field("cameraObjCamera", &MainScript::cameraObjCamera)
-        .Field("cameraFXCamera", &MainScript::cameraFXCamera)
-        .Field("cameraUICamera", &MainScript::cameraUICamera)
-        .Field("cameraBallSelectCamera", &MainScript::cameraBallSelectCamera)
-        .Field("cameraObjTransform", &MainScript::cameraObjTransform)
-        .Field("camParentObjMainMenuTransform", &MainScript::camParentObjMainMenuTransform)
-        .Field("camParentObjInGameTransform", &MainScript::camParentObjInGameTransform)
-        .Field("camLocalPosVel", &MainScript::camLocalPosVel)
-        .Field("camLocalRotVel", &MainScript::camLocalRotVel)
-        .Field("cameraAnimSpeed", &MainScript::cameraAnimSpeed)
-        .Field("CAM_MENU_PARENT_DEFAULT_POS", &MainScript::CAM_MENU_PARENT_DEFAULT_POS)
-        .Field("CAM_MENU_PARENT_DEFAULT_ROT", &MainScript::CAM_MENU_PARENT_DEFAULT_ROT)
-        .Field("calculatedFovForLongDevices", &MainScript::calculatedFovForLongDevices)
-        .Field("targetCameraFOV", &MainScript::targetCameraFOV)
-        .Field("camFovAnimVel", &MainScript::camFovAnimVel)
-        .Field("basketParentTrans", &MainScript::basketParentTrans)
-        .Field("bMoveBasket", &MainScript::bMoveBasket)
-        .Field("moveBasketSpeed", &MainScript::moveBasketSpeed)
-        .Field("moveBasketVel", &MainScript::moveBasketVel)
-        .Field("basketMoveScheduled", &MainScript::basketMoveScheduled)
-        .Field("rotateRingTrans1", &MainScript::rotateRingTrans1)
-        .Field("rotateRingTrans2", &MainScript::rotateRingTrans2)
-        .Field("igMoveBasketToggle", &MainScript::igMoveBasketToggle)
-        .Field("igScorePlaceArray", &MainScript::igScorePlaceArray)
-        .Field("igScoreTitleArray", &MainScript::igScoreTitleArray)
-        .Field("igScoreTextArray", &MainScript::igScoreTextArray)
-        .Field("scorecardObj", &MainScript::scorecardObj)
-        .Field("scorecardParentRectTransform", &MainScript::scorecardParentRectTransform)
-        .Field("scorecardArrowTransform", &MainScript::scorecardArrowTransform)
-        .Field("scorecardTargetPosY", &MainScript::scorecardTargetPosY)
-        .Field("scorecardActive", &MainScript::scorecardActive)
-        .Field("scorecardAnimValue", &MainScript::scorecardAnimValue)
-        .Field("scorecardAnimTarget", &MainScript::scorecardAnimTarget)
-        .Field("scorecardAnimVel", &MainScript::scorecardAnimVel)
-        .Field("termDisplayObj", &MainScript::termDisplayObj)
-        .Field("termsScriptComp", &MainScript::termsScriptComp)
-        .Field("ballsSharedMaterialRenderer", &MainScript::ballsSharedMaterialRenderer)
-        .Field("ballsRigidbodyArray", &MainScript::ballsRigidbodyArray)
-        .Field("ballsTransformArray", &MainScript::ballsTransformArray)
-        .Field("ballFireParticles", &MainScript::ballFireParticles)
-        .Field("ballsTextures", &MainScript::ballsTextures)
-        .Field("levelParentObj", &MainScript::levelParentObj)
-        .Field("basketFireParticle", &MainScript::basketFireParticle)
-        .Field("basketPerfectParticle", &MainScript::basketPerfectParticle)
-        .Field("chainLightsFullParticle", &MainScript::chainLightsFullParticle)
-        .Field("chainLightsOnlyLeftParticle", &MainScript::chainLightsOnlyLeftParticle)
-        .Field("thisAudioSource", &MainScript::thisAudioSource)
-        .Field("musicAudioSource", &MainScript::musicAudioSource)
-        .Field("musicArray", &MainScript::musicArray)
-        .Field("playNextTrack", &MainScript::playNextTrack)
-        .Field("perfectBasketSound", &MainScript::perfectBasketSound)
-        .Field("basketCollideSounds", &MainScript::basketCollideSounds)
-        .Field("basketPassSounds", &MainScript::basketPassSounds)
-        .Field("ballCollideSounds", &MainScript::ballCollideSounds)
-        .Field("gameCompleteSound", &MainScript::gameCompleteSound)
-        .Field("gameCompleteMusic", &MainScript::gameCompleteMusic)
-        .Field("screensObjArray", &MainScript::screensObjArray)
-        .Field("curScreen", &MainScript::curScreen)
-        .Field("prevScreen", &MainScript::prevScreen)
-        .Field("screenToGoAfterMenuAnim", &MainScript::screenToGoAfterMenuAnim)
-        .Field("btnAnimVel", &MainScript::btnAnimVel)
-        .Field("btnAnimTarget", &MainScript::btnAnimTarget)
-        .Field("whatToDoAfterMenuAnim", &MainScript::whatToDoAfterMenuAnim)
-        .Field("gameNameTargetPos", &MainScript::gameNameTargetPos)
-        .Field("gameNameVel", &MainScript::gameNameVel)
-        .Static("bAnimateGui", &MainScript::bAnimateGui)
-        .Static("btnAnimValue", &MainScript::btnAnimValue)
-        .Static("gameNamePos", &MainScript::gameNamePos)
-        .Field("msgBoxMessageText", &MainScript::msgBoxMessageText)
-        .Field("msgBoxBtnObjs", &MainScript::msgBoxBtnObjs)
-        .Field("msgBoxBtnTexts", &MainScript::msgBoxBtnTexts)
-        .Field("msgConfirmCallbacks", &MainScript::msgConfirmCallbacks)
-        .Field("enterNamePlayerBtnTexts", &MainScript::enterNamePlayerBtnTexts)
-        .Field("enterNamePlayerErrObjs", &MainScript::enterNamePlayerErrObjs)
-        .Field("enterNameErrorObj", &MainScript::enterNameErrorObj)
-        .Field("keyboardScrptComp", &MainScript::keyboardScrptComp)
-        .Field("bBallSelectionActive", &MainScript::bBallSelectionActive)
+        // GameContext
+        .Static("screenWidth", &GameContext::screenWidth)
+        .Static("screenHeight", &GameContext::screenHeight)
+        .Field("screenMul", &MainScript::ctx, &GameContext::screenMul)
+        .Field("bIsLongDevice", &MainScript::ctx, &GameContext::bIsLongDevice)
+        .Static("startupCounter", &GameContext::startupCounter)
+        .Static("ywPlayerStaticID", &GameContext::ywPlayerStaticID)
+        .Field("saveData", &MainScript::ctx, &GameContext::saveData)
+        .Field("gameMode", &MainScript::ctx, &GameContext::gameMode)
+        .Field("levelLoadingDone", &MainScript::ctx, &GameContext::levelLoadingDone)
+        .Field("bBallSelectionActive", &MainScript::ctx, &GameContext::bBallSelectionActive)
+        // Stats
+        .Field("timeAlreadySaved", &MainScript::stats, &Stats::timeAlreadySaved)
+        .Field("statsUITitlesArray", &MainScript::stats, &Stats::statsUITitlesArray)
+        .Field("statsUIValuesArray", &MainScript::stats, &Stats::statsUIValuesArray)
+        // GameFlow
+        .Field("playerCount", &MainScript::flow, &GameFlow::playerCount)
+        .Field("currentTurn", &MainScript::flow, &GameFlow::currentTurn)
+        .Field("throwCount", &MainScript::flow, &GameFlow::throwCount)
+        .Field("bGamePaused", &MainScript::flow, &GameFlow::bGamePaused)
+        .Field("bGameComplete", &MainScript::flow, &GameFlow::bGameComplete)
+        .Field("playingFirstRound", &MainScript::flow, &GameFlow::playingFirstRound)
+        .Field("enterNamePlayerBtnTexts", &MainScript::flow, &GameFlow::enterNamePlayerBtnTexts)
+        .Field("enterNamePlayerErrObjs", &MainScript::flow, &GameFlow::enterNamePlayerErrObjs)
+        .Field("enterNameErrorObj", &MainScript::flow, &GameFlow::enterNameErrorObj)
+        .Field("keyboardScrptComp", &MainScript::flow, &GameFlow::keyboardScrptComp)
+        // Scoring
+        .Field("playerScoresArray", &MainScript::scoring, &Scoring::playerScoresArray)
+        .Field("endlessLives", &MainScript::scoring, &Scoring::endlessLives)
+        .Field("ttCurrentTime", &MainScript::scoring, &Scoring::ttCurrentTime)
+        .Field("ballFireActive", &MainScript::scoring, &Scoring::ballFireActive)
+        .Field("ballEnteredUpperDunkTrigger", &MainScript::scoring, &Scoring::ballEnteredUpperDunkTrigger)
+        .Field("ballCollidedBasketRing", &MainScript::scoring, &Scoring::ballCollidedBasketRing)
+        .Field("ballMissedCheckArray", &MainScript::scoring, &Scoring::ballMissedCheckArray)
+        .Field("basketStreak", &MainScript::scoring, &Scoring::basketStreak)
+        .Field("scoreMultiplier", &MainScript::scoring, &Scoring::scoreMultiplier)
+        .Field("scoreFireMultiplier", &MainScript::scoring, &Scoring::scoreFireMultiplier)
+        .Field("basketFireActive", &MainScript::scoring, &Scoring::basketFireActive)
+        .Field("basketFireTimer", &MainScript::scoring, &Scoring::basketFireTimer)
+        // ThrowInput
+        .Field("ballToThrow", &MainScript::throwInput, &ThrowInput::ballToThrow)
+        .Field("prevBallPos", &MainScript::throwInput, &ThrowInput::prevBallPos)
+        .Field("endBallPos", &MainScript::throwInput, &ThrowInput::endBallPos)
+        .Field("pauseBtnSize", &MainScript::throwInput, &ThrowInput::pauseBtnSize)
+        .Field("layerMaskBalls", &MainScript::throwInput, &ThrowInput::layerMaskBalls)
+        // GameComplete
+        .Field("gmOverPanelDraw", &MainScript::results, &GameComplete::gmOverPanelDraw)
+        .Field("gmOverPanelSinglePlayer", &MainScript::results, &GameComplete::gmOverPanelSinglePlayer)
+        .Field("gmOverPanelVsCPU", &MainScript::results, &GameComplete::gmOverPanelVsCPU)
+        .Field("gmOverPanelPassNPlay", &MainScript::results, &GameComplete::gmOverPanelPassNPlay)
+        .Field("gmOverSinglePlayerTitleText", &MainScript::results, &GameComplete::gmOverSinglePlayerTitleText)
+        .Field("gmOverSinglePlayerScoreText", &MainScript::results, &GameComplete::gmOverSinglePlayerScoreText)
+        .Field("gmOverSinglePlayerScoreBestText", &MainScript::results, &GameComplete::gmOverSinglePlayerScoreBestText)
+        .Field("gmOverSPNewBestScore", &MainScript::results, &GameComplete::gmOverSPNewBestScore)
+        .Field("gmOverButtonsParent", &MainScript::results, &GameComplete::gmOverButtonsParent)
+        .Field("gmOverLoadingRound", &MainScript::results, &GameComplete::gmOverLoadingRound)
+        .Field("gmOverParticlesParent", &MainScript::results, &GameComplete::gmOverParticlesParent)
+        // CameraRig
+        .Field("cameraObjCamera", &MainScript::camera, &CameraRig::cameraObjCamera)
+        .Field("cameraFXCamera", &MainScript::camera, &CameraRig::cameraFXCamera)
+        .Field("cameraUICamera", &MainScript::camera, &CameraRig::cameraUICamera)
+        .Field("cameraBallSelectCamera", &MainScript::camera, &CameraRig::cameraBallSelectCamera)
+        .Field("cameraObjTransform", &MainScript::camera, &CameraRig::cameraObjTransform)
+        .Field("camParentObjMainMenuTransform", &MainScript::camera, &CameraRig::camParentObjMainMenuTransform)
+        .Field("camParentObjInGameTransform", &MainScript::camera, &CameraRig::camParentObjInGameTransform)
+        .Field("camLocalPosVel", &MainScript::camera, &CameraRig::camLocalPosVel)
+        .Field("camLocalRotVel", &MainScript::camera, &CameraRig::camLocalRotVel)
+        .Field("cameraAnimSpeed", &MainScript::camera, &CameraRig::cameraAnimSpeed)
+        .Field("CAM_MENU_PARENT_DEFAULT_POS", &MainScript::camera, &CameraRig::CAM_MENU_PARENT_DEFAULT_POS)
+        .Field("CAM_MENU_PARENT_DEFAULT_ROT", &MainScript::camera, &CameraRig::CAM_MENU_PARENT_DEFAULT_ROT)
+        .Field("calculatedFovForLongDevices", &MainScript::camera, &CameraRig::calculatedFovForLongDevices)
+        .Field("targetCameraFOV", &MainScript::camera, &CameraRig::targetCameraFOV)
+        .Field("camFovAnimVel", &MainScript::camera, &CameraRig::camFovAnimVel)
+        .Field("basketParentTrans", &MainScript::camera, &CameraRig::basketParentTrans)
+        .Field("bMoveBasket", &MainScript::camera, &CameraRig::bMoveBasket)
+        .Field("moveBasketSpeed", &MainScript::camera, &CameraRig::moveBasketSpeed)
+        .Field("moveBasketVel", &MainScript::camera, &CameraRig::moveBasketVel)
+        .Field("basketMoveScheduled", &MainScript::camera, &CameraRig::basketMoveScheduled)
+        .Field("rotateRingTrans1", &MainScript::camera, &CameraRig::rotateRingTrans1)
+        .Field("rotateRingTrans2", &MainScript::camera, &CameraRig::rotateRingTrans2)
+        .Field("igMoveBasketToggle", &MainScript::camera, &CameraRig::igMoveBasketToggle)
+        // Scorecard
+        .Field("igScorePlaceArray", &MainScript::scorecard, &Scorecard::igScorePlaceArray)
+        .Field("igScoreTitleArray", &MainScript::scorecard, &Scorecard::igScoreTitleArray)
+        .Field("igScoreTextArray", &MainScript::scorecard, &Scorecard::igScoreTextArray)
+        .Field("scorecardObj", &MainScript::scorecard, &Scorecard::scorecardObj)
+        .Field("scorecardParentRectTransform", &MainScript::scorecard, &Scorecard::scorecardParentRectTransform)
+        .Field("scorecardArrowTransform", &MainScript::scorecard, &Scorecard::scorecardArrowTransform)
+        .Field("scorecardTargetPosY", &MainScript::scorecard, &Scorecard::scorecardTargetPosY)
+        .Field("scorecardActive", &MainScript::scorecard, &Scorecard::scorecardActive)
+        .Field("scorecardAnimValue", &MainScript::scorecard, &Scorecard::scorecardAnimValue)
+        .Field("scorecardAnimTarget", &MainScript::scorecard, &Scorecard::scorecardAnimTarget)
+        .Field("scorecardAnimVel", &MainScript::scorecard, &Scorecard::scorecardAnimVel)
+        .Field("termDisplayObj", &MainScript::scorecard, &Scorecard::termDisplayObj)
+        .Field("termsScriptComp", &MainScript::scorecard, &Scorecard::termsScriptComp)
+        // Court
+        .Field("ballsSharedMaterialRenderer", &MainScript::court, &Court::ballsSharedMaterialRenderer)
+        .Field("ballsRigidbodyArray", &MainScript::court, &Court::ballsRigidbodyArray)
+        .Field("ballsTransformArray", &MainScript::court, &Court::ballsTransformArray)
+        .Field("ballFireParticles", &MainScript::court, &Court::ballFireParticles)
+        .Field("ballsTextures", &MainScript::court, &Court::ballsTextures)
+        .Field("levelParentObj", &MainScript::court, &Court::levelParentObj)
+        .Field("basketFireParticle", &MainScript::court, &Court::basketFireParticle)
+        .Field("basketPerfectParticle", &MainScript::court, &Court::basketPerfectParticle)
+        .Field("chainLightsFullParticle", &MainScript::court, &Court::chainLightsFullParticle)
+        .Field("chainLightsOnlyLeftParticle", &MainScript::court, &Court::chainLightsOnlyLeftParticle)
+        // GameAudio
+        .Field("thisAudioSource", &MainScript::audio, &GameAudio::thisAudioSource)
+        .Field("musicAudioSource", &MainScript::audio, &GameAudio::musicAudioSource)
+        .Field("musicArray", &MainScript::audio, &GameAudio::musicArray)
+        .Field("playNextTrack", &MainScript::audio, &GameAudio::playNextTrack)
+        .Field("perfectBasketSound", &MainScript::audio, &GameAudio::perfectBasketSound)
+        .Field("basketCollideSounds", &MainScript::audio, &GameAudio::basketCollideSounds)
+        .Field("basketPassSounds", &MainScript::audio, &GameAudio::basketPassSounds)
+        .Field("ballCollideSounds", &MainScript::audio, &GameAudio::ballCollideSounds)
+        .Field("gameCompleteSound", &MainScript::audio, &GameAudio::gameCompleteSound)
+        .Field("gameCompleteMusic", &MainScript::audio, &GameAudio::gameCompleteMusic)
+        // ScreenSystem
+        .Field("screensObjArray", &MainScript::screens, &ScreenSystem::screensObjArray)
+        .Field("curScreen", &MainScript::screens, &ScreenSystem::curScreen)
+        .Field("prevScreen", &MainScript::screens, &ScreenSystem::prevScreen)
+        .Field("screenToGoAfterMenuAnim", &MainScript::screens, &ScreenSystem::screenToGoAfterMenuAnim)
+        .Field("btnAnimVel", &MainScript::screens, &ScreenSystem::btnAnimVel)
+        .Field("btnAnimTarget", &MainScript::screens, &ScreenSystem::btnAnimTarget)
+        .Field("whatToDoAfterMenuAnim", &MainScript::screens, &ScreenSystem::whatToDoAfterMenuAnim)
+        .Field("gameNameTargetPos", &MainScript::screens, &ScreenSystem::gameNameTargetPos)
+        .Field("gameNameVel", &MainScript::screens, &ScreenSystem::gameNameVel)
+        .Static("bAnimateGui", &ScreenSystem::bAnimateGui)
+        .Static("btnAnimValue", &ScreenSystem::btnAnimValue)
+        .Static("gameNamePos", &ScreenSystem::gameNamePos)
+        // BackButton
+        .Field("msgBoxMessageText", &MainScript::back, &BackButton::msgBoxMessageText)
+        .Field("msgBoxBtnObjs", &MainScript::back, &BackButton::msgBoxBtnObjs)
+        .Field("msgBoxBtnTexts", &MainScript::back, &BackButton::msgBoxBtnTexts)
+        .Field("msgConfirmCallbacks", &MainScript::back, &BackButton::msgConfirmCallbacks)
+        // MainScript
         .Field("ballSelectionParentObj", &MainScript::ballSelectionParentObj)
         .Field("ballSelectionObj", &MainScript::ballSelectionObj)
         .Field("ballSelectedObj", &MainScript::ballSelectedObj)
@@ -293,34 +269,38 @@ void MainScript::Reflect() {
         .Field("ballsLockedObj", &MainScript::ballsLockedObj)
         .Field("ballsSelHelpHandObj", &MainScript::ballsSelHelpHandObj)
         .Field("ballSelRawImgRectTrans", &MainScript::ballSelRawImgRectTrans)
-        .Field("lusCurXp", &MainScript::lusCurXp)
-        .Field("lusProgSpeed", &MainScript::lusProgSpeed)
-        .Field("multiplierMainMenuText", &MainScript::multiplierMainMenuText)
-        .Field("levelMainMenuText", &MainScript::levelMainMenuText)
-        .Field("levelUpMainMenuImageComp", &MainScript::levelUpMainMenuImageComp)
-        .Field("levelGameOverText", &MainScript::levelGameOverText)
-        .Field("levelGameOverParticle", &MainScript::levelGameOverParticle)
-        .Field("levelUpGameOverImageComp", &MainScript::levelUpGameOverImageComp)
-        .Field("levelUpProgParticleParentTrans", &MainScript::levelUpProgParticleParentTrans)
-        .Field("levelUpProgParticleSystem", &MainScript::levelUpProgParticleSystem)
-        .Field("levelUpProgParticleGroupWidth", &MainScript::levelUpProgParticleGroupWidth)
-        .Field("gmOverXPTextTrans", &MainScript::gmOverXPTextTrans)
-        .Field("gmOverXPTextCanvasGrp", &MainScript::gmOverXPTextCanvasGrp)
-        .Field("gmOverXPTextText", &MainScript::gmOverXPTextText)
-        .Field("statsUITitlesArray", &MainScript::statsUITitlesArray)
-        .Field("statsUIValuesArray", &MainScript::statsUIValuesArray)
-        .Field("ywHighScoresComp", &MainScript::ywHighScoresComp)
-        .Field("leaderboardBtnBadge", &MainScript::leaderboardBtnBadge)
-        .Field("firstLoadingParentObj", &MainScript::firstLoadingParentObj)
-        .Field("firstLoadingLoadingGroup", &MainScript::firstLoadingLoadingGroup)
-        .Field("firstLoadingConsentGroup", &MainScript::firstLoadingConsentGroup)
-        .Field("levelLoadingDone", &MainScript::levelLoadingDone)
-        .Field("isGDPRApplicable", &MainScript::isGDPRApplicable)
-        .Field("alreadyAskedToRate", &MainScript::alreadyAskedToRate)
-        .Field("consoleTapCount", &MainScript::consoleTapCount)
-        .Field("consoleInputCmdField", &MainScript::consoleInputCmdField)
-        .Field("consoleDebugDataField", &MainScript::consoleDebugDataField)
-        .Field("consoleOutputStr", &MainScript::consoleOutputStr)
+        // Levels
+        .Field("lusCurXp", &MainScript::levels, &Levels::lusCurXp)
+        .Field("lusProgSpeed", &MainScript::levels, &Levels::lusProgSpeed)
+        .Field("multiplierMainMenuText", &MainScript::levels, &Levels::multiplierMainMenuText)
+        .Field("levelMainMenuText", &MainScript::levels, &Levels::levelMainMenuText)
+        .Field("levelUpMainMenuImageComp", &MainScript::levels, &Levels::levelUpMainMenuImageComp)
+        .Field("levelGameOverText", &MainScript::levels, &Levels::levelGameOverText)
+        .Field("levelGameOverParticle", &MainScript::levels, &Levels::levelGameOverParticle)
+        .Field("levelUpGameOverImageComp", &MainScript::levels, &Levels::levelUpGameOverImageComp)
+        .Field("levelUpProgParticleParentTrans", &MainScript::levels, &Levels::levelUpProgParticleParentTrans)
+        .Field("levelUpProgParticleSystem", &MainScript::levels, &Levels::levelUpProgParticleSystem)
+        .Field("levelUpProgParticleGroupWidth", &MainScript::levels, &Levels::levelUpProgParticleGroupWidth)
+        .Field("gmOverXPTextTrans", &MainScript::levels, &Levels::gmOverXPTextTrans)
+        .Field("gmOverXPTextCanvasGrp", &MainScript::levels, &Levels::gmOverXPTextCanvasGrp)
+        .Field("gmOverXPTextText", &MainScript::levels, &Levels::gmOverXPTextText)
+        // Leaderboard
+        .Field("ywHighScoresComp", &MainScript::leaderboard, &Leaderboard::ywHighScoresComp)
+        .Field("leaderboardBtnBadge", &MainScript::leaderboard, &Leaderboard::leaderboardBtnBadge)
+        // MainScript
+        .Field("startupComplete", &MainScript::startupComplete)
+        // FirstLaunch
+        .Field("firstLoadingParentObj", &MainScript::firstLaunch, &FirstLaunch::firstLoadingParentObj)
+        .Field("firstLoadingLoadingGroup", &MainScript::firstLaunch, &FirstLaunch::firstLoadingLoadingGroup)
+        .Field("firstLoadingConsentGroup", &MainScript::firstLaunch, &FirstLaunch::firstLoadingConsentGroup)
+        .Field("isGDPRApplicable", &MainScript::firstLaunch, &FirstLaunch::isGDPRApplicable)
+        // Rating
+        .Field("alreadyAskedToRate", &MainScript::rating, &Rating::alreadyAskedToRate)
+        // Console
+        .Field("consoleTapCount", &MainScript::console, &Console::consoleTapCount)
+        .Field("consoleInputCmdField", &MainScript::console, &Console::consoleInputCmdField)
+        .Field("consoleDebugDataField", &MainScript::console, &Console::consoleDebugDataField)
+        .Field("consoleOutputStr", &MainScript::console, &Console::consoleOutputStr)
         // Methods that scheduled calls name.
         .Method("EnableBallsInvoke", &MainScript::EnableBallsInvoke)
         .Method("TTTimerInvoke", &MainScript::TTTimerInvoke)

@@ -6,14 +6,14 @@
 #include <cmath>
 #include <string>
 
-#include "src/game/main_script.h"
+#include "src/game/game_constants.h"
 
 namespace game {
 
 float PlayRules::ThrowStrength(float distance, float deltaTime) {
-    float force = deltaTime > 0 ? distance / deltaTime * 1.5f : MainScript::FORCE_MAX;
-    if (force < MainScript::FORCE_MIN) force = MainScript::FORCE_MIN;
-    if (force > MainScript::FORCE_MID_GATE) force = MainScript::FORCE_MAX;
+    float force = deltaTime > 0 ? distance / deltaTime * 1.5f : GameConstants::FORCE_MAX;
+    if (force < GameConstants::FORCE_MIN) force = GameConstants::FORCE_MIN;
+    if (force > GameConstants::FORCE_MID_GATE) force = GameConstants::FORCE_MAX;
     return force;
 }
 
@@ -65,7 +65,7 @@ int PlayRules::XpProgressSpeed(int score) {
 }
 
 int PlayRules::NextXpToLevelUp(int xpToLevelUp) {
-    return static_cast<int>(std::floor(static_cast<float>(xpToLevelUp) * MainScript::LEVEL_UP_INCREASE));
+    return static_cast<int>(std::floor(static_cast<float>(xpToLevelUp) * GameConstants::LEVEL_UP_INCREASE));
 }
 
 int PlayRules::BallIndexFromName(const std::string& name) {
@@ -73,7 +73,7 @@ int PlayRules::BallIndexFromName(const std::string& name) {
     const char* end = name.data() + name.size();
     auto [ptr, ec] = std::from_chars(name.data(), end, value);
     if (ec != std::errc() || ptr != end || name.empty()) return -1;
-    return value >= 0 && value < MainScript::TOTAL_INGAME_BALLS ? value : -1;
+    return value >= 0 && value < GameConstants::TOTAL_INGAME_BALLS ? value : -1;
 }
 
 }  // namespace game

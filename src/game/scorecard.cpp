@@ -1,7 +1,7 @@
-// MainScript: the in-game display (four labelled places) and the scorecard
-// panel that slides open from its arrow button and closes on a tap in the
-// lower 60 % of the screen once fully open.
-// Depends on: engine/input, engine/math (SmoothDamp), engine/ui (Text, RectTransform).
+// Scorecard: the in-game display, the sliding scorecard and the term display.
+// Depends on: engine/input, engine/math (SmoothDamp), engine/ui (Text, RectTransform), ui/TermScript.
+#include "src/game/scorecard.h"
+
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
@@ -9,7 +9,10 @@
 #include "engine/math/smooth_damp.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "src/game/main_script.h"
+#include "src/game/game_constants.h"
+#include "src/game/game_enums.h"
+#include "src/game/scene_lookup.h"
+#include "src/ui/components/term_script.h"
 
 namespace game {
 
@@ -24,8 +27,68 @@ void Set(engine::Text* t, const std::string& s) {
 
 }  // namespace
 
-void MainScript::SetInGameDisplayForMode() {
-    const std::string multiplier = "x" + std::to_string(scoreMultiplier + scoreFireMultiplier);
+void Scorecard::Init() {
+    const std::string root = "Canvas/AllParent/";
+    off = !RunStartStep("Scorecard", [&] {
+        scorecardObj = ObjectAt(root + "InGame/ScorecardParent/Scorecard");
+        scorecardObj->SetActive(false);
+        scorecardParentRectTransform = RectAt(root + "InGame/ScorecardParent");
+        {
+            engine::Vector2 p = scorecardParentRectTransform->anchoredPosition();
+            scorecardTargetPosY = p.y;
+            p.y = p.y - p.y * scorecardAnimValue;
+            scorecardParentRectTransform->SetAnchoredPosition(p);
+        }
+        scorecardArrowTransform = ObjectAt(root + "InGame/ScorecardParent/Arrow")->transform();
+
+        for (int i = 0; i < GameConstants::IG_SCORE_PLACES_COUNT; ++i) {
+            const std::string place = "CanvasScore/Group/Place" + std::to_string(i);
+            igScorePlaceArray[i] = ObjectAt(place);
+            igScoreTitleArray[i] = ComponentAt<engine::Text>(place + "/Title");
+            igScoreTextArray[i] = ComponentAt<engine::Text>(place + "/Text");
+            igScoreTextArray[i]->SetText("--");
+        }
+        igScoreTitleArray[0]->SetText("HIGHEST");
+        igScoreTitleArray[1]->SetText("TIME");
+        igScoreTitleArray[2]->SetText("SCORE");
+        igScoreTitleArray[3]->SetText("");
+    });
+}
+
+void Scorecard::InitTermDisplay() {
+    const std::string path = "Canvas/AllParent/InGame/TermDisplayParent/TermDisplay";
+    if (!RunStartStep("Scorecard", [&] {
+            termDisplayObj = ObjectAt(path);
+            termsScriptComp = engine::Require(termDisplayObj->GetComponent<TermScript>(), "TermScript on " + path);
+            termDisplayObj->SetActive(false);
+        })) {
+        off = true;
+    }
+}
+
+void Scorecard::SetValue(int place, const std::string& text) {
+    if (place >= 0 && place < GameConstants::IG_SCORE_PLACES_COUNT) Set(igScoreTextArray[static_cast<size_t>(place)], text);
+}
+
+void Scorecard::SetTitle(int place, const std::string& text) {
+    if (place >= 0 && place < GameConstants::IG_SCORE_PLACES_COUNT) Set(igScoreTitleArray[static_cast<size_t>(place)], text);
+}
+
+void Scorecard::ClearValues() {
+    for (engine::Text* t : igScoreTextArray) Set(t, "");
+}
+
+void Scorecard::ShowTerm(const std::string& text) {
+    if (termsScriptComp) termsScriptComp->showTerm(text);
+}
+
+void Scorecard::HideTermDisplay() {
+    if (termDisplayObj) termDisplayObj->SetActive(false);
+}
+
+void Scorecard::SetInGameDisplayForMode(int multiplierValue) {
+    const GAME_MODE gameMode = ctx->gameMode;
+    const std::string multiplier = "x" + std::to_string(multiplierValue);
     switch (gameMode) {
         case GAME_MODE::TIME_TRIAL:
         case GAME_MODE::ENDLESS: {
@@ -36,7 +99,8 @@ void MainScript::SetInGameDisplayForMode() {
             Place(igScorePlaceArray[1], true);
             Set(igScoreTitleArray[1], timed ? "TIME" : "LIVES");
             Set(igScoreTextArray[1],
-                timed ? std::to_string(TIME_TRIAL_TOTAL_TIME) + "s" : std::to_string(ENDLESS_LIVES));
+                timed ? std::to_string(GameConstants::TIME_TRIAL_TOTAL_TIME) + "s"
+                  : std::to_string(GameConstants::ENDLESS_LIVES));
             break;
         }
         case GAME_MODE::PRACTICE:
@@ -52,17 +116,17 @@ void MainScript::SetInGameDisplayForMode() {
     Set(igScoreTitleArray[3], "");
 }
 
-void MainScript::ShowScorecard() {
+void Scorecard::ShowScorecard() {
     if (scorecardObj) scorecardObj->SetActive(true);
     scorecardAnimTarget = 0;
     scorecardActive = true;
 }
 
-void MainScript::HideScorecard() {
+void Scorecard::HideScorecard() {
     scorecardAnimTarget = 1;
 }
 
-void MainScript::OnClickScorecardArrow() {
+void Scorecard::OnClickScorecardArrow() {
     if (!scorecardActive) ShowScorecard();
 }
 
@@ -83,7 +147,7 @@ void PlaceScorecard(engine::RectTransform* frame, engine::Transform* arrow, floa
 
 }  // namespace
 
-void MainScript::ScorecardStep() {
+void Scorecard::ScorecardStep(bool gameComplete) {
     scorecardAnimValue = engine::SmoothDamp(scorecardAnimValue, scorecardAnimTarget, scorecardAnimVel, 0.2f,
                                             engine::kUnlimitedSpeed, engine::Time::deltaTime);
     const float v = scorecardAnimValue;
@@ -92,13 +156,13 @@ void MainScript::ScorecardStep() {
         scorecardActive = false;
         if (scorecardObj) scorecardObj->SetActive(false);
     }
-    if (engine::Input::touchBegan() && v < 0.02f && !bGameComplete &&
-        engine::Input::touchPosition().y < screenHeight * 0.6f) {
+    if (engine::Input::touchBegan() && v < 0.02f && !gameComplete &&
+        engine::Input::touchPosition().y < GameContext::screenHeight * 0.6f) {
         HideScorecard();
     }
 }
 
-void MainScript::ResetScorecard() {
+void Scorecard::ResetScorecard() {
     scorecardActive = false;
     if (scorecardObj) scorecardObj->SetActive(false);
     scorecardAnimValue = 1;

@@ -1,157 +1,209 @@
-// MainScript: scoring. The basket's trigger volumes report each ball's
-// passage; a ball that enters the lower volume after the upper one has
-// scored, without a ring touch it is a perfect dunk and the ball catches
-// fire; a burning ball's next basket scores triple and sets the basket on
-// fire for ten seconds, raising every basket's multiplier by one meanwhile.
-// The ground volume closes a throw: a ball still marked as thrown is a miss.
-// Depends on: engine/core, engine/ui (Text), engine/render (ParticleSystem), game/PlayRules, ui/TermScript.
-#include "engine/core/random.h"
-#include "engine/render/particle_system.h"
-#include "engine/ui/text.h"
-#include "src/game/main_script.h"
+// Scoring: the rules of a basket, a miss, the fire and the clock, and how
+// each outcome shows: the display's places, the effects, the sounds, the
+// terms, the restarted timers and the end of an endless game.
+// Depends on: game/PlayRules, game/GameFlow, game/Scorecard, game/Court,
+// game/CameraRig, game/GameAudio.
+#include "src/game/scoring.h"
+
+#include <string>
+
+#include "src/game/camera_rig.h"
+#include "src/game/court.h"
+#include "src/game/game_audio.h"
+#include "src/game/game_flow.h"
 #include "src/game/play_rules.h"
-#include "src/ui/components/term_script.h"
+#include "src/game/scorecard.h"
 
 namespace game {
 
-namespace {
-
-void Play(engine::ParticleSystem* p) {
-    if (p) p->Play();
-}
-void Stop(engine::ParticleSystem* p) {
-    if (p) p->Stop();
-}
-void Show(engine::Text* t, const std::string& s) {
-    if (t) t->SetText(s);
-}
-
-}  // namespace
-
-void MainScript::DunkTriggerOnEnter(int ballNum, DUNK_TRIGGER triggerNum) {
-    if (bGameComplete) return;
-    if (ballNum < 0 || ballNum >= TOTAL_INGAME_BALLS) {
-        DebugLog("trigger entry of ball slot " + std::to_string(ballNum) + " ignored", "error");
-        return;
-    }
-    const auto b = static_cast<size_t>(ballNum);
-    switch (triggerNum) {
+Scoring::Outcome Scoring::Score(int ball, DUNK_TRIGGER trigger, GAME_MODE mode) {
+    Outcome o;
+    const auto b = static_cast<size_t>(ball);
+    switch (trigger) {
         case DUNK_TRIGGER::UPPER:
             ballEnteredUpperDunkTrigger[b] = 1;
-            return;
+            return o;
         case DUNK_TRIGGER::GROUND:
             ballEnteredUpperDunkTrigger[b] = 0;
             ballCollidedBasketRing[b] = 0;
-            if (gameMode == GAME_MODE::PRACTICE) return;
+            if (mode == GAME_MODE::PRACTICE) return o;
+            o.landed = true;
             if (ballMissedCheckArray[b] == 1) {
+                o.missed = true;
                 ballFireActive[b] = 0;
-                Stop(ballFireParticles[b]);
-                if (gameMode == GAME_MODE::ENDLESS) {
+                if (mode == GAME_MODE::ENDLESS) {
                     endlessLives -= 1;
-                    Show(igScoreTextArray[1], std::to_string(endlessLives));
-                    if (endlessLives <= 0) {
-                        bGameComplete = true;
-                        GameCompleteEvent();
-                    }
+                    o.lifeLost = true;
+                    o.livesOut = endlessLives <= 0;
                 }
                 ballMissedCheckArray[b] = 0;
-                saveData.totalMissed += 1;
                 basketStreak = 0;
             }
-            if (basketMoveScheduled) {
-                StartStopMoveBasket(!bMoveBasket);
-                basketMoveScheduled = false;
-            }
-            return;
+            return o;
         case DUNK_TRIGGER::LOWER:
             break;
     }
-    if (ballEnteredUpperDunkTrigger[b] != 1) return;
-    const auto basketPass = [this] {
-        if (!basketPassSounds.empty()) {
-            PlaySoundFX(basketPassSounds[static_cast<size_t>(
-                            engine::Random::Range(0, static_cast<int>(basketPassSounds.size())))],
-                        1.0f);
-        }
-    };
-
-    if (gameMode == GAME_MODE::PRACTICE) {
+    if (ballEnteredUpperDunkTrigger[b] != 1) return o;
+    o.counted = true;
+    if (mode == GAME_MODE::PRACTICE) {
         playerScoresArray[0] += 1;
-        Show(igScoreTextArray[2], std::to_string(playerScoresArray[0]));
-        basketPass();
-        if (ballCollidedBasketRing[b] == 1) return;
+        if (ballCollidedBasketRing[b] == 1) return o;
+        o.perfect = true;
         playerScoresArray[1] += 1;
-        Show(igScoreTextArray[0], std::to_string(playerScoresArray[1]));
-        Play(basketPerfectParticle);
-        PlaySoundFX(perfectBasketSound, 1.0f);
-        Show(igScoreTextArray[3], "PERFECT DUNK");
-        CancelInvoke("HidePracticePerfectDunkInvoke");
-        Invoke("HidePracticePerfectDunkInvoke", 1.1f);
-        return;
+        return o;
     }
-
     const bool ballWasOnFire = ballFireActive[b] == 1;
     playerScoresArray[0] += PlayRules::DunkPoints(ballWasOnFire, scoreMultiplier, scoreFireMultiplier);
-    Show(igScoreTextArray[2], std::to_string(playerScoresArray[0]));
-    basketPass();
-
     basketStreak += 1;
-    if (gameMode == GAME_MODE::ENDLESS && basketStreak % 15 == 0) {
+    if (mode == GAME_MODE::ENDLESS && basketStreak % 15 == 0) {
         endlessLives += 1;
-        Show(igScoreTextArray[1], std::to_string(endlessLives));
-        if (termsScriptComp) termsScriptComp->showTerm("Life +1");
+        o.lifeGained = true;
     }
-    saveData.totalDunks += 1;
-
     if (ballWasOnFire) {
-        Play(basketFireParticle);
-        basketFireTimer = BASKET_FIRE_TIMER;
+        o.basketCaughtFire = true;
+        basketFireTimer = GameConstants::BASKET_FIRE_TIMER;
         basketFireActive = true;
-        CancelInvoke("StopBasketFireInvoke");
-        InvokeRepeating("StopBasketFireInvoke", 1.0f, 1.0f);
-        Show(igScoreTitleArray[3], "FIRE TIMER");
-        Show(igScoreTextArray[3], std::to_string(basketFireTimer) + "s");
         ballFireActive[b] = 0;
-        Stop(ballFireParticles[b]);
         scoreFireMultiplier += 1;
-        Show(igScoreTextArray[0], "x" + std::to_string(scoreMultiplier + scoreFireMultiplier));
     }
-
     if (ballCollidedBasketRing[b] == 0) {
-        saveData.perfectDunks += 1;
+        o.perfect = true;
         ballFireActive[b] = 1;
-        Play(ballFireParticles[b]);
-        Play(basketPerfectParticle);
-        PlaySoundFX(perfectBasketSound, 1.0f);
-        if (gameMode == GAME_MODE::TIME_TRIAL) {
-            const int bonus = PlayRules::TimeBonus(basketFireActive);
-            if (termsScriptComp) termsScriptComp->showTerm("+" + std::to_string(bonus) + " sec");
-            CancelInvoke("TTTimerInvoke");
-            InvokeRepeating("TTTimerInvoke", 1.0f, 1.0f);
-            ttCurrentTime += bonus;
-            Show(igScoreTextArray[1], std::to_string(ttCurrentTime) + "s");
+        if (mode == GAME_MODE::TIME_TRIAL) {
+            o.bonusSeconds = PlayRules::TimeBonus(basketFireActive);
+            ttCurrentTime += o.bonusSeconds;
         }
     }
     ballMissedCheckArray[b] = 0;
+    return o;
 }
 
-void MainScript::StopBasketFireInvoke() {
-    if (bGamePaused || bBallSelectionActive) return;
+bool Scoring::FireTick() {
     basketFireTimer -= 1;
-    Show(igScoreTextArray[3], std::to_string(basketFireTimer) + "s");
-    if (basketFireTimer <= 0) {
-        Stop(basketFireParticle);
-        basketFireActive = false;
-        Show(igScoreTitleArray[3], "");
-        Show(igScoreTextArray[3], "");
-        scoreFireMultiplier = 0;
-        Show(igScoreTextArray[0], "x" + std::to_string(scoreMultiplier));
-        CancelInvoke("StopBasketFireInvoke");
+    if (basketFireTimer > 0) return false;
+    basketFireActive = false;
+    scoreFireMultiplier = 0;
+    return true;
+}
+
+bool Scoring::ClockTick() {
+    ttCurrentTime -= 1;
+    return ttCurrentTime <= 0;
+}
+
+void Scoring::ResetForNewGame(int levelMultiplier, GAME_MODE mode) {
+    basketFireActive = false;
+    basketStreak = 0;
+    playerScoresArray = {};
+    scoreMultiplier = levelMultiplier;
+    scoreFireMultiplier = 0;
+    ballFireActive = {};
+    ballEnteredUpperDunkTrigger = {};
+    ballCollidedBasketRing = {};
+    ballMissedCheckArray = {};
+    if (mode == GAME_MODE::ENDLESS) endlessLives = GameConstants::ENDLESS_LIVES;
+    if (mode == GAME_MODE::TIME_TRIAL) ttCurrentTime = GameConstants::TIME_TRIAL_TOTAL_TIME;
+}
+
+void Scoring::BasketRingOnCollision(int ballNum) {
+    if (ballNum < 0 || ballNum >= GameConstants::TOTAL_INGAME_BALLS) return;
+    ballCollidedBasketRing[static_cast<size_t>(ballNum)] = 1;
+}
+
+void Scoring::MarkThrown(int ball) {
+    if (ball < 0 || ball >= GameConstants::TOTAL_INGAME_BALLS) return;
+    ballMissedCheckArray[static_cast<size_t>(ball)] = 1;
+}
+
+void Scoring::Wire(GameContext& context, GameAudio& a, Court& c, Scorecard& d, CameraRig& cam, GameFlow& f) {
+    ctx = &context;
+    audio = &a;
+    court = &c;
+    display = &d;
+    camera = &cam;
+    flow = &f;
+}
+
+void Scoring::DunkTriggerOnEnter(int ballNum, DUNK_TRIGGER triggerNum) {
+    if (flow->bGameComplete) return;
+    if (ballNum < 0 || ballNum >= GameConstants::TOTAL_INGAME_BALLS) {
+        DebugLog("trigger entry of ball slot " + std::to_string(ballNum) + " ignored", "error");
+        return;
+    }
+    const GAME_MODE mode = ctx->gameMode;
+    const Outcome o = Score(ballNum, triggerNum, mode);
+    SaveSystem& saveData = ctx->saveData;
+
+    if (o.landed) {
+        if (o.missed) {
+            court->SetBallFire(ballNum, false);
+            if (o.lifeLost) display->SetValue(1, std::to_string(endlessLives));
+            if (o.livesOut) flow->EndGame();
+            saveData.totalMissed += 1;
+        }
+        camera->OnBallLanded();
+        return;
+    }
+    if (!o.counted) return;
+
+    if (mode == GAME_MODE::PRACTICE) {
+        display->SetValue(2, std::to_string(playerScoresArray[0]));
+        audio->PlayAnyOf(audio->basketPassSounds, 1.0f);
+        if (!o.perfect) return;
+        display->SetValue(0, std::to_string(playerScoresArray[1]));
+        court->PlayBasketPerfect();
+        audio->PlaySoundFX(audio->perfectBasketSound, 1.0f);
+        display->SetValue(3, "PERFECT DUNK");
+        ctx->CancelInvoke("HidePracticePerfectDunkInvoke");
+        ctx->Invoke("HidePracticePerfectDunkInvoke", 1.1f);
+        return;
+    }
+
+    display->SetValue(2, std::to_string(playerScoresArray[0]));
+    audio->PlayAnyOf(audio->basketPassSounds, 1.0f);
+    if (o.lifeGained) {
+        display->SetValue(1, std::to_string(endlessLives));
+        display->ShowTerm("Life +1");
+    }
+    saveData.totalDunks += 1;
+
+    if (o.basketCaughtFire) {
+        court->PlayBasketFire(true);
+        ctx->CancelInvoke("StopBasketFireInvoke");
+        ctx->InvokeRepeating("StopBasketFireInvoke", 1.0f, 1.0f);
+        display->SetTitle(3, "FIRE TIMER");
+        display->SetValue(3, std::to_string(basketFireTimer) + "s");
+        court->SetBallFire(ballNum, false);
+        display->SetValue(0, "x" + std::to_string(scoreMultiplier + scoreFireMultiplier));
+    }
+
+    if (o.perfect) {
+        saveData.perfectDunks += 1;
+        court->SetBallFire(ballNum, true);
+        court->PlayBasketPerfect();
+        audio->PlaySoundFX(audio->perfectBasketSound, 1.0f);
+        if (mode == GAME_MODE::TIME_TRIAL) {
+            display->ShowTerm("+" + std::to_string(o.bonusSeconds) + " sec");
+            ctx->CancelInvoke("TTTimerInvoke");
+            ctx->InvokeRepeating("TTTimerInvoke", 1.0f, 1.0f);
+            display->SetValue(1, std::to_string(ttCurrentTime) + "s");
+        }
     }
 }
 
-void MainScript::HidePracticePerfectDunkInvoke() {
-    Show(igScoreTextArray[3], "");
+void Scoring::StopBasketFireInvoke() {
+    if (flow->bGamePaused || ctx->bBallSelectionActive) return;
+    const bool out = FireTick();
+    display->SetValue(3, std::to_string(basketFireTimer) + "s");
+    if (out) {
+        court->PlayBasketFire(false);
+        display->SetTitle(3, "");
+        display->SetValue(3, "");
+        display->SetValue(0, "x" + std::to_string(scoreMultiplier));
+        ctx->CancelInvoke("StopBasketFireInvoke");
+    }
 }
+
+void Scoring::HidePracticePerfectDunkInvoke() { display->SetValue(3, ""); }
 
 }  // namespace game

@@ -1,8 +1,7 @@
-// MainScript: the swipe throw. A touch grabs a waiting ball (one lying in
-// front of the player, z below -15), the drag carries it in a plane 20 units
-// in front of the camera within fixed limits, and the release gives it a
-// velocity from the last frame's movement.
+// ThrowInput: grab, drag and release.
 // Depends on: engine/input, engine/physics, engine/render (Camera), game/PlayRules.
+#include "src/game/throw_input.h"
+
 #include <algorithm>
 
 #include "engine/core/game_object.h"
@@ -12,7 +11,12 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
-#include "src/game/main_script.h"
+#include "engine/render/display.h"
+#include "src/game/camera_rig.h"
+#include "src/game/court.h"
+#include "src/game/game_constants.h"
+#include "src/game/game_flow.h"
+#include "src/game/scoring.h"
 #include "src/game/play_rules.h"
 
 namespace game {
@@ -32,8 +36,33 @@ engine::Vector3 PointUnderFinger(const engine::Camera* camera, engine::Vector2 t
 
 }  // namespace
 
-void MainScript::ThrowTouchStep() {
-    if (ballToThrow != 99 && (ballToThrow < 0 || ballToThrow >= TOTAL_INGAME_BALLS)) {
+ThrowInput::ThrowInput() {
+    const engine::Display* display = engine::Display::Current();
+    pauseBtnSize = (display ? static_cast<float>(display->Width()) : 540.0f) / 6.4f;
+}
+
+void ThrowInput::Wire(GameContext& context, Court& c, CameraRig& cam, Scoring& s, GameFlow& f) {
+    ctx = &context;
+    court = &c;
+    camera = &cam;
+    scoring = &s;
+    flow = &f;
+}
+
+void ThrowInput::ReleaseHeldBall() {
+    if (ballToThrow == 99) return;
+    if (ballToThrow >= 0 && ballToThrow < GameConstants::GameConstants::TOTAL_INGAME_BALLS) {
+        if (engine::Rigidbody* body = court->ballsRigidbodyArray[static_cast<size_t>(ballToThrow)]) body->useGravity = true;
+    }
+    ballToThrow = 99;
+}
+
+void ThrowInput::ThrowTouchStep() {
+    engine::Camera* const cameraObjCamera = camera->cameraObjCamera;
+    const auto& ballsRigidbodyArray = court->ballsRigidbodyArray;
+    const auto& ballsTransformArray = court->ballsTransformArray;
+    if (!cameraObjCamera) return;
+    if (ballToThrow != 99 && (ballToThrow < 0 || ballToThrow >= GameConstants::TOTAL_INGAME_BALLS)) {
         DebugLog("held ball slot " + std::to_string(ballToThrow) + " is no ball; released", "error");
         ballToThrow = 99;
     }
@@ -61,8 +90,8 @@ void MainScript::ThrowTouchStep() {
         engine::Rigidbody* body = ballsRigidbodyArray[static_cast<size_t>(ballToThrow)];
         prevBallPos = ballsTransformArray[static_cast<size_t>(ballToThrow)]->position();
         engine::Vector3 p = PointUnderFinger(cameraObjCamera, touch);
-        p.x = std::clamp(p.x, BALL_GRABBED_LIMIT_LEFT, BALL_GRABBED_LIMIT_RIGHT);
-        p.y = std::clamp(p.y, BALL_GRABBED_LIMIT_BOTTOM, BALL_GRABBED_LIMIT_TOP);
+        p.x = std::clamp(p.x, GameConstants::BALL_GRABBED_LIMIT_LEFT, GameConstants::BALL_GRABBED_LIMIT_RIGHT);
+        p.y = std::clamp(p.y, GameConstants::BALL_GRABBED_LIMIT_BOTTOM, GameConstants::BALL_GRABBED_LIMIT_TOP);
         body->SetPosition(p);
         body->SetVelocity(engine::Vector3(0));
     }
@@ -74,24 +103,24 @@ void MainScript::ThrowTouchStep() {
     }
 }
 
-void MainScript::ThrowTheBall() {
+void ThrowInput::ThrowTheBall() {
     if (ballToThrow == 99) return;
-    if (ballToThrow < 0 || ballToThrow >= TOTAL_INGAME_BALLS) {
+    if (ballToThrow < 0 || ballToThrow >= GameConstants::TOTAL_INGAME_BALLS) {
         DebugLog("throw of ball slot " + std::to_string(ballToThrow) + " ignored", "error");
         return;
     }
     const auto slot = static_cast<size_t>(ballToThrow);
-    if (gameMode != GAME_MODE::PRACTICE) saveData.totalThrows += 1;
-    const engine::Vector3 ballPos = ballsTransformArray[slot]->position();
-    const float basketX = basketParentTrans ? basketParentTrans->position().x : 0.0f;
-    const PlayRules::Throw t = PlayRules::ComputeThrow(prevBallPos, endBallPos, ballPos, basketX, bMoveBasket,
-                                                       engine::Time::deltaTime);
-    ballsRigidbodyArray[slot]->SetVelocity(t.velocity);
+    const GAME_MODE gameMode = ctx->gameMode;
+    if (gameMode != GAME_MODE::PRACTICE) ctx->saveData.totalThrows += 1;
+    const engine::Vector3 ballPos = court->ballsTransformArray[slot]->position();
+    const PlayRules::Throw t = PlayRules::ComputeThrow(prevBallPos, endBallPos, ballPos, camera->BasketX(),
+                                                       camera->bMoveBasket, engine::Time::deltaTime);
+    court->ballsRigidbodyArray[slot]->SetVelocity(t.velocity);
     if (!t.valid) return;
-    throwCount += 1;
+    flow->throwCount += 1;
     if (gameMode == GAME_MODE::PRACTICE) return;
-    ballMissedCheckArray[slot] = 1;
-    if (throwCount % 10 == 0) basketMoveScheduled = true;
+    scoring->MarkThrown(ballToThrow);
+    if (flow->throwCount % 10 == 0) camera->ScheduleBasketFlip();
 }
 
 }  // namespace game

@@ -1,5 +1,7 @@
 // First launch: the loading overlay with the game's name fading in, the
 // consent-region check, and the consent screen when the service asks for one.
+#include "src/online/first_launch.h"
+
 #include "engine/app/settings.h"
 #include "engine/core/content_error.h"
 #include "engine/core/game_object.h"
@@ -8,7 +10,7 @@
 #include "engine/storage/player_prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
-#include "src/game/main_script.h"
+#include "src/online/rating.h"
 #include "src/game/scene_lookup.h"
 
 #include <algorithm>
@@ -32,24 +34,27 @@ engine::Button* ButtonAt(const char* path) {
 }
 }  // namespace
 
-void MainScript::FirstLaunchCreationStep() {
-    firstLoadingParentObj = ObjectAt(kOverlay);
-    firstLoadingLoadingGroup = ObjectAt(kLoadingGroup);
-    firstLoadingConsentGroup = ObjectAt(kConsentGroup);
-    if (PlayerPrefs::HasKey("gdprConsentDone")) {
-        DebugLog("Consent already saved", "normal");
-    } else {
-        StartCoroutine(GetGDPRApplicable());
-        ButtonAt(kStartBtn)->onClick.AddListener([this] { OnClickGDPRStartBtn(); });
-        ButtonAt(kPrivacyBtn)->onClick.AddListener([] { OpenLink("URL_PRIVACY_POLICY"); });
-    }
-    firstLoadingConsentGroup->SetActive(false);
-    StartCoroutine(FadeInFirstLoadingName());
-    CancelInvoke("LevelLoadingFinishedContinue");
-    Invoke("LevelLoadingFinishedContinue", 4.0f);
+void FirstLaunch::FirstLaunchCreationStep() {
+    off = !RunStartStep("FirstLaunch", [&] {
+        firstLoadingParentObj = ObjectAt(kOverlay);
+        firstLoadingLoadingGroup = ObjectAt(kLoadingGroup);
+        firstLoadingConsentGroup = ObjectAt(kConsentGroup);
+        if (PlayerPrefs::HasKey("gdprConsentDone")) {
+            DebugLog("Consent already saved", "normal");
+        } else {
+            ctx->host->StartCoroutine(GetGDPRApplicable());
+            ButtonAt(kStartBtn)->onClick.AddListener([this] { OnClickGDPRStartBtn(); });
+            ButtonAt(kPrivacyBtn)->onClick.AddListener([] { Rating::OpenLink("URL_PRIVACY_POLICY"); });
+        }
+        firstLoadingConsentGroup->SetActive(false);
+        ctx->host->StartCoroutine(FadeInFirstLoadingName());
+    });
+    // Even without its overlay the game starts when the overlay would have gone.
+    ctx->CancelInvoke("LevelLoadingFinishedContinue");
+    ctx->Invoke("LevelLoadingFinishedContinue", 4.0f);
 }
 
-engine::Coroutine MainScript::GetGDPRApplicable() {
+engine::Coroutine FirstLaunch::GetGDPRApplicable() {
     if (isGDPRApplicable != "null") co_return;
     auto request = engine::WebRequest::Get(engine::Settings::Current().consentBaseUrl + "/getconfig/pubvendors");
     co_await request->Send();
@@ -59,7 +64,7 @@ engine::Coroutine MainScript::GetGDPRApplicable() {
     }
     const std::string reply = request->text();
     DebugLog(reply, "normal");
-    if (reply.find("true") != std::string::npos && startupCounter < 4) {
+    if (reply.find("true") != std::string::npos && GameContext::startupCounter < 4) {
         isGDPRApplicable = "true";
     } else {
         isGDPRApplicable = "false";
@@ -67,7 +72,7 @@ engine::Coroutine MainScript::GetGDPRApplicable() {
     }
 }
 
-engine::Coroutine MainScript::FadeInFirstLoadingName() {
+engine::Coroutine FirstLaunch::FadeInFirstLoadingName() {
     auto* group = ComponentAt<engine::CanvasGroup>(kName);
     constexpr float duration = 0.8f;
     float timer = 0;
@@ -79,8 +84,8 @@ engine::Coroutine MainScript::FadeInFirstLoadingName() {
     group->SetAlpha(1);
 }
 
-void MainScript::LevelLoadingFinishedContinue() {
-    if (PlayerPrefs::HasKey("gdprConsentDone") || isGDPRApplicable != "true") {
+void FirstLaunch::LevelLoadingFinishedContinue() {
+    if (off || PlayerPrefs::HasKey("gdprConsentDone") || isGDPRApplicable != "true") {
         HideFirstLoadingParent();
         return;
     }
@@ -88,12 +93,12 @@ void MainScript::LevelLoadingFinishedContinue() {
     firstLoadingConsentGroup->SetActive(true);
 }
 
-void MainScript::HideFirstLoadingParent() {
-    firstLoadingParentObj->SetActive(false);
-    levelLoadingDone = true;
+void FirstLaunch::HideFirstLoadingParent() {
+    if (firstLoadingParentObj) firstLoadingParentObj->SetActive(false);
+    ctx->levelLoadingDone = true;
 }
 
-void MainScript::OnClickGDPRStartBtn() {
+void FirstLaunch::OnClickGDPRStartBtn() {
     PlayerPrefs::SetInt("gdprConsentDone", 1);
     HideFirstLoadingParent();
 }

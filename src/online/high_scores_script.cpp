@@ -13,7 +13,8 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/utf8.h"
-#include "src/game/main_script.h"
+#include "src/game/game_constants.h"
+#include "src/game/game_context.h"
 #include "src/game/scene_lookup.h"
 #include "src/ui/components/extension_methods.h"
 
@@ -63,7 +64,7 @@ void SetFittedText(engine::Text* text, const std::string& value, float width = -
 
 void HighScoresScript::Awake() {
     phpGetScoresUrl = engine::Settings::Current().highScoresBaseUrl + "/games/highscores/get-scores.php?id=" +
-                      std::to_string(MainScript::THIS_GAME_ID);
+                      std::to_string(GameConstants::THIS_GAME_ID);
 }
 
 void HighScoresScript::SetPlayer(int scoreVal, const std::string& nameVal) {
@@ -147,13 +148,13 @@ engine::Coroutine HighScoresScript::GetHighScores() {
 
     if (request->isNetworkError || request->isHttpError) {
         ywHighScoresGetError = true;
-        MainScript::DebugLog("High scores not fetched: " + request->error, "normal");
+        DebugLog("High scores not fetched: " + request->error, "normal");
     } else {
         HighScoresReply::Parsed reply = HighScoresReply::Parse(request->text());
         ywHighScoresTempArray = reply.lines;
         if (!reply.ok) {
             ywHighScoresGetError = true;
-            MainScript::DebugLog("High scores not read: " + reply.error, "normal");
+            DebugLog("High scores not read: " + reply.error, "normal");
         } else {
             ywHighScoresArray = reply.rows;
             ywHighScoresGetError = false;
@@ -172,13 +173,13 @@ engine::Coroutine HighScoresScript::SubmitHighScore() {
     // A first launch has no player id yet: a submission under the empty id
     // would merge every new player into one row. A later launch submits the
     // same lifetime count under the id the save record gets.
-    if (MainScript::ywPlayerStaticID.empty()) {
-        MainScript::DebugLog("High score not submitted: no player id yet", "normal");
+    if (GameContext::ywPlayerStaticID.empty()) {
+        DebugLog("High score not submitted: no player id yet", "normal");
         co_return;
     }
     const std::string key = engine::Settings::HighScoreKey();
     if (key.empty()) {
-        MainScript::DebugLog("High score not submitted: no submission key (SWISHLINE_HIGHSCORE_KEY or highscore.key)",
+        DebugLog("High score not submitted: no submission key (SWISHLINE_HIGHSCORE_KEY or highscore.key)",
                              "normal");
         co_return;
     }
@@ -187,14 +188,14 @@ engine::Coroutine HighScoresScript::SubmitHighScore() {
         {{"secretKey", key},
          {"playerName", playerNameString},
          {"gameScore", std::to_string(scoreToSubmit)},
-         {"gameId", std::to_string(MainScript::THIS_GAME_ID)},
-         {"uid", MainScript::ywPlayerStaticID},
+         {"gameId", std::to_string(GameConstants::THIS_GAME_ID)},
+         {"uid", GameContext::ywPlayerStaticID},
          {"pl", "2"}});
     co_await request->Send();
     if (request->isNetworkError || request->isHttpError) {
-        MainScript::DebugLog(request->error, "normal");
+        DebugLog(request->error, "normal");
     } else {
-        MainScript::DebugLog(request->text(), "normal");
+        DebugLog(request->text(), "normal");
     }
 }
 
@@ -219,7 +220,7 @@ void HighScoresScript::RefreshHighScoresGui() {
         auto* background =
             Require(ywhsRowsObjArray[i]->GetComponent<engine::UiImage>(), "Image on " + ywhsRowsObjArray[i]->name);
         // An empty id is nobody's: on a first launch the player's own id is empty too.
-        if (!row[0].empty() && row[0] == MainScript::ywPlayerStaticID) {
+        if (!row[0].empty() && row[0] == GameContext::ywPlayerStaticID) {
             found = true;
             background->color = kOwnRowColor;
             ywhsYouLabelTrans->SetParent(ywhsRowsObjArray[i]->transform(), false);

@@ -1,17 +1,45 @@
 // The main menu's way to the online table: the high-score screen, a fresh
 // fetch of the table, and the button's badge gone.
+#include "src/online/leaderboard.h"
+
 #include "engine/core/content_error.h"
 #include "engine/core/game_object.h"
-#include "src/game/main_script.h"
+#include "src/game/scene_lookup.h"
 #include "src/online/high_scores_script.h"
+#include "src/ui/screens/screen_system.h"
 
 namespace game {
 
-void MainScript::GoToLeaderboard() {
-    SwitchScreen(SCREENS::HighScores);
-    gameNameTargetPos = 1;
+void Leaderboard::Wire(GameContext& context, ScreenSystem& s) {
+    ctx = &context;
+    screens = &s;
+}
+
+void Leaderboard::Init() {
+    RunStartStep("Leaderboard", [&] {
+        ywHighScoresComp = ComponentAt<HighScoresScript>("HighScoresScriptObj");
+        ywHighScoresComp->Init(ctx->saveData.perfectDunks, ctx->saveData.playerNames[0]);
+    });
+}
+
+void Leaderboard::InitBadge() {
+    RunStartStep("Leaderboard", [&] {
+        leaderboardBtnBadge = ObjectAt("Canvas/AllParent/MainMenu/HighScoresBtn/Badge");
+        if (ctx->saveData.playerNames[0].empty()) leaderboardBtnBadge->SetActive(false);
+    });
+}
+
+void Leaderboard::GoToLeaderboard() {
+    screens->SwitchScreen(SCREENS::HighScores);
+    screens->gameNameTargetPos = 1;
     engine::Require(ywHighScoresComp, "HighScoresScript (ywHighScoresComp)")->GetScores();
-    leaderboardBtnBadge->SetActive(false);
+    if (leaderboardBtnBadge) leaderboardBtnBadge->SetActive(false);
+}
+
+void Leaderboard::SubmitScore() {
+    // The online table ranks the lifetime perfect dunks, not this game's score.
+    engine::Require(ywHighScoresComp, "HighScoresScript (ywHighScoresComp)")
+        ->SubmitScore(ctx->saveData.perfectDunks, ctx->saveData.playerNames[0]);
 }
 
 }  // namespace game

@@ -4,8 +4,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/type_builder.h"
 #include "src/game/game_types.h"
-#include "src/game/main_script.h"
 #include "src/online/high_scores_script.h"
+#include "src/online/rating.h"
 
 namespace game {
 
@@ -15,7 +15,7 @@ void NewGamePromo::Start() {
     }
 }
 
-void NewGamePromo::OnClickMoreGamesStore() { MainScript::OpenLink("URL_GMG_STORE"); }
+void NewGamePromo::OnClickMoreGamesStore() { Rating::OpenLink("URL_GMG_STORE"); }
 
 void NewGamePromo::OnClickGMGBtn() { OnClickMoreGamesStore(); }
 

@@ -1,42 +1,60 @@
 // The rating prompt after games (from the third launch until the player
 // rates), and the outside links opened with the system.
+#include "src/online/rating.h"
+
 #include "engine/app/settings.h"
 #include "engine/core/content_error.h"
 #include "engine/net/url_opener.h"
 #include "engine/storage/player_prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
-#include "src/game/main_script.h"
+#include "engine/core/game_object.h"
+#include "src/ui/screens/back_button.h"
+#include "src/ui/screens/screen_system.h"
 #include "src/game/scene_lookup.h"
 
 namespace game {
 
-void MainScript::RateGameInit() {
-    ComponentAt<engine::Text>("Canvas/AllParent/RateGameMsg/BG/Box/Message")
-        ->SetText("LOVE SWISHLINE?\nPLEASE RATE IT IN THE APP STORE!");
-    ComponentAt<engine::Button>("Canvas/AllParent/RateGameMsg/BG/Box/Later")->onClick.AddListener([this] {
-        BackButtonFunctions();
-    });
-    ComponentAt<engine::Button>("Canvas/AllParent/RateGameMsg/BG/Box/RateNow")->onClick.AddListener([this] {
-        CallbackRateGame();
+void Rating::Wire(GameContext& context, ScreenSystem& s, BackButton& b) {
+    ctx = &context;
+    screens = &s;
+    back = &b;
+}
+
+void Rating::RateGameInit() {
+    RunStartStep("Rating", [&] {
+        ComponentAt<engine::Text>("Canvas/AllParent/RateGameMsg/BG/Box/Message")
+            ->SetText("LOVE SWISHLINE?\nPLEASE RATE IT IN THE APP STORE!");
+        ComponentAt<engine::Button>("Canvas/AllParent/RateGameMsg/BG/Box/Later")->onClick.AddListener([this] {
+            back->BackButtonFunctions();
+        });
+        ComponentAt<engine::Button>("Canvas/AllParent/RateGameMsg/BG/Box/RateNow")->onClick.AddListener([this] {
+            CallbackRateGame();
+        });
     });
 }
 
-void MainScript::AskToRate() {
-    if (alreadyAskedToRate || startupCounter <= 2 || engine::PlayerPrefs::HasKey("userRated")) return;
+void Rating::InitMoreGamesButton() {
+    RunStartStep("Rating", [&] {
+        if (GameContext::startupCounter <= 2) ObjectAt("Canvas/AllParent/MainMenu/ButtonsParent/Group/GMGBtn")->SetActive(false);
+    });
+}
+
+void Rating::AskToRate() {
+    if (alreadyAskedToRate || GameContext::startupCounter <= 2 || engine::PlayerPrefs::HasKey("userRated")) return;
     alreadyAskedToRate = true;
-    SwitchScreen(SCREENS::RateGameMsg);
+    screens->SwitchScreen(SCREENS::RateGameMsg);
 }
 
-void MainScript::CallbackRateGame() {
-    BackButtonFunctions();
+void Rating::CallbackRateGame() {
+    back->BackButtonFunctions();
     engine::PlayerPrefs::SetInt("userRated", 1);
     GoToRateThisGame();
 }
 
-void MainScript::GoToRateThisGame() { OpenLink("URL_GAME"); }
+void Rating::GoToRateThisGame() { OpenLink("URL_GAME"); }
 
-void MainScript::OpenLink(const std::string& name) {
+void Rating::OpenLink(const std::string& name) {
     const std::string url = engine::Settings::Current().Link(name);
     if (!url.empty()) engine::UrlOpener::Open(url);
 }

@@ -1,10 +1,8 @@
-// MainScript: experience, levels and the score multiplier. A finished game's
-// score becomes experience that fills the level bar on the result screen
-// tick by tick; each full bar raises the level (at most one per tick) and
-// the bar's next threshold by 22 %. The new state is saved when the
-// animation has used up the pending experience.
+// Levels: the experience bar, the level-ups and the displays.
 // Depends on: engine/core, engine/ui (Text, UiImage, RectTransform, CanvasGroup),
 // engine/render (ParticleSystem), game/PlayRules.
+#include "src/progress/levels.h"
+
 #include <algorithm>
 
 #include "engine/core/content_error.h"
@@ -14,7 +12,6 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
-#include "src/game/main_script.h"
 #include "src/game/play_rules.h"
 #include "src/game/scene_lookup.h"
 
@@ -34,7 +31,8 @@ float Fill(const SaveSystem& s) {
 
 }  // namespace
 
-void MainScript::LevelUpSystemInit() {
+void Levels::LevelUpSystemInit() {
+    off = !RunStartStep("Levels", [&] {
     multiplierMainMenuText = ComponentAt<engine::Text>(kMenu + "MultiplierText");
     levelMainMenuText = ComponentAt<engine::Text>(kMenu + "LevelText");
     levelUpMainMenuImageComp = ComponentAt<engine::UiImage>(kMenu + "ProgressBar");
@@ -50,40 +48,50 @@ void MainScript::LevelUpSystemInit() {
     gmOverXPTextTrans = RectAt(kOver + "XPTextParent/Text");
     gmOverXPTextCanvasGrp = ComponentAt<engine::CanvasGroup>(kOver + "XPTextParent/Text");
     gmOverXPTextText = ComponentAt<engine::Text>(kOver + "XPTextParent/Text");
+    });
     SetLevelUpAndMultiplierMainMenu();
 }
 
-void MainScript::SetLevelUpAndMultiplierMainMenu() {
+void Levels::SetLevelUpAndMultiplierMainMenu() {
+    if (off) return;
+    const SaveSystem& saveData = ctx->saveData;
     multiplierMainMenuText->SetText("MULTIPLIER: x" +
                                     std::to_string(PlayRules::LevelMultiplier(saveData.lusCurLevel)));
     levelMainMenuText->SetText("LEVEL: " + std::to_string(saveData.lusCurLevel));
     levelUpMainMenuImageComp->SetFillAmount(Fill(saveData));
 }
 
-void MainScript::SetLevelUpAndMultiplierGameOver() {
-    levelGameOverText->SetText("LEVEL " + std::to_string(saveData.lusCurLevel));
-    levelUpGameOverImageComp->SetFillAmount(Fill(saveData));
+void Levels::SetLevelUpAndMultiplierGameOver() {
+    if (off) return;
+    levelGameOverText->SetText("LEVEL " + std::to_string(ctx->saveData.lusCurLevel));
+    ShowGameOverBar();
+}
+
+void Levels::ShowGameOverBar() {
+    if (off) return;
+    levelUpGameOverImageComp->SetFillAmount(Fill(ctx->saveData));
     engine::Vector2 p = levelUpProgParticleParentTrans->anchoredPosition();
     p.x = levelUpGameOverImageComp->fillAmount() * levelUpProgParticleGroupWidth;
     levelUpProgParticleParentTrans->SetAnchoredPosition(p);
 }
 
-void MainScript::StartLevelUp() {
-    const int score = playerScoresArray[0];
+void Levels::StartLevelUp(int score) {
     lusCurXp += PlayRules::XpGained(score);
     lusProgSpeed = PlayRules::XpProgressSpeed(score);
     SetLevelUpAndMultiplierGameOver();
-    InvokeRepeating("LevelProgressGameOverInvoke", 1.0f, 0.03f);
+    ctx->InvokeRepeating("LevelProgressGameOverInvoke", 1.0f, 0.03f);
+    if (off) return;
     gmOverXPTextText->SetText("+" + std::to_string(lusCurXp) + " XP");
     engine::Vector2 p = gmOverXPTextTrans->anchoredPosition();
     p.y = 0;
     gmOverXPTextTrans->SetAnchoredPosition(p);
     gmOverXPTextCanvasGrp->SetAlpha(1);
-    CancelInvoke("LevelUpXPInvoke");
-    InvokeRepeating("LevelUpXPInvoke", 1.0f, 0.03f);
+    ctx->CancelInvoke("LevelUpXPInvoke");
+    ctx->InvokeRepeating("LevelUpXPInvoke", 1.0f, 0.03f);
 }
 
-void MainScript::LevelProgressGameOverInvoke() {
+void Levels::LevelProgressGameOverInvoke() {
+    SaveSystem& saveData = ctx->saveData;
     lusCurXp -= lusProgSpeed;
     saveData.lusXpForProgress += lusProgSpeed;
     if (saveData.lusXpForProgress >= saveData.lusXpToLevelUp) {
@@ -96,22 +104,20 @@ void MainScript::LevelProgressGameOverInvoke() {
     if (lusCurXp <= 0) {
         lusCurXp = 0;
         if (levelUpProgParticleSystem) levelUpProgParticleSystem->Stop();
-        saveData.Save(saveData);
-        CancelInvoke("LevelProgressGameOverInvoke");
+        ctx->Save();
+        ctx->CancelInvoke("LevelProgressGameOverInvoke");
     }
-    levelUpGameOverImageComp->SetFillAmount(Fill(saveData));
-    engine::Vector2 p = levelUpProgParticleParentTrans->anchoredPosition();
-    p.x = levelUpGameOverImageComp->fillAmount() * levelUpProgParticleGroupWidth;
-    levelUpProgParticleParentTrans->SetAnchoredPosition(p);
+    ShowGameOverBar();
 }
 
-void MainScript::LevelUpXPInvoke() {
+void Levels::LevelUpXPInvoke() {
+    if (off) return;
     engine::Vector2 p = gmOverXPTextTrans->anchoredPosition();
     p.y += 0.7f;
     gmOverXPTextTrans->SetAnchoredPosition(p);
     if (p.y > 40) {
         gmOverXPTextCanvasGrp->SetAlpha(gmOverXPTextCanvasGrp->alpha() - 0.05f);
-        if (gmOverXPTextCanvasGrp->alpha() <= 0) CancelInvoke("LevelUpXPInvoke");
+        if (gmOverXPTextCanvasGrp->alpha() <= 0) ctx->CancelInvoke("LevelUpXPInvoke");
     }
 }
 

@@ -1,18 +1,20 @@
-// MainScript::LoadSavedData: counts the launch and loads the save record.
+// LoadSavedData: counts the launch and loads the save record.
+#include "src/progress/load_saved_data.h"
+
 #include "engine/storage/player_prefs.h"
-#include "src/game/main_script.h"
+#include "src/game/game_constants.h"
 
 namespace game {
 
-void MainScript::LoadSavedData() {
-    startupCounter = engine::PlayerPrefs::GetInt("startupCounter", 0) + 1;
-    engine::PlayerPrefs::SetInt("startupCounter", startupCounter);
-    saveData = SaveSystem();
-    saveData = saveData.Load();
-    ywPlayerStaticID = saveData.ywPlayerID;
+void LoadSavedData(GameContext& ctx) {
+    GameContext::startupCounter = engine::PlayerPrefs::GetInt("startupCounter", 0) + 1;
+    engine::PlayerPrefs::SetInt("startupCounter", GameContext::startupCounter);
+    ctx.saveData = SaveSystem();
+    ctx.saveData = ctx.saveData.Load();
+    GameContext::ywPlayerStaticID = ctx.saveData.ywPlayerID;
     // Every ball design is available; the table reaches the file at the next save.
-    if (saveData.ballsUnlocked[0] == 0) {
-        for (int i = 0; i < TOTAL_SELECTION_BALLS; ++i) saveData.ballsUnlocked[static_cast<size_t>(i)] = 1;
+    if (ctx.saveData.ballsUnlocked[0] == 0) {
+        for (int i = 0; i < GameConstants::TOTAL_SELECTION_BALLS; ++i) ctx.saveData.ballsUnlocked[static_cast<size_t>(i)] = 1;
     }
 }
 

@@ -11,7 +11,7 @@
 #include "engine/core/random.h"
 #include "engine/storage/data_folder.h"
 #include "engine/storage/file_store.h"
-#include "src/game/main_script.h"
+#include "src/game/debug_log.h"
 
 namespace game {
 namespace {
@@ -111,7 +111,7 @@ bool SaveSystem::FromJson(const std::string& text, SaveSystem& out) {
 void SaveSystem::Save(const SaveSystem& record) const {
     std::string error;
     if (!engine::FileStore::WriteAllTextAtomic(FilePath(), ToJson(record), &error)) {
-        MainScript::DebugLog("save file write error, " + error, "error");
+        DebugLog("save file write error, " + error, "error");
     }
 }
 
@@ -128,10 +128,10 @@ SaveSystem SaveSystem::Load() {
             if (parsed.ywPlayerID.empty()) parsed.ywPlayerID = GeneratePlayerID();
             return parsed;
         }
-        MainScript::DebugLog("corrupt save file, creating new", "error");
+        DebugLog("corrupt save file, creating new", "error");
         // Keep the old progress recoverable instead of overwriting it.
         if (!engine::FileStore::Rename(path, path + ".corrupt", &error)) {
-            MainScript::DebugLog("cannot keep the corrupt save file: " + error, "error");
+            DebugLog("cannot keep the corrupt save file: " + error, "error");
         }
     }
     Save(fresh);

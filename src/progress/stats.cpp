@@ -1,14 +1,15 @@
-// Statistics: the seven lifetime rows built from one template row, the time
+// Stats: the seven lifetime rows built from one template row, the time
 // played and its display form.
+#include "src/progress/stats.h"
+
 #include "engine/core/content_error.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "src/game/game_types.h"
-#include "src/game/main_script.h"
 #include "src/game/scene_lookup.h"
 #include "src/ui/components/extension_methods.h"
+#include "src/ui/screens/screen_system.h"
 
 #include <cmath>
 
@@ -28,7 +29,13 @@ engine::Text* TextOn(GameObject* go, const std::string& what) {
 }
 }  // namespace
 
-void MainScript::StatsInit() {
+void Stats::Wire(GameContext& context, ScreenSystem& s) {
+    ctx = &context;
+    screens = &s;
+}
+
+void Stats::StatsInit() {
+    off = !RunStartStep("Stats", [&] {
     const std::string templatePath = std::string(kContentPath) + "/Title0";
     GameObject* rowTemplate = ObjectAt(templatePath);
     auto* content = Require(dynamic_cast<engine::RectTransform*>(rowTemplate->transform()->parent()),
@@ -46,9 +53,12 @@ void MainScript::StatsInit() {
             TextOn(value ? value->gameObject : nullptr, row->transform()->GetPath() + "/Value");
     }
     ExtensionMethods::SetSizeDeltaY(content, 460);
+    });
 }
 
-void MainScript::SetTextsInStatsScreen() {
+void Stats::SetTextsInStatsScreen() {
+    if (off) return;
+    const SaveSystem& saveData = ctx->saveData;
     for (size_t i = 0; i < kTitles.size(); ++i) statsUITitlesArray[i]->SetText(kTitles[i]);
     const int values[6] = {saveData.perfectDunks, saveData.totalThrows, saveData.totalDunks,
                            saveData.totalMissed,  saveData.bestEndless, saveData.bestTimeTrial};
@@ -56,19 +66,19 @@ void MainScript::SetTextsInStatsScreen() {
     statsUIValuesArray[6]->SetText(FormatTime(saveData.timePlayed));
 }
 
-void MainScript::GoToStats() {
+void Stats::GoToStats() {
     SetTextsInStatsScreen();
-    SwitchScreen(SCREENS::Stats);
+    screens->SwitchScreen(SCREENS::Stats);
 }
 
-void MainScript::CalculateCommonStats() {
+void Stats::CalculateCommonStats() {
     // The game clock as a 32-bit float, as the record has always counted it.
     const float t = static_cast<float>(engine::Time::time);
-    saveData.timePlayed += static_cast<int>(std::floor(t - static_cast<float>(timeAlreadySaved)));
+    ctx->saveData.timePlayed += static_cast<int>(std::floor(t - static_cast<float>(timeAlreadySaved)));
     timeAlreadySaved = static_cast<int>(t);
 }
 
-std::string MainScript::FormatTime(int curTime) {
+std::string Stats::FormatTime(int curTime) {
     if (curTime <= 0) return "- -";
     std::string hours = curTime >= 3600 ? std::to_string(curTime / 3600) + "h " : "";
     const int m = (curTime / 60) % 60;
@@ -78,9 +88,4 @@ std::string MainScript::FormatTime(int curTime) {
     return hours + minutes + seconds;
 }
 
-}  // namespace game
-
-namespace game {
-// The progress area has no behaviours of its own: the controller holds it all.
-void RegisterProgressTypes() {}
 }  // namespace game

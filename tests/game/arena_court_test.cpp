@@ -152,8 +152,8 @@ protected:
                Vector3(0, 1.7f, 0);
     }
     static Vector3 Clamp(Vector3 p) {
-        p.x = std::clamp(p.x, MainScript::BALL_GRABBED_LIMIT_LEFT, MainScript::BALL_GRABBED_LIMIT_RIGHT);
-        p.y = std::clamp(p.y, MainScript::BALL_GRABBED_LIMIT_BOTTOM, MainScript::BALL_GRABBED_LIMIT_TOP);
+        p.x = std::clamp(p.x, game::GameConstants::BALL_GRABBED_LIMIT_LEFT, game::GameConstants::BALL_GRABBED_LIMIT_RIGHT);
+        p.y = std::clamp(p.y, game::GameConstants::BALL_GRABBED_LIMIT_BOTTOM, game::GameConstants::BALL_GRABBED_LIMIT_TOP);
         return p;
     }
     /// Holds ball `i` at screen point `from`, moves it to `to` in one frame and
@@ -306,8 +306,8 @@ TEST_F(Arena, NothingHoldsABallItComesBackToTheTray) {
                           Case{"under the basket", ring + Vector3(0, -2.0f, 0)},
                           // The lowest a held ball can be put (y -2.5, 20 units in front of the
                           // camera) lies partly inside the floor: it must come back up, not fall through.
-                          Case{"held into the floor", {0, MainScript::BALL_GRABBED_LIMIT_BOTTOM, -15}},
-                          Case{"held into the floor at the side", {MainScript::BALL_GRABBED_LIMIT_RIGHT, MainScript::BALL_GRABBED_LIMIT_BOTTOM, -15}}}) {
+                          Case{"held into the floor", {0, game::GameConstants::BALL_GRABBED_LIMIT_BOTTOM, -15}},
+                          Case{"held into the floor at the side", {game::GameConstants::BALL_GRABBED_LIMIT_RIGHT, game::GameConstants::BALL_GRABBED_LIMIT_BOTTOM, -15}}}) {
         Rigidbody* b = balls[2];
         b->SetPosition(c.at);
         b->SetVelocity(Vector3(0));

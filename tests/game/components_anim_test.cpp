@@ -46,18 +46,18 @@ protected:
         RegisterCoreTypes();
         RegisterUiTypes();
         game::RegisterUiComponentTypes();
-        MainScript::btnAnimValue = 1;
-        MainScript::bAnimateGui = true;
-        MainScript::gameNamePos = 1;
+        game::ScreenSystem::btnAnimValue = 1;
+        game::ScreenSystem::bAnimateGui = true;
+        game::ScreenSystem::gameNamePos = 1;
         SceneManager::SetActiveScene(std::make_unique<Scene>("anim-test"));
         scene = SceneManager::ActiveScene();
     }
     void TearDown() override {
         SceneManager::Unload();
         Time::Reset();
-        MainScript::btnAnimValue = 1;
-        MainScript::bAnimateGui = true;
-        MainScript::gameNamePos = 1;
+        game::ScreenSystem::btnAnimValue = 1;
+        game::ScreenSystem::bAnimateGui = true;
+        game::ScreenSystem::gameNamePos = 1;
     }
     /// An inactive rectangle at `pos`, so a test can set fields before Awake.
     RectTransform* Rect(Vector2 pos, const std::string& name = "E") {
@@ -74,7 +74,7 @@ TEST_F(AnimTest, AnimatorFollowsThePhaseAndCreationUsesFactorOne) {
     RectTransform* r = Rect({40, 100});
     auto* a = r->gameObject->AddComponent<game::UIAnimator>();
     a->animY = true;
-    MainScript::btnAnimValue = 1;
+    game::ScreenSystem::btnAnimValue = 1;
     r->gameObject->SetActive(true);  // created while the phase is 1
     EXPECT_FLOAT_EQ(r->anchoredPosition().y, 0);
     EXPECT_FLOAT_EQ(r->anchoredPosition().x, 40) << "x is not animated";
@@ -83,12 +83,12 @@ TEST_F(AnimTest, AnimatorFollowsThePhaseAndCreationUsesFactorOne) {
         float phase, y;
     } cases[] = {{1, -10}, {0.5f, 45}, {0, 100}};
     for (const Case& c : cases) {
-        MainScript::btnAnimValue = c.phase;
+        game::ScreenSystem::btnAnimValue = c.phase;
         a->Update();
         EXPECT_NEAR(r->anchoredPosition().y, c.y, 1e-4f) << "phase " << c.phase;
     }
-    MainScript::bAnimateGui = false;
-    MainScript::btnAnimValue = 1;
+    game::ScreenSystem::bAnimateGui = false;
+    game::ScreenSystem::btnAnimValue = 1;
     a->Update();
     EXPECT_NEAR(r->anchoredPosition().y, 100, 1e-4f) << "no phase running: nothing moves";
 }
@@ -100,7 +100,7 @@ TEST_F(AnimTest, AnimatorScalesAndFadesAndTheTitleUsesItsOwnPhase) {
     a->animScaleX = true;
     a->animAlpha = true;
     r->gameObject->SetActive(true);
-    MainScript::btnAnimValue = 0.25f;
+    game::ScreenSystem::btnAnimValue = 0.25f;
     a->Update();
     EXPECT_FLOAT_EQ(r->localScale.x, 0.75f);
     EXPECT_FLOAT_EQ(r->localScale.y, 1);
@@ -110,11 +110,11 @@ TEST_F(AnimTest, AnimatorScalesAndFadesAndTheTitleUsesItsOwnPhase) {
     auto* t = title->gameObject->AddComponent<game::UIAnimator>();
     t->isGameName = true;
     t->animY = true;  // ignored for the title
-    MainScript::gameNamePos = 0.5f;
+    game::ScreenSystem::gameNamePos = 0.5f;
     title->gameObject->SetActive(true);
     EXPECT_FLOAT_EQ(title->anchoredPosition().y, 100);
-    MainScript::btnAnimValue = 1;
-    MainScript::gameNamePos = 1;
+    game::ScreenSystem::btnAnimValue = 1;
+    game::ScreenSystem::gameNamePos = 1;
     t->Update();
     EXPECT_NEAR(title->anchoredPosition().y, -20, 1e-4f);
 }

@@ -86,7 +86,7 @@ protected:
         std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir);
         DataFolder::Override(dataDir);
-        MainScript::ywPlayerStaticID = "ME12345678";
+        game::GameContext::ywPlayerStaticID = "ME12345678";
 
         server.Http().Get("/games/highscores/get-scores.php", [this](const httplib::Request&, httplib::Response& res) {
             const size_t n = static_cast<size_t>(gets++);
@@ -122,7 +122,7 @@ protected:
     void TearDown() override {
         SceneManager::Unload();
         unsetenv("SWISHLINE_HIGHSCORE_KEY");
-        MainScript::ywPlayerStaticID.clear();
+        game::GameContext::ywPlayerStaticID.clear();
         std::filesystem::remove_all(dataDir);
     }
 
@@ -190,7 +190,7 @@ TEST_F(HighScoresClientTest, SubmissionNeedsAnIdAKeyAndACountAboveThe25th) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        MainScript::ywPlayerStaticID = c.id;
+        game::GameContext::ywPlayerStaticID = c.id;
         if (c.envKey.empty()) {
             unsetenv("SWISHLINE_HIGHSCORE_KEY");
         } else {

@@ -78,9 +78,9 @@ protected:
     void MakeDisplay() {
         for (size_t i = 0; i < 4; ++i) {
             const std::string place = "CanvasScore/Group/Place" + std::to_string(i);
-            main->igScorePlaceArray[i] = At(place);
-            main->igScoreTitleArray[i] = Add<Text>(place + "/Title");
-            main->igScoreTextArray[i] = Add<Text>(place + "/Text");
+            main->scorecard.igScorePlaceArray[i] = At(place);
+            main->scorecard.igScoreTitleArray[i] = Add<Text>(place + "/Title");
+            main->scorecard.igScoreTextArray[i] = Add<Text>(place + "/Text");
         }
     }
     /// The term display with its label and the burst beside it.
@@ -89,27 +89,27 @@ protected:
         Add<ParticleSystem>(parent + "/ParticleParent/Particle");
         GameObject* display = At(parent + "/TermDisplay");
         display->AddComponent<Text>();
-        main->termDisplayObj = display;
-        main->termsScriptComp = display->AddComponent<game::TermScript>();
-        return main->termsScriptComp;
+        main->scorecard.termDisplayObj = display;
+        main->scorecard.termsScriptComp = display->AddComponent<game::TermScript>();
+        return main->scorecard.termsScriptComp;
     }
     /// Five balls "0".."4" with rigid bodies, waiting at z = -17.
     void MakeBalls() {
         GameObject* parent = GameObject::Create("BallsParent", nullptr, scene);
-        for (int i = 0; i < MainScript::TOTAL_INGAME_BALLS; ++i) {
+        for (int i = 0; i < game::GameConstants::TOTAL_INGAME_BALLS; ++i) {
             GameObject* ball = GameObject::Create(std::to_string(i), parent->transform(), scene);
             ball->transform()->localPosition = {static_cast<float>(i - 2), 0.3f, -17};
             ball->AddComponent<SphereCollider>();
-            main->ballsRigidbodyArray[static_cast<size_t>(i)] = ball->AddComponent<Rigidbody>();
-            main->ballsTransformArray[static_cast<size_t>(i)] = ball->transform();
+            main->court.ballsRigidbodyArray[static_cast<size_t>(i)] = ball->AddComponent<Rigidbody>();
+            main->court.ballsTransformArray[static_cast<size_t>(i)] = ball->transform();
         }
     }
     /// Runs frames of `dt` seconds for `seconds` of game time.
     void Run(double seconds, double dt = 1.0 / 60) {
         for (double t = 0; t < seconds - 1e-9; t += dt) scene->Frame(dt);
     }
-    std::string Value(int place) const { return main->igScoreTextArray[static_cast<size_t>(place)]->text; }
-    std::string Title(int place) const { return main->igScoreTitleArray[static_cast<size_t>(place)]->text; }
+    std::string Value(int place) const { return main->scorecard.igScoreTextArray[static_cast<size_t>(place)]->text; }
+    std::string Title(int place) const { return main->scorecard.igScoreTitleArray[static_cast<size_t>(place)]->text; }
 };
 
 }  // namespace playtest

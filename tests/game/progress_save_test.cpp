@@ -170,13 +170,13 @@ TEST_F(SaveTest, AFailedWriteIsLoggedAndThePreviousFileStays) {
 TEST_F(SaveTest, LoadSavedDataCountsLaunchesAndUnlocksTheSixteenDesigns) {
     MainScript controller;
     controller.LoadSavedData();
-    EXPECT_EQ(MainScript::startupCounter, 1);
-    EXPECT_TRUE(MainScript::ywPlayerStaticID.empty());
-    for (int i = 0; i < 100; ++i) EXPECT_EQ(controller.saveData.ballsUnlocked[static_cast<size_t>(i)], i < 16 ? 1 : 0);
+    EXPECT_EQ(game::GameContext::startupCounter, 1);
+    EXPECT_TRUE(game::GameContext::ywPlayerStaticID.empty());
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(controller.ctx.saveData.ballsUnlocked[static_cast<size_t>(i)], i < 16 ? 1 : 0);
     engine::PlayerPrefs::Reload();
     controller.LoadSavedData();
-    EXPECT_EQ(MainScript::startupCounter, 2);
-    EXPECT_EQ(MainScript::ywPlayerStaticID.size(), 10u) << "the second launch generates an id";
+    EXPECT_EQ(game::GameContext::startupCounter, 2);
+    EXPECT_EQ(game::GameContext::ywPlayerStaticID.size(), 10u) << "the second launch generates an id";
 }
 
 TEST(FormatTimeTest, Table) {
@@ -184,5 +184,5 @@ TEST(FormatTimeTest, Table) {
                                                  {60, "1m "},      {3600, "1h "},       {3661, "1h 1m 1s"},
                                                  {3601, "1h 1s"},  {7320, "2h 2m "},    {86399, "23h 59m 59s"},
                                                  {90000, "25h "}};
-    for (auto& [seconds, text] : cases) EXPECT_EQ(MainScript::FormatTime(seconds), text) << seconds;
+    for (auto& [seconds, text] : cases) EXPECT_EQ(game::Stats::FormatTime(seconds), text) << seconds;
 }

@@ -13,11 +13,11 @@ protected:
     /// Makes `s` current at rest, as if it had been switched to.
     void MakeCurrent(SCREENS s) {
         Settle();
-        ms->SwitchScreen(s);
+        ms->screens.SwitchScreen(s);
         FramesUntilScreenChanges();
         Frames(60);
-        ms->gameNameTargetPos = 0.5f;  // neither in nor away: shows whether back touches it
-        ms->whatToDoAfterMenuAnim.clear();
+        ms->screens.gameNameTargetPos = 0.5f;  // neither in nor away: shows whether back touches it
+        ms->screens.whatToDoAfterMenuAnim.clear();
     }
 };
 
@@ -43,15 +43,15 @@ TEST_F(BackTest, EachScreenGoesWhereBackLeads) {
     for (const Case& c : cases) {
         SetUp();
         MakeCurrent(c.from);
-        ms->playingFirstRound = true;
-        ms->BackButtonFunctions();
+        ms->flow.playingFirstRound = true;
+        ms->back.BackButtonFunctions();
         const char* name = EnumNames<SCREENS>::names[static_cast<size_t>(c.from)];
-        EXPECT_EQ(ms->screenToGoAfterMenuAnim, c.to) << name;
-        EXPECT_EQ(ms->gameNameTargetPos, c.title) << name;
-        EXPECT_EQ(ms->whatToDoAfterMenuAnim, c.action) << name;
-        EXPECT_EQ(ms->curScreen, c.from) << name << ": nothing changes before the hide phase ends";
+        EXPECT_EQ(ms->screens.screenToGoAfterMenuAnim, c.to) << name;
+        EXPECT_EQ(ms->screens.gameNameTargetPos, c.title) << name;
+        EXPECT_EQ(ms->screens.whatToDoAfterMenuAnim, c.action) << name;
+        EXPECT_EQ(ms->screens.curScreen, c.from) << name << ": nothing changes before the hide phase ends";
         if (c.from == SCREENS::Help) {
-            EXPECT_FALSE(ms->playingFirstRound);
+            EXPECT_FALSE(ms->flow.playingFirstRound);
         }
         TearDown();
     }
@@ -62,68 +62,68 @@ TEST_F(BackTest, AnOpenKeyboardTakesTheBackRequest) {
     GameObject* kbObj = Obj("Keyboard", allParent);
     auto* kb = kbObj->AddComponent<game::KeyboardScript>();
     kb->kbObj = kbObj;
-    ms->keyboardScrptComp = kb;
+    ms->flow.keyboardScrptComp = kb;
     Text* label = Label("Name", Panel(SCREENS::EnterName));
     kb->Show(label, nullptr, 12);
-    ms->BackButtonFunctions();
+    ms->back.BackButtonFunctions();
     EXPECT_EQ(kb->animTarget, 1) << "closing";
-    EXPECT_EQ(ms->screenToGoAfterMenuAnim, SCREENS::Null) << "the screen stays";
-    ms->BackButtonFunctions();  // still sliding out: still the keyboard's
-    EXPECT_EQ(ms->screenToGoAfterMenuAnim, SCREENS::Null);
+    EXPECT_EQ(ms->screens.screenToGoAfterMenuAnim, SCREENS::Null) << "the screen stays";
+    ms->back.BackButtonFunctions();  // still sliding out: still the keyboard's
+    EXPECT_EQ(ms->screens.screenToGoAfterMenuAnim, SCREENS::Null);
     Frames(40);
     EXPECT_FALSE(game::KeyboardScript::isActive);
-    ms->BackButtonFunctions();
-    EXPECT_EQ(ms->screenToGoAfterMenuAnim, SCREENS::MainMenu);
+    ms->back.BackButtonFunctions();
+    EXPECT_EQ(ms->screens.screenToGoAfterMenuAnim, SCREENS::MainMenu);
 }
 
 TEST_F(BackTest, OneButtonBoxShowsOkAndBackRunsItsCallback) {
     MakeCurrent(SCREENS::Stats);
     const std::array<std::string, 2> callbacks{"ResumeGameFunction", ""};
-    ms->MessageBoxShow(1, "Saved.", &callbacks);
-    EXPECT_EQ(ms->msgBoxMessageText->text, "Saved.");
-    EXPECT_EQ(ms->msgBoxBtnTexts[0]->text, "OK");
-    EXPECT_TRUE(ms->msgBoxBtnObjs[0]->activeSelf());
-    EXPECT_FALSE(ms->msgBoxBtnObjs[1]->activeSelf());
+    ms->back.MessageBoxShow(1, "Saved.", &callbacks);
+    EXPECT_EQ(ms->back.msgBoxMessageText->text, "Saved.");
+    EXPECT_EQ(ms->back.msgBoxBtnTexts[0]->text, "OK");
+    EXPECT_TRUE(ms->back.msgBoxBtnObjs[0]->activeSelf());
+    EXPECT_FALSE(ms->back.msgBoxBtnObjs[1]->activeSelf());
     FramesUntilScreenChanges();
-    EXPECT_EQ(ms->curScreen, SCREENS::MessageBox);
+    EXPECT_EQ(ms->screens.curScreen, SCREENS::MessageBox);
     Frames(60);
-    ms->BackButtonFunctions();  // the same as the first button
+    ms->back.BackButtonFunctions();  // the same as the first button
     EXPECT_TRUE(ms->IsInvoking("ResumeGameFunction")) << "scheduled by name, run after this step";
     FramesUntilScreenChanges();
-    EXPECT_EQ(ms->curScreen, SCREENS::Stats);
+    EXPECT_EQ(ms->screens.curScreen, SCREENS::Stats);
 }
 
 TEST_F(BackTest, QuitConfirmationLabelsAndCallbacks) {
     MakeCurrent(SCREENS::Pause);
-    ms->AskQuitGame();
-    EXPECT_EQ(ms->msgBoxMessageText->text, "ARE YOU SURE YOU WANT TO QUIT THE GAME?");
-    EXPECT_EQ(ms->msgBoxBtnTexts[0]->text, "CANCEL");
-    EXPECT_EQ(ms->msgBoxBtnTexts[1]->text, "YES");
-    EXPECT_TRUE(ms->msgBoxBtnObjs[1]->activeSelf());
-    EXPECT_EQ(ms->msgConfirmCallbacks[0], "");
-    EXPECT_EQ(ms->msgConfirmCallbacks[1], "CallbackQuit");
-    EXPECT_EQ(ms->screenToGoAfterMenuAnim, SCREENS::MessageBox);
+    ms->back.AskQuitGame();
+    EXPECT_EQ(ms->back.msgBoxMessageText->text, "ARE YOU SURE YOU WANT TO QUIT THE GAME?");
+    EXPECT_EQ(ms->back.msgBoxBtnTexts[0]->text, "CANCEL");
+    EXPECT_EQ(ms->back.msgBoxBtnTexts[1]->text, "YES");
+    EXPECT_TRUE(ms->back.msgBoxBtnObjs[1]->activeSelf());
+    EXPECT_EQ(ms->back.msgConfirmCallbacks[0], "");
+    EXPECT_EQ(ms->back.msgConfirmCallbacks[1], "CallbackQuit");
+    EXPECT_EQ(ms->screens.screenToGoAfterMenuAnim, SCREENS::MessageBox);
     FramesUntilScreenChanges();
     Frames(60);
 
     // CANCEL: back to the pause menu, nothing scheduled.
-    ms->MessageBoxOnClickBtn(0);
+    ms->back.MessageBoxOnClickBtn(0);
     EXPECT_FALSE(ms->IsInvoking("CallbackQuit"));
-    EXPECT_EQ(ms->screenToGoAfterMenuAnim, SCREENS::Pause);
+    EXPECT_EQ(ms->screens.screenToGoAfterMenuAnim, SCREENS::Pause);
 
     // A new box replaces labels and callbacks; given labels are used as they are.
     const std::array<std::string, 2> labels{"NO", "SURE"};
-    ms->MessageBoxShow(2, "Again?", nullptr, &labels);
-    EXPECT_EQ(ms->msgBoxBtnTexts[1]->text, "SURE");
-    EXPECT_EQ(ms->msgConfirmCallbacks[1], "");
+    ms->back.MessageBoxShow(2, "Again?", nullptr, &labels);
+    EXPECT_EQ(ms->back.msgBoxBtnTexts[1]->text, "SURE");
+    EXPECT_EQ(ms->back.msgConfirmCallbacks[1], "");
 }
 
 TEST_F(BackTest, ABoxButtonThatDoesNotExistIsLogged) {
     MakeCurrent(SCREENS::Pause);
     LogCapture log;
-    ms->MessageBoxOnClickBtn(2);
+    ms->back.MessageBoxOnClickBtn(2);
     EXPECT_TRUE(log.Contains("message box button 2 does not exist"));
-    EXPECT_EQ(ms->screenToGoAfterMenuAnim, SCREENS::Null);
+    EXPECT_EQ(ms->screens.screenToGoAfterMenuAnim, SCREENS::Null);
 }
 
 }  // namespace

@@ -51,9 +51,9 @@ protected:
         RegisterUiTypes();
         MainScript::Reflect();
         game::RegisterUiComponentTypes();
-        MainScript::btnAnimValue = 1;
-        MainScript::bAnimateGui = true;
-        MainScript::gameNamePos = 1;
+        game::ScreenSystem::btnAnimValue = 1;
+        game::ScreenSystem::bAnimateGui = true;
+        game::ScreenSystem::gameNamePos = 1;
         game::KeyboardScript::isActive = false;
         SceneManager::SetActiveScene(std::make_unique<Scene>("screens-test"));
         scene = SceneManager::ActiveScene();
@@ -67,27 +67,27 @@ protected:
         ms = controller->AddComponent<MainScript>();
 
         GameObject* box = Obj("Box", allParent->transform()->Find("MessageBox")->gameObject);
-        ms->msgBoxMessageText = Label("Message", box);
+        ms->back.msgBoxMessageText = Label("Message", box);
         GameObject* buttons = Obj("Buttons", box);
         for (int i = 0; i < 2; ++i) {
-            ms->msgBoxBtnObjs[i] = Obj("Btn" + std::to_string(i + 1), buttons);
-            ms->msgBoxBtnTexts[i] = Label("Text", ms->msgBoxBtnObjs[i]);
+            ms->back.msgBoxBtnObjs[i] = Obj("Btn" + std::to_string(i + 1), buttons);
+            ms->back.msgBoxBtnTexts[i] = Label("Text", ms->back.msgBoxBtnObjs[i]);
         }
-        ms->MenuSystemInit();
+        ms->screens.MenuSystemInit();
     }
     void TearDown() override {
         SceneManager::Unload();
         Time::Reset();
-        MainScript::btnAnimValue = 1;
-        MainScript::bAnimateGui = true;
-        MainScript::gameNamePos = 1;
+        game::ScreenSystem::btnAnimValue = 1;
+        game::ScreenSystem::bAnimateGui = true;
+        game::ScreenSystem::gameNamePos = 1;
         game::KeyboardScript::isActive = false;
     }
 
     /// One frame of the scene, then the controller's screen step.
     void Frame() {
         scene->Frame(1.0 / 60);
-        ms->UpdateMenuSystem();
+        ms->screens.UpdateMenuSystem();
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Frame();
@@ -95,16 +95,16 @@ protected:
     /// Runs frames until the first show phase of start-up has ended.
     void Settle() {
         Frames(90);
-        ASSERT_FALSE(MainScript::bAnimateGui);
-        ASSERT_EQ(MainScript::btnAnimValue, 0);
+        ASSERT_FALSE(game::ScreenSystem::bAnimateGui);
+        ASSERT_EQ(game::ScreenSystem::btnAnimValue, 0);
     }
-    GameObject* Panel(SCREENS s) { return ms->screensObjArray[static_cast<size_t>(s)]; }
+    GameObject* Panel(SCREENS s) { return ms->screens.screensObjArray[static_cast<size_t>(s)]; }
     /// Frames until curScreen changes (at most `limit`), or -1.
     int FramesUntilScreenChanges(int limit = 120) {
-        const SCREENS start = ms->curScreen;
+        const SCREENS start = ms->screens.curScreen;
         for (int i = 1; i <= limit; ++i) {
             Frame();
-            if (ms->curScreen != start) return i;
+            if (ms->screens.curScreen != start) return i;
         }
         return -1;
     }

@@ -18,67 +18,67 @@ public:
 };
 
 TEST_F(ScreensTest, StartUpLeavesOnlyTheMainMenuAndAnimatesItIn) {
-    ASSERT_EQ(ms->screensObjArray.size(), 16u);
+    ASSERT_EQ(ms->screens.screensObjArray.size(), 16u);
     for (int i = 0; i < 16; ++i) {
-        EXPECT_EQ(ms->screensObjArray[i]->name, EnumNames<SCREENS>::names[static_cast<size_t>(i)]);
-        EXPECT_EQ(ms->screensObjArray[i]->activeSelf(), i == 0) << ms->screensObjArray[i]->name;
+        EXPECT_EQ(ms->screens.screensObjArray[i]->name, EnumNames<SCREENS>::names[static_cast<size_t>(i)]);
+        EXPECT_EQ(ms->screens.screensObjArray[i]->activeSelf(), i == 0) << ms->screens.screensObjArray[i]->name;
     }
-    EXPECT_EQ(ms->curScreen, SCREENS::MainMenu);
+    EXPECT_EQ(ms->screens.curScreen, SCREENS::MainMenu);
     Frames(30);  // the first half second after the load: nothing moves
-    EXPECT_EQ(MainScript::btnAnimValue, 1);
-    EXPECT_EQ(MainScript::gameNamePos, 1);
+    EXPECT_EQ(game::ScreenSystem::btnAnimValue, 1);
+    EXPECT_EQ(game::ScreenSystem::gameNamePos, 1);
     Frames(60);
-    EXPECT_EQ(MainScript::btnAnimValue, 0);
-    EXPECT_FALSE(MainScript::bAnimateGui);
-    EXPECT_LT(MainScript::gameNamePos, 0.01f) << "the title eases in";
+    EXPECT_EQ(game::ScreenSystem::btnAnimValue, 0);
+    EXPECT_FALSE(game::ScreenSystem::bAnimateGui);
+    EXPECT_LT(game::ScreenSystem::gameNamePos, 0.01f) << "the title eases in";
 }
 
 TEST_F(ScreensTest, ARequestInTheFirstHalfSecondIsCarriedOutLater) {
     Frames(5);
-    ms->SwitchScreen(SCREENS::About);
+    ms->screens.SwitchScreen(SCREENS::About);
     Frames(20);
-    EXPECT_EQ(ms->curScreen, SCREENS::MainMenu);
-    EXPECT_EQ(ms->screenToGoAfterMenuAnim, SCREENS::About);
+    EXPECT_EQ(ms->screens.curScreen, SCREENS::MainMenu);
+    EXPECT_EQ(ms->screens.screenToGoAfterMenuAnim, SCREENS::About);
     Frames(60);
-    EXPECT_EQ(ms->curScreen, SCREENS::About);
+    EXPECT_EQ(ms->screens.curScreen, SCREENS::About);
 }
 
 TEST_F(ScreensTest, HideTakesAboutPointThreeSevenSecondsAndShowAboutPointSixTwo) {
     Settle();
-    ms->SwitchScreen(SCREENS::Stats);
-    EXPECT_EQ(ms->curScreen, SCREENS::MainMenu) << "a request changes nothing at once";
+    ms->screens.SwitchScreen(SCREENS::Stats);
+    EXPECT_EQ(ms->screens.curScreen, SCREENS::MainMenu) << "a request changes nothing at once";
     const int hide = FramesUntilScreenChanges();
     EXPECT_NEAR(hide / 60.0, 0.37, 0.03);
-    EXPECT_EQ(ms->curScreen, SCREENS::Stats);
+    EXPECT_EQ(ms->screens.curScreen, SCREENS::Stats);
     EXPECT_FALSE(Panel(SCREENS::MainMenu)->activeSelf());
     EXPECT_TRUE(Panel(SCREENS::Stats)->activeSelf());
-    EXPECT_EQ(MainScript::btnAnimValue, 1) << "all elements out, heading in";
-    EXPECT_EQ(ms->btnAnimTarget, 0);
+    EXPECT_EQ(game::ScreenSystem::btnAnimValue, 1) << "all elements out, heading in";
+    EXPECT_EQ(ms->screens.btnAnimTarget, 0);
     int show = 0;
-    while (MainScript::btnAnimValue != 0 && show < 120) {
+    while (game::ScreenSystem::btnAnimValue != 0 && show < 120) {
         Frame();
         ++show;
     }
-    EXPECT_FALSE(MainScript::bAnimateGui);
+    EXPECT_FALSE(game::ScreenSystem::bAnimateGui);
     EXPECT_NEAR(show / 60.0, 0.62, 0.04);
-    EXPECT_EQ(MainScript::btnAnimValue, 0);
+    EXPECT_EQ(game::ScreenSystem::btnAnimValue, 0);
 }
 
 TEST_F(ScreensTest, TransitionsIgnoreTheTimeScale) {
     Settle();
     Time::timeScale = 0;
-    ms->SwitchScreen(SCREENS::Stats);
+    ms->screens.SwitchScreen(SCREENS::Stats);
     EXPECT_GT(FramesUntilScreenChanges(), 0);
     Time::timeScale = 1;
 }
 
 TEST_F(ScreensTest, TwoRequestsInOneFrameTheSecondWins) {
     Settle();
-    ms->SwitchScreen(SCREENS::About);
-    ms->SwitchScreen(SCREENS::Stats);
-    EXPECT_EQ(ms->prevScreen, SCREENS::MainMenu);
+    ms->screens.SwitchScreen(SCREENS::About);
+    ms->screens.SwitchScreen(SCREENS::Stats);
+    EXPECT_EQ(ms->screens.prevScreen, SCREENS::MainMenu);
     FramesUntilScreenChanges();
-    EXPECT_EQ(ms->curScreen, SCREENS::Stats);
+    EXPECT_EQ(ms->screens.curScreen, SCREENS::Stats);
     EXPECT_FALSE(Panel(SCREENS::About)->activeSelf());
 }
 
@@ -88,11 +88,11 @@ TEST_F(ScreensTest, SwitchToTheCurrentScreenRunsBothPhases) {
     auto* probe = Panel(SCREENS::MainMenu)->AddComponent<ActivityProbe>();
     probe->enables = 0;
     int disabled = 0;
-    ms->SwitchScreen(SCREENS::MainMenu);
+    ms->screens.SwitchScreen(SCREENS::MainMenu);
     bool sawOut = false;
     for (int i = 0; i < 60; ++i) {
         Frame();
-        if (MainScript::btnAnimValue == 1 && ms->btnAnimTarget == 0) sawOut = true;
+        if (game::ScreenSystem::btnAnimValue == 1 && ms->screens.btnAnimTarget == 0) sawOut = true;
         if (!Panel(SCREENS::MainMenu)->activeSelf()) ++disabled;
     }
     EXPECT_TRUE(sawOut) << "the elements move out and back in";
@@ -100,86 +100,86 @@ TEST_F(ScreensTest, SwitchToTheCurrentScreenRunsBothPhases) {
     EXPECT_EQ(probe->disables, 1);
     EXPECT_EQ(probe->enables, 1);
     EXPECT_TRUE(Panel(SCREENS::MainMenu)->activeSelf());
-    EXPECT_EQ(ms->curScreen, SCREENS::MainMenu);
+    EXPECT_EQ(ms->screens.curScreen, SCREENS::MainMenu);
 }
 
 TEST_F(ScreensTest, ARequestDuringTheShowPhaseReversesFromWhereItStands) {
     Settle();
-    ms->SwitchScreen(SCREENS::About);
+    ms->screens.SwitchScreen(SCREENS::About);
     FramesUntilScreenChanges();
     Frames(10);
-    const float mid = MainScript::btnAnimValue;
+    const float mid = game::ScreenSystem::btnAnimValue;
     ASSERT_GT(mid, 0.1f);
     ASSERT_LT(mid, 0.9f);
-    const float vel = ms->btnAnimVel;
-    ms->SwitchScreen(SCREENS::MainMenu);
-    EXPECT_EQ(MainScript::btnAnimValue, mid) << "no jump";
-    EXPECT_EQ(ms->btnAnimVel, vel) << "velocity kept";
+    const float vel = ms->screens.btnAnimVel;
+    ms->screens.SwitchScreen(SCREENS::MainMenu);
+    EXPECT_EQ(game::ScreenSystem::btnAnimValue, mid) << "no jump";
+    EXPECT_EQ(ms->screens.btnAnimVel, vel) << "velocity kept";
     Frame();
-    EXPECT_LT(MainScript::btnAnimValue, mid) << "still falling for a moment: the velocity carries";
+    EXPECT_LT(game::ScreenSystem::btnAnimValue, mid) << "still falling for a moment: the velocity carries";
     FramesUntilScreenChanges();
-    EXPECT_EQ(ms->curScreen, SCREENS::MainMenu);
-    EXPECT_EQ(ms->prevScreen, SCREENS::About);
+    EXPECT_EQ(ms->screens.curScreen, SCREENS::MainMenu);
+    EXPECT_EQ(ms->screens.prevScreen, SCREENS::About);
 }
 
 TEST_F(ScreensTest, TheTitleHoldsWhileInGame) {
     Settle();
-    ms->gameNameTargetPos = 1;
-    ms->SwitchScreen(SCREENS::InGame);
+    ms->screens.gameNameTargetPos = 1;
+    ms->screens.SwitchScreen(SCREENS::InGame);
     FramesUntilScreenChanges();
-    const float held = MainScript::gameNamePos;
-    ms->gameNameTargetPos = 0;
+    const float held = game::ScreenSystem::gameNamePos;
+    ms->screens.gameNameTargetPos = 0;
     Frames(30);
-    EXPECT_EQ(MainScript::gameNamePos, held);
-    ms->SwitchScreen(SCREENS::Pause);
+    EXPECT_EQ(game::ScreenSystem::gameNamePos, held);
+    ms->screens.SwitchScreen(SCREENS::Pause);
     FramesUntilScreenChanges();
     Frames(60);
-    EXPECT_LT(MainScript::gameNamePos, 0.01f) << "eases to its target once another screen is current";
+    EXPECT_LT(game::ScreenSystem::gameNamePos, 0.01f) << "eases to its target once another screen is current";
 }
 
 TEST_F(ScreensTest, AnActionAloneRunsAndLeavesEverythingOut) {
     Settle();
-    ms->DoThisAfterAnim("ResumeGameFunction");
+    ms->screens.DoThisAfterAnim("ResumeGameFunction");
     int frames = 0;
-    while (ms->whatToDoAfterMenuAnim.size() && frames < 60) {
+    while (ms->screens.whatToDoAfterMenuAnim.size() && frames < 60) {
         Frame();
         ++frames;
     }
     EXPECT_TRUE(ms->IsInvoking("ResumeGameFunction")) << "scheduled, not run inside the step";
-    EXPECT_EQ(ms->curScreen, SCREENS::MainMenu);
+    EXPECT_EQ(ms->screens.curScreen, SCREENS::MainMenu);
     Frames(30);
     EXPECT_FALSE(ms->IsInvoking("ResumeGameFunction")) << "ran on the frame loop";
-    EXPECT_EQ(MainScript::btnAnimValue, 1) << "at rest, out";
-    EXPECT_EQ(ms->btnAnimTarget, 1);
-    EXPECT_FALSE(MainScript::bAnimateGui);
+    EXPECT_EQ(game::ScreenSystem::btnAnimValue, 1) << "at rest, out";
+    EXPECT_EQ(ms->screens.btnAnimTarget, 1);
+    EXPECT_FALSE(game::ScreenSystem::bAnimateGui);
 
     // The next request jumps the phase in first, so the hide runs again.
-    ms->SwitchScreen(SCREENS::About);
-    EXPECT_EQ(MainScript::btnAnimValue, 0);
+    ms->screens.SwitchScreen(SCREENS::About);
+    EXPECT_EQ(game::ScreenSystem::btnAnimValue, 0);
     EXPECT_EQ(FramesUntilScreenChanges() > 15, true);
 }
 
 TEST_F(ScreensTest, SwitchToPrevScreenReturnsToTheScreenBeforeTheBox) {
     Settle();
-    ms->SwitchScreen(SCREENS::Pause);
+    ms->screens.SwitchScreen(SCREENS::Pause);
     FramesUntilScreenChanges();
     Frames(60);
-    ms->MessageBoxShow(1, "hello");
+    ms->back.MessageBoxShow(1, "hello");
     FramesUntilScreenChanges();
-    EXPECT_EQ(ms->curScreen, SCREENS::MessageBox);
-    EXPECT_EQ(ms->prevScreen, SCREENS::Pause);
-    ms->SwitchToPrevScreen();
-    EXPECT_EQ(ms->prevScreen, SCREENS::Pause) << "unchanged by the return";
+    EXPECT_EQ(ms->screens.curScreen, SCREENS::MessageBox);
+    EXPECT_EQ(ms->screens.prevScreen, SCREENS::Pause);
+    ms->screens.SwitchToPrevScreen();
+    EXPECT_EQ(ms->screens.prevScreen, SCREENS::Pause) << "unchanged by the return";
     FramesUntilScreenChanges();
-    EXPECT_EQ(ms->curScreen, SCREENS::Pause);
+    EXPECT_EQ(ms->screens.curScreen, SCREENS::Pause);
 }
 
 TEST_F(ScreensTest, NullIsNeverADestination) {
     Settle();
-    ms->SwitchScreen(SCREENS::Null);
+    ms->screens.SwitchScreen(SCREENS::Null);
     Frames(60);
-    EXPECT_EQ(ms->curScreen, SCREENS::MainMenu);
-    EXPECT_EQ(MainScript::btnAnimValue, 0) << "the refused request starts no phase";
+    EXPECT_EQ(ms->screens.curScreen, SCREENS::MainMenu);
+    EXPECT_EQ(game::ScreenSystem::btnAnimValue, 0) << "the refused request starts no phase";
 }
 
 }  // namespace

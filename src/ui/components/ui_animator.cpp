@@ -6,14 +6,14 @@
 #include "engine/core/type_builder.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
-#include "src/game/main_script.h"
+#include "src/ui/screens/screen_system.h"
 #include "src/ui/components/extension_methods.h"
 
 namespace game {
 
 void UIAnimator::Awake() {
-    const float v = MainScript::btnAnimValue;
-    const float g = MainScript::gameNamePos;
+    const float v = ScreenSystem::btnAnimValue;
+    const float g = ScreenSystem::gameNamePos;
     rectTransform = engine::Require(dynamic_cast<engine::RectTransform*>(transform()),
                                     "RectTransform of UIAnimator on " + transform()->GetPath());
     if (animAlpha) {
@@ -39,9 +39,9 @@ void UIAnimator::Awake() {
 }
 
 void UIAnimator::Update() {
-    if (!MainScript::bAnimateGui || !rectTransform) return;
-    const float v = MainScript::btnAnimValue;
-    const float g = MainScript::gameNamePos;
+    if (!ScreenSystem::bAnimateGui || !rectTransform) return;
+    const float v = ScreenSystem::btnAnimValue;
+    const float g = ScreenSystem::gameNamePos;
     if (animAlpha && canvasGroupComponent) canvasGroupComponent->SetAlpha(1 - v);
     if (animScaleX) ExtensionMethods::SetScaleX(rectTransform, 1 - v);
     if (animScaleY) ExtensionMethods::SetScaleY(rectTransform, 1 - v);

@@ -1,9 +1,9 @@
 // UIAnimator: the screen-transition motion of one menu element — slide,
 // scale and fade — driven by the screen system's class-wide phase values
-// (MainScript::btnAnimValue, bAnimateGui, gameNamePos); the element moves
+// (ScreenSystem::btnAnimValue, bAnimateGui, gameNamePos); the element moves
 // only while a phase runs.
 // Depends on: engine/core, engine/ui (RectTransform, CanvasGroup),
-// MainScript's class-wide phase values, ExtensionMethods.
+// ScreenSystem's class-wide phase values, ExtensionMethods.
 #pragma once
 
 #include "engine/core/behaviour.h"

@@ -1,18 +1,21 @@
 // The back operation (the device's back key and every on-screen button that
 // leaves a screen), the message box with its confirmations, the quit
 // confirmation and the pause menu's help button.
-// Depends on: MainScript (screen system, game flow, save record),
-// KeyboardScript (isActive, Hide), TooltipScript (hideTooltip), engine/ui (Text).
+// Depends on: ScreenSystem, GameFlow, the save record, KeyboardScript
+// (isActive, Hide), TooltipScript (hideTooltip), engine/ui (Text).
+#include "src/ui/screens/back_button.h"
+
 #include <array>
 #include <string>
 
 #include "engine/core/content_error.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/text.h"
-#include "src/game/main_script.h"
+#include "src/game/game_flow.h"
 #include "src/game/scene_lookup.h"
 #include "src/ui/components/keyboard_script.h"
 #include "src/ui/components/tooltip_script.h"
+#include "src/ui/screens/screen_system.h"
 
 namespace game {
 
@@ -25,14 +28,31 @@ void HideTooltipAt(const std::string& path) {
 
 }  // namespace
 
-void MainScript::BackButtonFunctions() {
+void BackButton::Wire(GameContext& context, ScreenSystem& s, GameFlow& f) {
+    ctx = &context;
+    screens = &s;
+    flow = &f;
+}
+
+void BackButton::InitMessageBox() {
+    const std::string box = "Canvas/AllParent/MessageBox/Box/";
+    RunStartStep("BackButton", [&] {
+        msgBoxMessageText = ComponentAt<engine::Text>(box + "Message");
+        msgBoxBtnTexts[0] = ComponentAt<engine::Text>(box + "Buttons/Btn1/Text");
+        msgBoxBtnTexts[1] = ComponentAt<engine::Text>(box + "Buttons/Btn2/Text");
+        msgBoxBtnObjs[0] = ObjectAt(box + "Buttons/Btn1");
+        msgBoxBtnObjs[1] = ObjectAt(box + "Buttons/Btn2");
+    });
+}
+
+void BackButton::BackButtonFunctions() {
     // An open keyboard (also while it slides out) takes the back request.
     if (KeyboardScript::isActive) {
-        engine::Require(keyboardScrptComp, "KeyboardScript (keyboardScrptComp)")->Hide();
+        engine::Require(flow->keyboardScrptComp, "KeyboardScript (keyboardScrptComp)")->Hide();
         return;
     }
     // A request during a transition acts on the screen that is still current.
-    switch (curScreen) {
+    switch (screens->curScreen) {
         case SCREENS::MainMenu:
         case SCREENS::BallSelect:  // only its OK button leaves it
         case SCREENS::Null:
@@ -42,40 +62,40 @@ void MainScript::BackButtonFunctions() {
         case SCREENS::Stats:
         case SCREENS::HighScores:
         case SCREENS::Console:
-            SwitchScreen(SCREENS::MainMenu);
-            gameNameTargetPos = 0;
+            screens->SwitchScreen(SCREENS::MainMenu);
+            screens->gameNameTargetPos = 0;
             break;
         case SCREENS::About:
         case SCREENS::RateGameMsg:
-            SwitchScreen(SCREENS::MainMenu);
+            screens->SwitchScreen(SCREENS::MainMenu);
             break;
         case SCREENS::InGame:
-            PauseGameFunction();
+            flow->PauseGameFunction();
             break;
         case SCREENS::Pause:
-            SwitchScreen(SCREENS::InGame);
-            DoThisAfterAnim("ResumeGameFunction");
+            screens->SwitchScreen(SCREENS::InGame);
+            screens->DoThisAfterAnim("ResumeGameFunction");
             break;
         case SCREENS::GameOver:
-            QuitToMainMenu();
+            flow->QuitToMainMenu();
             break;
         case SCREENS::MessageBox:
             MessageBoxOnClickBtn(0);
             break;
         case SCREENS::Help:
-            playingFirstRound = false;
-            SwitchScreen(SCREENS::InGame);
+            flow->playingFirstRound = false;
+            screens->SwitchScreen(SCREENS::InGame);
             break;
         case SCREENS::Rules:
-            SwitchScreen(SCREENS::EnterName);
+            screens->SwitchScreen(SCREENS::EnterName);
             break;
         case SCREENS::Settings:
-            saveData.Save(saveData);
-            if (bGamePaused) {
-                SwitchScreen(SCREENS::Pause);
+            ctx->Save();
+            if (flow->bGamePaused) {
+                screens->SwitchScreen(SCREENS::Pause);
             } else {
-                SwitchScreen(SCREENS::MainMenu);
-                gameNameTargetPos = 0;
+                screens->SwitchScreen(SCREENS::MainMenu);
+                screens->gameNameTargetPos = 0;
             }
             HideTooltipAt("Canvas/AllParent/Settings/SpinTooltip1");
             HideTooltipAt("Canvas/AllParent/Settings/SpinTooltip2");
@@ -83,7 +103,7 @@ void MainScript::BackButtonFunctions() {
     }
 }
 
-void MainScript::MessageBoxShow(int btnCount, const std::string& msg,
+void BackButton::MessageBoxShow(int btnCount, const std::string& msg,
                                 const std::array<std::string, 2>* callbacks,
                                 const std::array<std::string, 2>* btnsText) {
     engine::Require(msgBoxMessageText, "Canvas/AllParent/MessageBox/Box/Message")->SetText(msg);
@@ -100,28 +120,28 @@ void MainScript::MessageBoxShow(int btnCount, const std::string& msg,
             ->SetText(labels[i]);
     }
     msgConfirmCallbacks = callbacks ? *callbacks : std::array<std::string, 2>{"", ""};
-    SwitchScreen(SCREENS::MessageBox);
+    screens->SwitchScreen(SCREENS::MessageBox);
 }
 
-void MainScript::MessageBoxOnClickBtn(int id) {
+void BackButton::MessageBoxOnClickBtn(int id) {
     if (id < 0 || id > 1) {
         DebugLog("message box button " + std::to_string(id) + " does not exist", "error");
         return;
     }
     // Runs on the frame loop after this step; a screen it requests replaces the return below.
-    if (!msgConfirmCallbacks[id].empty()) Invoke(msgConfirmCallbacks[id], 0);
-    SwitchToPrevScreen();
+    if (!msgConfirmCallbacks[id].empty()) ctx->Invoke(msgConfirmCallbacks[id], 0);
+    screens->SwitchToPrevScreen();
 }
 
-void MainScript::AskQuitGame() {
+void BackButton::AskQuitGame() {
     const std::array<std::string, 2> callbacks{"", "CallbackQuit"};
     MessageBoxShow(2, "ARE YOU SURE YOU WANT TO QUIT THE GAME?", &callbacks);
 }
 
-void MainScript::OnClickHelp() {
-    SwitchScreen(SCREENS::Help);
+void BackButton::OnClickHelp() {
+    screens->SwitchScreen(SCREENS::Help);
     // The game resumes once the pause menu has gone; the help panel then comes in over it.
-    DoThisAfterAnim("ResumeGameFunction");
+    screens->DoThisAfterAnim("ResumeGameFunction");
 }
 
 }  // namespace game

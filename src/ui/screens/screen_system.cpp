@@ -1,11 +1,7 @@
-// Screen system: which of the sixteen panels under "Canvas/AllParent" is
-// current, and the two-phase animated switch between them (the old panel's
-// elements move out, the panels swap, the new ones move in). It moves no
-// element itself: it publishes the class-wide phase values MainScript::
-// btnAnimValue, bAnimateGui and gameNamePos that UIAnimator reads. Also the
-// full-screen blur behind menus shown over a running game.
-// Depends on: MainScript (fields of its screens group), engine/core (Time,
-// GameObject, scheduled calls), engine/math (SmoothDamp), engine/render (BlurEffect).
+// ScreenSystem: the panels and the two-phase switch between them.
+// Depends on: engine/core (Time, GameObject), engine/math (SmoothDamp), game/GameContext.
+#include "src/ui/screens/screen_system.h"
+
 #include <cmath>
 #include <string>
 
@@ -13,9 +9,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/math/smooth_damp.h"
-#include "engine/render/blur_effect.h"
 #include "src/game/game_types.h"
-#include "src/game/main_script.h"
 #include "src/game/scene_lookup.h"
 
 namespace game {
@@ -34,26 +28,29 @@ constexpr int kPanelCount = static_cast<int>(SCREENS::Null);
 /// Every request starts alike: a phase at rest "out" jumps to "in" so the
 /// hide runs again from the shown state; then head out.
 void BeginRequest(float& btnAnimTarget) {
-    if (MainScript::btnAnimValue == 1) MainScript::btnAnimValue = 0;
+    if (ScreenSystem::btnAnimValue == 1) ScreenSystem::btnAnimValue = 0;
     btnAnimTarget = 1;
 }
 
 }  // namespace
 
-void MainScript::MenuSystemInit() {
+void ScreenSystem::MenuSystemInit() {
     const auto& names = engine::EnumNames<SCREENS>::names;
     curScreen = SCREENS::MainMenu;
     prevScreen = SCREENS::MainMenu;
     screensObjArray.assign(kPanelCount, nullptr);
-    for (int i = 0; i < kPanelCount; ++i) {
-        const std::string path = std::string("Canvas/AllParent/") + names[static_cast<size_t>(i)];
-        screensObjArray[i] = ObjectAt(path);
-        // The main menu stays as the scene has it; every other panel starts hidden.
-        if (i != 0) screensObjArray[i]->SetActive(false);
-    }
+    off = !RunStartStep("ScreenSystem", [&] {
+        for (int i = 0; i < kPanelCount; ++i) {
+            const std::string path = std::string("Canvas/AllParent/") + names[static_cast<size_t>(i)];
+            screensObjArray[i] = ObjectAt(path);
+            // The main menu stays as the scene has it; every other panel starts hidden.
+            if (i != 0) screensObjArray[i]->SetActive(false);
+        }
+    });
 }
 
-void MainScript::UpdateMenuSystem() {
+void ScreenSystem::UpdateMenuSystem() {
+    if (off) return;
     if (engine::Time::timeSinceLevelLoad <= kStartDelay) return;
     const float dt = engine::Time::unscaledDeltaTime;
     // The title keeps its place while a game is on screen.
@@ -74,7 +71,7 @@ void MainScript::UpdateMenuSystem() {
     bAnimateGui = false;
     btnAnimValue = btnAnimTarget;
     // Runs on the frame loop after this step, never inside it.
-    if (!whatToDoAfterMenuAnim.empty()) Invoke(whatToDoAfterMenuAnim, 0);
+    if (!whatToDoAfterMenuAnim.empty()) ctx->Invoke(whatToDoAfterMenuAnim, 0);
     if (screenToGoAfterMenuAnim != SCREENS::Null) {
         const int from = static_cast<int>(curScreen), to = static_cast<int>(screenToGoAfterMenuAnim);
         if (from >= 0 && from < static_cast<int>(screensObjArray.size()) && screensObjArray[from]) {
@@ -93,7 +90,7 @@ void MainScript::UpdateMenuSystem() {
     whatToDoAfterMenuAnim.clear();
 }
 
-void MainScript::SwitchScreen(SCREENS targetScreen) {
+void ScreenSystem::SwitchScreen(SCREENS targetScreen) {
     if (targetScreen == SCREENS::Null) {
         // Null means "no switch pending"; as a destination it would leave no screen current.
         DebugLog("SwitchScreen to Null ignored", "error");
@@ -104,26 +101,14 @@ void MainScript::SwitchScreen(SCREENS targetScreen) {
     screenToGoAfterMenuAnim = targetScreen;
 }
 
-void MainScript::DoThisAfterAnim(const std::string& action) {
+void ScreenSystem::DoThisAfterAnim(const std::string& action) {
     BeginRequest(btnAnimTarget);
     whatToDoAfterMenuAnim = action;
 }
 
-void MainScript::SwitchToPrevScreen() {
+void ScreenSystem::SwitchToPrevScreen() {
     BeginRequest(btnAnimTarget);
     screenToGoAfterMenuAnim = prevScreen;
 }
-
-void MainScript::BlurGameView(bool val) {
-    engine::Require(cameraObjTransform, "Camera (game camera transform)");
-    engine::BlurEffect* blur =
-        engine::Require(cameraObjTransform->gameObject->GetComponent<engine::BlurEffect>(),
-                        "BlurEffect on " + cameraObjTransform->GetPath());
-    blur->SetEnabled(val);
-}
-
-/// The screens area has no behaviours of its own: the screen system, the back
-/// operation and the menu wiring are methods of MainScript.
-void RegisterScreenTypes() {}
 
 }  // namespace game

@@ -1,32 +1,45 @@
-// The settings screen: sound effects on or off, the music volume (full in
-// menus, 0.9 of it during a game), and the two information tooltips.
-#include "engine/audio/audio_source.h"
+// SettingsScreen: the sound switch, the music volume and the tooltips.
+#include "src/ui/screens/settings_screen.h"
+
 #include "engine/core/content_error.h"
 #include "engine/core/game_object.h"
-#include "src/game/main_script.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/toggle.h"
+#include "src/game/game_audio.h"
+#include "src/game/game_constants.h"
+#include "src/game/game_flow.h"
 #include "src/game/scene_lookup.h"
 #include "src/ui/components/tooltip_script.h"
+#include "src/ui/screens/screen_system.h"
 
 namespace game {
 
-using engine::GameObject;
-using engine::Require;
-
-void MainScript::GoToSettings() { SwitchScreen(SCREENS::Settings); }
-
-void MainScript::OnSoundEnabledToggle(bool val) { saveData.soundEnabled = val; }
-
-void MainScript::OnMusicSliderValueChange(float val) {
-    saveData.musicVolVal = val;
-    SetMenuMusicVol(bGamePaused ? MUSIC_VOL_MULTIPLIER_INGAME : MUSIC_VOL_MULTIPLIER_MENU);
+void SettingsScreen::Wire(GameContext& context, ScreenSystem& s, GameAudio& a, GameFlow& f) {
+    ctx = &context;
+    screens = &s;
+    audio = &a;
+    flow = &f;
 }
 
-void MainScript::SetMenuMusicVol(float val) {
-    musicAudioSource->SetVolume(saveData.musicVolVal * val);
-    if (saveData.musicVolVal > 0 && !musicAudioSource->isPlaying()) playNextTrack = true;
+void SettingsScreen::InitControls() {
+    RunStartStep("SettingsScreen", [&] {
+        ComponentAt<engine::Toggle>("Canvas/AllParent/Settings/SoundEnabled")->SetIsOn(ctx->saveData.soundEnabled);
+        ComponentAt<engine::Slider>("Canvas/AllParent/Settings/MusicSlider")->SetValue(ctx->saveData.musicVolVal);
+    });
+    audio->SetMenuMusicVol(GameConstants::MUSIC_VOL_MULTIPLIER_MENU);
 }
 
-void MainScript::OnClickTooltipBtn(int index) {
+void SettingsScreen::GoToSettings() { screens->SwitchScreen(SCREENS::Settings); }
+
+void SettingsScreen::OnSoundEnabledToggle(bool val) { ctx->saveData.soundEnabled = val; }
+
+void SettingsScreen::OnMusicSliderValueChange(float val) {
+    ctx->saveData.musicVolVal = val;
+    audio->SetMenuMusicVol(flow->bGamePaused ? GameConstants::MUSIC_VOL_MULTIPLIER_INGAME
+                                             : GameConstants::MUSIC_VOL_MULTIPLIER_MENU);
+}
+
+void SettingsScreen::OnClickTooltipBtn(int index) {
     // Looked up at each press; at most one tooltip is open afterwards.
     auto tooltip = [](int i) {
         const std::string path = "Canvas/AllParent/Settings/SpinTooltip" + std::to_string(i);

@@ -1,0 +1,62 @@
+// Court: the five balls in the scene (their bodies, transforms and fire
+// effects, one shared material), the ball designs, and the arena's effects —
+// the basket's fire and perfect bursts and the chain lights, which show the
+// menu look (left lights only) or the game look (all lights).
+// Depends on: engine/core, engine/physics (Rigidbody), engine/render
+// (MeshRenderer, ParticleSystem, Texture), game/GameContext.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "src/game/game_constants.h"
+#include "src/game/game_context.h"
+
+namespace engine {
+class GameObject;
+class MeshRenderer;
+class ParticleSystem;
+class Rigidbody;
+class Texture;
+class Transform;
+}  // namespace engine
+
+namespace game {
+
+class Court {
+public:
+    engine::MeshRenderer* ballsSharedMaterialRenderer = nullptr;
+    std::array<engine::Rigidbody*, 5> ballsRigidbodyArray{};
+    std::array<engine::Transform*, 5> ballsTransformArray{};
+    std::array<engine::ParticleSystem*, 5> ballFireParticles{};
+    /// Set in the scene: the sixteen ball designs.
+    std::vector<std::shared_ptr<engine::Texture>> ballsTextures;
+    engine::GameObject* levelParentObj = nullptr;
+    engine::ParticleSystem *basketFireParticle = nullptr, *basketPerfectParticle = nullptr,
+                           *chainLightsFullParticle = nullptr, *chainLightsOnlyLeftParticle = nullptr;
+    /// A ball or arena object was missing at start-up.
+    bool off = false;
+
+    void Wire(GameContext& context) { ctx = &context; }
+    /// Start-up: the balls (inactive until EnableBallsInvoke, 2 s later).
+    void InitBalls();
+    /// Start-up: the arena's effects, with the menu look.
+    void InitArena();
+    /// Activates the five ball objects.
+    void EnableBallsInvoke();
+    /// The player's ball design (or a random one) on the balls' shared material.
+    void SetBallForPlayer();
+    /// All chain lights in a game, the left ones only in the menus.
+    void SetGameLights(bool inGame);
+    /// A new game: no ball burns, and the basket's fire is out.
+    void PutOutFires();
+    void SetBallFire(int ball, bool on);
+    void PlayBasketFire(bool on);
+    void PlayBasketPerfect();
+
+private:
+    Peer<GameContext> ctx;
+};
+
+}  // namespace game

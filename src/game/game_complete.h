@@ -1,0 +1,71 @@
+// GameComplete: the end of a game and the result screen. Shows the result
+// panel (score, best of the mode, new-best marker), plays the game-over tune
+// in place of the playlist, adds the time played, saves the record, turns
+// the score into experience and switches to the result screen; its buttons
+// appear 2 s later.
+// Depends on: engine/core, engine/ui (Text), game/GameContext, and the throw,
+// scoring, audio, statistics, levels, screens, camera and leaderboard subsystems.
+#pragma once
+
+#include "src/game/game_context.h"
+
+namespace engine {
+class GameObject;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+class CameraRig;
+class GameAudio;
+class Leaderboard;
+class Levels;
+class ScreenSystem;
+class Scoring;
+class Stats;
+class ThrowInput;
+
+class GameComplete {
+public:
+    engine::GameObject *gmOverPanelDraw = nullptr, *gmOverPanelSinglePlayer = nullptr, *gmOverPanelVsCPU = nullptr,
+                       *gmOverPanelPassNPlay = nullptr;
+    engine::Text *gmOverSinglePlayerTitleText = nullptr, *gmOverSinglePlayerScoreText = nullptr,
+                 *gmOverSinglePlayerScoreBestText = nullptr;
+    engine::GameObject *gmOverSPNewBestScore = nullptr, *gmOverButtonsParent = nullptr, *gmOverLoadingRound = nullptr,
+                       *gmOverParticlesParent = nullptr;
+    /// A result-screen object was missing at start-up: a game still ends, without its panel.
+    bool off = false;
+
+    struct Peers {
+        GameContext& ctx;
+        ThrowInput& throwInput;
+        Scoring& scoring;
+        GameAudio& audio;
+        Stats& stats;
+        Levels& levels;
+        ScreenSystem& screens;
+        CameraRig& camera;
+        Leaderboard& leaderboard;
+    };
+    void Wire(const Peers& peers);
+    /// Start-up (with the UI lookups): the result panels.
+    void Init();
+    void GameCompleteEvent();
+    void ShowGameOverBtnsInvoke();
+
+private:
+    /// The result panel: the single-player panel with the score and the mode's best (raised when beaten).
+    void ShowResultPanel();
+
+    Peer<GameContext> ctx;
+    Peer<ThrowInput> throwInput;
+    Peer<Scoring> scoring;
+    Peer<GameAudio> audio;
+    Peer<Stats> stats;
+    Peer<Levels> levels;
+    Peer<ScreenSystem> screens;
+    Peer<CameraRig> camera;
+    Peer<Leaderboard> leaderboard;
+};
+
+}  // namespace game

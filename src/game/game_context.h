@@ -1,0 +1,71 @@
+// GameContext: what the controller's subsystems share — the controller
+// behaviour that runs their scheduled calls and routines, the save record,
+// the game mode, the screen metrics and launch data, and whether the game
+// has started (the first-launch overlay is gone) or the ball selection is
+// open. Everything else passes through the calls each subsystem's header
+// shows. RunStartStep is the one way a subsystem's start-up meets a missing
+// scene object: logged with its path, and only that subsystem goes off.
+// Depends on: engine/core (Behaviour, ContentError), progress/SaveSystem, game/GAME_MODE.
+#pragma once
+
+#include <string>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/content_error.h"
+#include "src/game/debug_log.h"
+#include "src/game/game_enums.h"
+#include "src/game/peer.h"
+#include "src/progress/save_system.h"
+
+namespace game {
+
+class GameContext {
+public:
+    /// The controller behaviour: calls scheduled by method name and routines run on it.
+    Peer<engine::Behaviour> host;
+
+    /// The save record of this run, written whole at the save moments.
+    SaveSystem saveData;
+    GAME_MODE gameMode = GAME_MODE::TIME_TRIAL;
+
+    /// Screen size in pixels, read at start-up.
+    static inline float screenWidth = 0, screenHeight = 0;
+    /// Screen width over the 320-pixel reference.
+    float screenMul = 1;
+    /// Taller than 16:9 (set by the camera rig's long-screen test).
+    bool bIsLongDevice = false;
+
+    /// Launches counted in the preference store, this one included.
+    static inline int startupCounter = 0;
+    /// The player id of the save record, for the high-score client.
+    static inline std::string ywPlayerStaticID;
+
+    /// The first-launch overlay is gone: the frame step and the ball sounds run.
+    bool levelLoadingDone = false;
+    /// The ball selection is open: the game's ticks skip themselves.
+    bool bBallSelectionActive = false;
+
+    void Invoke(const std::string& method, float delay) const { host->Invoke(method, delay); }
+    void InvokeRepeating(const std::string& method, float first, float period) const {
+        host->InvokeRepeating(method, first, period);
+    }
+    void CancelInvoke(const std::string& method) const { host->CancelInvoke(method); }
+    /// Writes the save record to its file.
+    void Save() const { saveData.Save(saveData); }
+};
+
+/// Runs one start-up step of `subsystem`. A missing object (a content fault)
+/// is logged with the path it names and the step answers false, so the
+/// caller can switch just that subsystem off; the rest of the start-up goes on.
+template <class Step>
+bool RunStartStep(const char* subsystem, Step&& step) {
+    try {
+        step();
+        return true;
+    } catch (const engine::ContentError& e) {
+        DebugLog(std::string(subsystem) + " is off: " + e.what(), "error");
+        return false;
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,103 @@
+// GameFlow: the game and its players — the mode buttons and the name check,
+// the start of a new game, the time-trial clock (it starts with the first
+// valid throw and skips its ticks while the game is paused, ball selection
+// is open or the help screen shows), pause and resume, the end of a game and
+// the way back to the main menu — and the name-entry screen's objects.
+// Depends on: game/GameContext and the subsystems it drives: the screens,
+// the audio, the camera rig, the court, the display, the scoring, the
+// results, the statistics, the levels and the rating prompt.
+#pragma once
+
+#include <array>
+
+#include "src/game/game_constants.h"
+#include "src/game/game_context.h"
+#include "src/game/game_enums.h"
+
+namespace engine {
+class GameObject;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+class CameraRig;
+class Court;
+class GameAudio;
+class GameComplete;
+class KeyboardScript;
+class Levels;
+class Rating;
+class Scorecard;
+class ScreenSystem;
+class Scoring;
+class Stats;
+
+class GameFlow {
+public:
+    int playerCount = 1;
+    int currentTurn = 0;
+    /// Valid throws of this game.
+    int throwCount = 0;
+    bool bGamePaused = false;
+    bool bGameComplete = false;
+    /// Until the first help screen of this run is closed.
+    bool playingFirstRound = true;
+    /// The name-entry screen: the four name labels, their error marks, the "enter a name" error.
+    std::array<engine::Text*, 4> enterNamePlayerBtnTexts{};
+    std::array<engine::GameObject*, 4> enterNamePlayerErrObjs{};
+    engine::GameObject* enterNameErrorObj = nullptr;
+    KeyboardScript* keyboardScrptComp = nullptr;
+
+    struct Peers {
+        GameContext& ctx;
+        ScreenSystem& screens;
+        GameAudio& audio;
+        CameraRig& camera;
+        Court& court;
+        Scorecard& display;
+        Scoring& scoring;
+        GameComplete& results;
+        Stats& stats;
+        Levels& levels;
+        Rating& rating;
+    };
+    void Wire(const Peers& peers);
+    /// Start-up: the keyboard on "Canvas/AllParent/Keyboard", initialised.
+    void InitKeyboard();
+    /// Start-up (with the UI lookups): the name labels show the saved names.
+    void InitNameEntry();
+
+    void SetGameMode(GAME_MODE val);
+    /// Shows the name buttons the mode needs (one in a time trial).
+    void SetPlayerCount(int val);
+    void ApplyPlayerNamesInputData();
+    /// The start button: every shown name filled in, then saved, then a new game.
+    void OnClickStartGameBtn();
+    void StartNewGame();
+    void TTTimerInvoke();
+    void OnTimerEnd();
+    /// The game is over (time up or last life): the results.
+    void EndGame();
+    void PauseGameFunction();
+    void ResumeGameFunction();
+    void QuitToMainMenu();
+    void CallbackQuit();
+    /// Frame step: on the name screen a touch hides the name error.
+    void EnterNameStep();
+
+private:
+    Peer<GameContext> ctx;
+    Peer<ScreenSystem> screens;
+    Peer<GameAudio> audio;
+    Peer<CameraRig> camera;
+    Peer<Court> court;
+    Peer<Scorecard> display;
+    Peer<Scoring> scoring;
+    Peer<GameComplete> results;
+    Peer<Stats> stats;
+    Peer<Levels> levels;
+    Peer<Rating> rating;
+};
+
+}  // namespace game

@@ -1,0 +1,39 @@
+// Leaderboard: the controller's side of the online table — the high-score
+// client on "HighScoresScriptObj", set up at start-up with the lifetime
+// perfect dunks and the first player name, the main menu's TOP 25 button
+// with its badge, and the submission after every game.
+// Depends on: online/HighScoresScript, game/GameContext, ui/ScreenSystem.
+#pragma once
+
+#include "src/game/game_context.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace game {
+
+class HighScoresScript;
+class ScreenSystem;
+
+class Leaderboard {
+public:
+    HighScoresScript* ywHighScoresComp = nullptr;
+    engine::GameObject* leaderboardBtnBadge = nullptr;
+
+    void Wire(GameContext& context, ScreenSystem& screens);
+    /// Start-up: finds the client and gives it the record's count and name; its first fetch starts.
+    void Init();
+    /// Start-up (with the UI lookups): the button's badge shows once a name was entered.
+    void InitBadge();
+    /// The main menu's TOP 25 button: the high-score screen and a new fetch.
+    void GoToLeaderboard();
+    /// The end of a game: the lifetime perfect-dunk count goes to the table.
+    void SubmitScore();
+
+private:
+    Peer<GameContext> ctx;
+    Peer<ScreenSystem> screens;
+};
+
+}  // namespace game

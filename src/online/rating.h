@@ -1,0 +1,37 @@
+// Rating: the rating prompt after games (from the third launch on, once a
+// run, until the player rates) and the outside links opened with the system.
+// Depends on: engine/app (Settings), engine/net (UrlOpener), engine/storage
+// (PlayerPrefs), engine/ui (Button, Text), game/GameContext, ui/ScreenSystem, ui/BackButton.
+#pragma once
+
+#include <string>
+
+#include "src/game/game_context.h"
+
+namespace game {
+
+class BackButton;
+class ScreenSystem;
+
+class Rating {
+public:
+    bool alreadyAskedToRate = false;
+
+    void Wire(GameContext& context, ScreenSystem& screens, BackButton& back);
+    /// Start-up: the prompt's message and its two buttons.
+    void RateGameInit();
+    /// Start-up (with the UI lookups): the more-games button shows from the third launch on.
+    void InitMoreGamesButton();
+    void AskToRate();
+    void CallbackRateGame();
+    void GoToRateThisGame();
+    /// Opens the address of the link setting `name` with the system.
+    static void OpenLink(const std::string& name);
+
+private:
+    Peer<GameContext> ctx;
+    Peer<ScreenSystem> screens;
+    Peer<BackButton> back;
+};
+
+}  // namespace game

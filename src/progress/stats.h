@@ -1,0 +1,43 @@
+// Stats: the statistics screen — seven lifetime rows built at start-up from
+// one template row — and the time played, added to the save record at each
+// save moment of a game from the game clock.
+// Depends on: engine/ui (Text, RectTransform), ui/ExtensionMethods, game/GameContext, ui/ScreenSystem.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "src/game/game_context.h"
+
+namespace engine {
+class Text;
+}
+
+namespace game {
+
+class ScreenSystem;
+
+class Stats {
+public:
+    std::array<engine::Text*, 7> statsUITitlesArray{}, statsUIValuesArray{};
+    /// The game clock (whole seconds) at the last addition to the time played.
+    int timeAlreadySaved = 0;
+    /// The template row or its content was missing at start-up.
+    bool off = false;
+
+    void Wire(GameContext& context, ScreenSystem& screens);
+    /// Start-up: the seven rows from the template "Title0".
+    void StatsInit();
+    void SetTextsInStatsScreen();
+    void GoToStats();
+    /// Adds the game time since the last addition to the record's time played.
+    void CalculateCommonStats();
+    /// Seconds as "1h 2m 3s" (parts that are zero left out), "- -" for none.
+    static std::string FormatTime(int curTime);
+
+private:
+    Peer<GameContext> ctx;
+    Peer<ScreenSystem> screens;
+};
+
+}  // namespace game

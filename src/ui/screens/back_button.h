@@ -1,0 +1,48 @@
+// BackButton: the back operation (the device's back key and every
+// on-screen button that leaves a screen), the message box with its
+// confirmations, the quit confirmation and the pause menu's help button.
+// Depends on: engine/ui (Text), ui/KeyboardScript, ui/TooltipScript,
+// game/GameContext, ui/ScreenSystem, game/GameFlow.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "src/game/game_context.h"
+
+namespace engine {
+class GameObject;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+class GameFlow;
+class ScreenSystem;
+
+class BackButton {
+public:
+    engine::Text* msgBoxMessageText = nullptr;
+    std::array<engine::GameObject*, 2> msgBoxBtnObjs{};
+    std::array<engine::Text*, 2> msgBoxBtnTexts{};
+    /// The controller's methods the two buttons call by name (empty: none).
+    std::array<std::string, 2> msgConfirmCallbacks{};
+
+    void Wire(GameContext& context, ScreenSystem& screens, GameFlow& flow);
+    /// Start-up (with the UI lookups): the message box's text and buttons.
+    void InitMessageBox();
+    /// Where back leads from the current screen; an open keyboard takes the request first.
+    void BackButtonFunctions();
+    void MessageBoxShow(int btnCount, const std::string& msg, const std::array<std::string, 2>* callbacks = nullptr,
+                        const std::array<std::string, 2>* btnsText = nullptr);
+    void MessageBoxOnClickBtn(int id);
+    void AskQuitGame();
+    void OnClickHelp();
+
+private:
+    Peer<GameContext> ctx;
+    Peer<ScreenSystem> screens;
+    Peer<GameFlow> flow;
+};
+
+}  // namespace game

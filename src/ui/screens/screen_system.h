@@ -1,0 +1,52 @@
+// ScreenSystem: which of the sixteen panels under "Canvas/AllParent" is
+// current, and the two-phase animated switch between them (the old panel's
+// elements move out, the panels swap, the new ones move in). It moves no
+// element itself: it publishes the class-wide phase values btnAnimValue,
+// bAnimateGui and gameNamePos that UIAnimator reads.
+// Depends on: engine/core (GameObject, Time), engine/math (SmoothDamp), game/GameContext.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "src/game/game_context.h"
+#include "src/game/game_enums.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace game {
+
+class ScreenSystem {
+public:
+    std::vector<engine::GameObject*> screensObjArray;
+    SCREENS curScreen = SCREENS::MainMenu, prevScreen = SCREENS::MainMenu, screenToGoAfterMenuAnim = SCREENS::Null;
+    float btnAnimVel = 0, btnAnimTarget = 0;
+    /// A method of the controller, called by name when the running hide phase ends.
+    std::string whatToDoAfterMenuAnim;
+    /// The title: 0 in its place, 1 away.
+    float gameNameTargetPos = 0, gameNameVel = 0;
+    /// The transition phase the UI animators follow: 0 in, 1 out.
+    static inline bool bAnimateGui = true;
+    static inline float btnAnimValue = 1;
+    static inline float gameNamePos = 1;
+    /// A panel was missing at start-up: no switching.
+    bool off = false;
+
+    void Wire(GameContext& context) { ctx = &context; }
+    /// Start-up, last: finds the panels and leaves only the main menu visible.
+    void MenuSystemInit();
+    /// Frame step: the transition phases.
+    void UpdateMenuSystem();
+    /// Requests `targetScreen`; the switch happens when the hide phase ends.
+    void SwitchScreen(SCREENS targetScreen);
+    /// Runs a hide phase and then calls the controller's method `action` by name.
+    void DoThisAfterAnim(const std::string& action);
+    void SwitchToPrevScreen();
+
+private:
+    Peer<GameContext> ctx;
+};
+
+}  // namespace game

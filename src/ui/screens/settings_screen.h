@@ -1,0 +1,34 @@
+// SettingsScreen: sound effects on or off, the music volume (full in menus,
+// 0.9 of it during a game), and the two information tooltips. The values go
+// into the save record, which is written when the screen is left.
+// Depends on: engine/ui (Toggle, Slider), ui/TooltipScript, game/GameContext,
+// game/GameAudio, ui/ScreenSystem, game/GameFlow.
+#pragma once
+
+#include "src/game/game_context.h"
+
+namespace game {
+
+class GameAudio;
+class GameFlow;
+class ScreenSystem;
+
+class SettingsScreen {
+public:
+    void Wire(GameContext& context, ScreenSystem& screens, GameAudio& audio, GameFlow& flow);
+    /// Start-up: the controls show the saved values; the menu's music volume.
+    void InitControls();
+    void GoToSettings();
+    void OnSoundEnabledToggle(bool val);
+    void OnMusicSliderValueChange(float val);
+    /// An information button: toggles tooltip `index` (1 or 2) and hides the other.
+    void OnClickTooltipBtn(int index);
+
+private:
+    Peer<GameContext> ctx;
+    Peer<ScreenSystem> screens;
+    Peer<GameAudio> audio;
+    Peer<GameFlow> flow;
+};
+
+}  // namespace game
