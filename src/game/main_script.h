@@ -15,6 +15,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "engine/core/behaviour.h"
@@ -85,6 +86,15 @@ public:
     bool startupComplete = false;
     /// Counts the launch and loads the save record.
     void LoadSavedData();
+
+    // ---- Shared services ----
+    /// "YW Error: " + value when typeVal is exactly "error", else "YW Debug: " + value.
+    template <class T>
+    static void DebugLog(const T& value, const std::string& typeVal) {
+        game::DebugLog(value, typeVal);
+    }
+    /// Plays an effect once on the one effects source, unless sound is off.
+    void PlaySoundFX(const std::shared_ptr<engine::AudioClip>& sClip, float vol) { audio.PlaySoundFX(sClip, vol); }
 
     // ---- Called by the ball, ring and trigger behaviours ----
     void DunkTriggerOnEnter(int ballNum, DUNK_TRIGGER triggerNum) { scoring.DunkTriggerOnEnter(ballNum, triggerNum); }
