@@ -76,11 +76,11 @@ int ScoresService::Bind() {
     // The library listens with a backlog of 5: a burst of new connections
     // overflows it, and the kernel drops them half-open. The socket is caught
     // here and given a real backlog once bound.
-    int listening = -1;
-    http->set_socket_options([&listening](int sock) {
+    listeningSocket = -1;
+    http->set_socket_options([this](int sock) {
         int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        listening = sock;
+        listeningSocket = sock;
     });
     int port = options.port;
     bool ok;
@@ -91,7 +91,7 @@ int ScoresService::Bind() {
         ok = http->bind_to_port(options.host, port);
     }
     if (!ok) throw std::runtime_error("cannot listen on " + options.host + ":" + std::to_string(options.port));
-    if (listening >= 0) ::listen(listening, SOMAXCONN);
+    if (listeningSocket >= 0) ::listen(listeningSocket, SOMAXCONN);
     return port;
 }
 

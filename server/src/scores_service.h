@@ -41,6 +41,7 @@ private:
     TopCache cache;
     RateLimiter addressLimiter, playerLimiter;
     std::unique_ptr<httplib::Server> http;
+    int listeningSocket = -1;  // caught while binding
 };
 
 }  // namespace scores
