@@ -18,6 +18,8 @@ class Scheduler : public engine::Behaviour {
 public:
     std::vector<std::string> log;
     int count = 0;
+    /// Counts the ticks where the test can still read them after the behaviour is gone.
+    int* ticksOutside = nullptr;
     bool scheduleInUpdate = false;
     bool cancelInside = false;
     void Update() override {
@@ -35,6 +37,7 @@ public:
     void Again() { log.push_back("Again@" + std::to_string(engine::Time::frameCount)); }
     void Tick() {
         ++count;
+        if (ticksOutside) ++*ticksOutside;
         if (cancelInside && count == 2) CancelInvoke("Tick");
     }
     engine::Coroutine Routine() {
@@ -92,14 +95,16 @@ TEST_F(ScheduleTest, CancelByNameFromInsideTheCallStopsTheRest) {
 }
 
 TEST_F(ScheduleTest, CallsKeepFiringWhileInactiveAndAreDroppedWithTheObject) {
+    int ticks = 0;
+    s->ticksOutside = &ticks;
     s->InvokeRepeating("Tick", 0.1f, 0.1f);
     s->gameObject->SetActive(false);
     scene->Frame(0.25);
-    EXPECT_EQ(s->count, 2);
+    EXPECT_EQ(ticks, 2);
     GameObject::Destroy(s->gameObject);
     scene->Frame(0.02);
-    scene->Frame(0.3);  // would crash or count on if the call outlived its behaviour
-    SUCCEED();
+    scene->Frame(0.3);  // three more periods pass: a call that outlived its behaviour would tick (or crash)
+    EXPECT_EQ(ticks, 2);
 }
 
 TEST_F(ScheduleTest, UnknownMethodNamesAreLoggedNotScheduled) {

@@ -2,7 +2,15 @@
 // screens that pause, resume or quit a game are driven by the scenarios),
 // the keyboard taking the back request first, and the message box: labels,
 // the hidden second button, callbacks run by name after the click.
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "engine/core/log.h"
+#include "engine/storage/data_folder.h"
+#include "engine/storage/file_store.h"
+#include "src/progress/save_system.h"
+#include "src/ui/components/tooltip_script.h"
 #include "screens_fixture.h"
 
 namespace screenstest {
@@ -21,40 +29,74 @@ protected:
     }
 };
 
-TEST_F(BackTest, EachScreenGoesWhereBackLeads) {
-    struct Case {
-        SCREENS from, to;
-        float title;  // gameNameTargetPos after back (0.5: untouched)
-        const char* action;
-    } cases[] = {
-        {SCREENS::MainMenu, SCREENS::Null, 0.5f, ""},
-        {SCREENS::ModeSelect, SCREENS::MainMenu, 0, ""},
-        {SCREENS::EnterName, SCREENS::MainMenu, 0, ""},
-        {SCREENS::About, SCREENS::MainMenu, 0.5f, ""},
-        {SCREENS::BallSelect, SCREENS::Null, 0.5f, ""},
-        {SCREENS::Stats, SCREENS::MainMenu, 0, ""},
-        {SCREENS::Pause, SCREENS::InGame, 0.5f, "ResumeGameFunction"},
-        {SCREENS::Help, SCREENS::InGame, 0.5f, ""},
-        {SCREENS::Rules, SCREENS::EnterName, 0.5f, ""},
-        {SCREENS::HighScores, SCREENS::MainMenu, 0, ""},
-        {SCREENS::RateGameMsg, SCREENS::MainMenu, 0.5f, ""},
-        {SCREENS::Console, SCREENS::MainMenu, 0, ""},
-    };
-    for (const Case& c : cases) {
-        SetUp();
-        MakeCurrent(c.from);
-        ms->flow.playingFirstRound = true;
-        ms->back.BackButtonFunctions();
-        const char* name = EnumNames<SCREENS>::names[static_cast<size_t>(c.from)];
-        EXPECT_EQ(ms->screens.screenToGoAfterMenuAnim, c.to) << name;
-        EXPECT_EQ(ms->screens.gameNameTargetPos, c.title) << name;
-        EXPECT_EQ(ms->screens.whatToDoAfterMenuAnim, c.action) << name;
-        EXPECT_EQ(ms->screens.curScreen, c.from) << name << ": nothing changes before the hide phase ends";
-        if (c.from == SCREENS::Help) {
-            EXPECT_FALSE(ms->flow.playingFirstRound);
-        }
-        TearDown();
+/// One screen's answer to back: the screen requested, the title's target
+/// (0.5: untouched) and the method called after the hide phase.
+struct BackCase {
+    SCREENS from, to;
+    float title;
+    const char* action;
+};
+
+class BackTable : public BackTest, public ::testing::WithParamInterface<BackCase> {};
+
+TEST_P(BackTable, TheScreenGoesWhereBackLeads) {
+    const BackCase& c = GetParam();
+    MakeCurrent(c.from);
+    ms->flow.playingFirstRound = true;
+    ms->back.BackButtonFunctions();
+    EXPECT_EQ(ms->screens.screenToGoAfterMenuAnim, c.to);
+    EXPECT_EQ(ms->screens.gameNameTargetPos, c.title);
+    EXPECT_EQ(ms->screens.whatToDoAfterMenuAnim, c.action);
+    EXPECT_EQ(ms->screens.curScreen, c.from) << "nothing changes before the hide phase ends";
+    if (c.from == SCREENS::Help) {
+        EXPECT_FALSE(ms->flow.playingFirstRound);
     }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRequestOnlyScreen, BackTable,
+                         ::testing::Values(BackCase{SCREENS::MainMenu, SCREENS::Null, 0.5f, ""},
+                                           BackCase{SCREENS::ModeSelect, SCREENS::MainMenu, 0, ""},
+                                           BackCase{SCREENS::EnterName, SCREENS::MainMenu, 0, ""},
+                                           BackCase{SCREENS::About, SCREENS::MainMenu, 0.5f, ""},
+                                           BackCase{SCREENS::BallSelect, SCREENS::Null, 0.5f, ""},
+                                           BackCase{SCREENS::Stats, SCREENS::MainMenu, 0, ""},
+                                           BackCase{SCREENS::Pause, SCREENS::InGame, 0.5f, "ResumeGameFunction"},
+                                           BackCase{SCREENS::Help, SCREENS::InGame, 0.5f, ""},
+                                           BackCase{SCREENS::Rules, SCREENS::EnterName, 0.5f, ""},
+                                           BackCase{SCREENS::HighScores, SCREENS::MainMenu, 0, ""},
+                                           BackCase{SCREENS::RateGameMsg, SCREENS::MainMenu, 0.5f, ""},
+                                           BackCase{SCREENS::Console, SCREENS::MainMenu, 0, ""}),
+                         [](const ::testing::TestParamInfo<BackCase>& p) {
+                             return std::string(EnumNames<SCREENS>::names[static_cast<size_t>(p.param.from)]);
+                         });
+
+TEST_F(BackTest, LeavingSettingsWritesTheRecordAndClosesTheTooltips) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("swishline-settings-back-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    DataFolder::Override(dir.string());
+    std::array<game::TooltipScript*, 2> tips{};
+    for (int i = 0; i < 2; ++i) {
+        tips[i] = Obj("SpinTooltip" + std::to_string(i + 1), Panel(SCREENS::Settings))->AddComponent<game::TooltipScript>();
+    }
+    for (const bool paused : {false, true}) {
+        SCOPED_TRACE(paused ? "from the pause menu" : "from the main menu");
+        MakeCurrent(SCREENS::Settings);
+        ms->flow.bGamePaused = paused;
+        for (auto* t : tips) t->animTarget = 1;
+        ms->settings.OnSoundEnabledToggle(paused);  // a change only the record holds
+        ms->settings.OnMusicSliderValueChange(paused ? 0.25f : 0.5f);
+        ms->back.BackButtonFunctions();
+        const auto text = FileStore::ReadAllText((dir / "save.dat").string());
+        ASSERT_TRUE(text.has_value()) << "the record is written when the settings close";
+        game::SaveSystem written;
+        ASSERT_TRUE(game::SaveSystem::FromJson(*text, written));
+        EXPECT_EQ(written.soundEnabled, paused);
+        EXPECT_EQ(written.musicVolVal, paused ? 0.25f : 0.5f);
+        EXPECT_EQ(ms->screens.screenToGoAfterMenuAnim, paused ? SCREENS::Pause : SCREENS::MainMenu);
+        for (auto* t : tips) EXPECT_EQ(t->animTarget, 0);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(BackTest, AnOpenKeyboardTakesTheBackRequest) {
