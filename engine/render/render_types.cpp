@@ -36,7 +36,8 @@ void RegisterRenderTypes() {
         .Field("range", &Light::range);
     RegisterType<Renderer>()
         .Property("materials", &Renderer::GetSharedMaterials, &Renderer::SetSharedMaterials)
-        .Property("color", &Renderer::GetColor, &Renderer::SetColorOverride);
+        .Property("color", &Renderer::GetColor, &Renderer::SetColorOverride)
+        .Property("mainTexture", &Renderer::GetMainTexture, &Renderer::SetMainTextureOverride);
     RegisterType<MeshRenderer>().Field("mesh", &MeshRenderer::mesh);
     RegisterType<ParticleSystem>()
         .Property("preset", &ParticleSystem::GetPreset, &ParticleSystem::SetPreset)

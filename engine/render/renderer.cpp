@@ -53,6 +53,14 @@ void Renderer::SetColorOverride(Color value) {
     material()->SetColor(value);
 }
 
+std::shared_ptr<Texture> Renderer::GetMainTexture() const {
+    return sharedMaterials.empty() || !sharedMaterials[0] ? nullptr : sharedMaterials[0]->mainTexture();
+}
+
+void Renderer::SetMainTextureOverride(std::shared_ptr<Texture> value) {
+    material()->SetMainTexture(std::move(value));
+}
+
 void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> value) {
     sharedMaterials = std::move(value);
     ownsFirstMaterial = false;

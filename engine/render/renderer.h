@@ -36,6 +36,10 @@ public:
     /// The first material's "_Color"; setting it writes the renderer's own copy.
     Color GetColor() const;
     void SetColorOverride(Color value);
+    /// The first material's "_MainTex" (what the renderer draws with); setting
+    /// it writes the renderer's own copy.
+    std::shared_ptr<Texture> GetMainTexture() const;
+    void SetMainTextureOverride(std::shared_ptr<Texture> value);
     /// The materials as scene files set them ("materials": names); a colour
     /// override set before stays applied.
     std::vector<std::shared_ptr<Material>> GetSharedMaterials() const { return sharedMaterials; }

@@ -16,6 +16,7 @@
 #include "engine/render/texture.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/input_field.h"
+#include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
@@ -49,6 +50,7 @@ void MainScript::Wire() {
     rating.Wire(ctx, screens, back);
     console.Wire(ctx, screens, back);
     leaderboard.Wire(ctx, screens);
+    ballSelection.Wire(ctx, screens, camera, court);
 }
 
 void MainScript::LoadSavedData() { game::LoadSavedData(ctx); }
@@ -81,6 +83,7 @@ void MainScript::Start() {
     court.InitArena();
     FindUIObjectsAndComponents();
     if (ctx.bIsLongDevice) camera.CalculateFovForLongDevices();
+    ballSelection.BallSelectionInit();
     stats.StatsInit();
     rating.RateGameInit();
     camera.MountCamera();
@@ -99,6 +102,10 @@ void MainScript::Update() {
     flow.EnterNameStep();
     if (engine::Input::GetKeyUp(engine::Key::Escape)) back.BackButtonFunctions();
     camera.CameraFovBasketAndRingsStep();
+    if (ctx.bBallSelectionActive) {
+        ballSelection.BallSelectionUpdate();
+        return;
+    }
     if (scorecard.scorecardActive) scorecard.ScorecardStep(flow.bGameComplete);
     if (screens.curScreen == SCREENS::InGame && !flow.bGamePaused && !flow.bGameComplete) {
         throwInput.ThrowTouchStep();
@@ -249,26 +256,28 @@ void MainScript::Reflect() {
         .Field("msgBoxBtnTexts", &MainScript::back, &BackButton::msgBoxBtnTexts)
         .Field("msgConfirmCallbacks", &MainScript::back, &BackButton::msgConfirmCallbacks)
         // MainScript
-        .Field("ballSelectionParentObj", &MainScript::ballSelectionParentObj)
-        .Field("ballSelectionObj", &MainScript::ballSelectionObj)
-        .Field("ballSelectedObj", &MainScript::ballSelectedObj)
-        .Field("ballSelBallsTransArray", &MainScript::ballSelBallsTransArray)
-        .Field("ballSelInnerBallsRend", &MainScript::ballSelInnerBallsRend)
-        .Field("ballSelRotationVel", &MainScript::ballSelRotationVel)
-        .Field("ballSelRotationTarget", &MainScript::ballSelRotationTarget)
-        .Field("ballSelBallRotateSpeed", &MainScript::ballSelBallRotateSpeed)
-        .Field("showBallSelectHelp", &MainScript::showBallSelectHelp)
-        .Field("randomBallToggleComponent", &MainScript::randomBallToggleComponent)
-        .Field("ballSelSwiped", &MainScript::ballSelSwiped)
-        .Field("curX", &MainScript::curX)
-        .Field("prevX", &MainScript::prevX)
-        .Field("ballSelectLeftArrow", &MainScript::ballSelectLeftArrow)
-        .Field("ballSelectRightArrow", &MainScript::ballSelectRightArrow)
-        .Field("ballSelectOkBtnText", &MainScript::ballSelectOkBtnText)
-        .Field("ballSelectSetTitleText", &MainScript::ballSelectSetTitleText)
-        .Field("ballsLockedObj", &MainScript::ballsLockedObj)
-        .Field("ballsSelHelpHandObj", &MainScript::ballsSelHelpHandObj)
-        .Field("ballSelRawImgRectTrans", &MainScript::ballSelRawImgRectTrans)
+        // BallSelection
+        .Field("ballSelectionParentObj", &MainScript::ballSelection, &BallSelection::ballSelectionParentObj)
+        .Field("ballSelectionObj", &MainScript::ballSelection, &BallSelection::ballSelectionObj)
+        .Field("ballSelectedObj", &MainScript::ballSelection, &BallSelection::ballSelectedObj)
+        .Field("ballSelBallsTransArray", &MainScript::ballSelection, &BallSelection::ballSelBallsTransArray)
+        .Field("ballSelInnerBallsRend", &MainScript::ballSelection, &BallSelection::ballSelInnerBallsRend)
+        .Field("ballSelRotationVel", &MainScript::ballSelection, &BallSelection::ballSelRotationVel)
+        .Field("ballSelRotationTarget", &MainScript::ballSelection, &BallSelection::ballSelRotationTarget)
+        .Field("ballSelBallRotateSpeed", &MainScript::ballSelection, &BallSelection::ballSelBallRotateSpeed)
+        .Field("showBallSelectHelp", &MainScript::ballSelection, &BallSelection::showBallSelectHelp)
+        .Field("randomBallToggleComponent", &MainScript::ballSelection, &BallSelection::randomBallToggleComponent)
+        .Field("ballSelSwiped", &MainScript::ballSelection, &BallSelection::ballSelSwiped)
+        .Field("curX", &MainScript::ballSelection, &BallSelection::curX)
+        .Field("prevX", &MainScript::ballSelection, &BallSelection::prevX)
+        .Field("ballSelectLeftArrow", &MainScript::ballSelection, &BallSelection::ballSelectLeftArrow)
+        .Field("ballSelectRightArrow", &MainScript::ballSelection, &BallSelection::ballSelectRightArrow)
+        .Field("ballSelectOkBtnText", &MainScript::ballSelection, &BallSelection::ballSelectOkBtnText)
+        .Field("ballSelectSetTitleText", &MainScript::ballSelection, &BallSelection::ballSelectSetTitleText)
+        .Field("ballsLockedObj", &MainScript::ballSelection, &BallSelection::ballsLockedObj)
+        .Field("ballsSelHelpHandObj", &MainScript::ballSelection, &BallSelection::ballsSelHelpHandObj)
+        .Field("ballSelRawImgRectTrans", &MainScript::ballSelection, &BallSelection::ballSelRawImgRectTrans)
+        .Field("ballSelRawImage", &MainScript::ballSelection, &BallSelection::ballSelRawImage)
         // Levels
         .Field("lusCurXp", &MainScript::levels, &Levels::lusCurXp)
         .Field("lusProgSpeed", &MainScript::levels, &Levels::lusProgSpeed)
@@ -311,7 +320,10 @@ void MainScript::Reflect() {
         .Method("LevelUpXPInvoke", &MainScript::LevelUpXPInvoke)
         .Method("ResumeGameFunction", &MainScript::ResumeGameFunction)
         .Method("CallbackQuit", &MainScript::CallbackQuit)
-        .Method("LevelLoadingFinishedContinue", &MainScript::LevelLoadingFinishedContinue);
+        .Method("LevelLoadingFinishedContinue", &MainScript::LevelLoadingFinishedContinue)
+        .Method("ShowBallSelection", &MainScript::ShowBallSelection)
+        .Method("OnBallSelectionActive", &MainScript::OnBallSelectionActive)
+        .Method("HideBallSelection", &MainScript::HideBallSelection);
 }
 
 }  // namespace game

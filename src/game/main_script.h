@@ -5,7 +5,7 @@
 //   game/       GameContext (shared), GameAudio, Court, CameraRig, ThrowInput,
 //               Scoring, Scorecard, GameFlow, GameComplete
 //   progress/   the save record (SaveSystem, LoadSavedData), Levels, Stats
-//   ui/screens/ ScreenSystem, BackButton, SettingsScreen, the menu wiring
+//   ui/screens/ ScreenSystem, BackButton, SettingsScreen, BallSelection, the menu wiring
 //   online/     FirstLaunch, Rating, Leaderboard (with the HighScoresScript behaviour)
 //   console/    Console
 // The controller keeps the lifecycle hooks, the frame step in its order,
@@ -38,6 +38,7 @@
 #include "src/progress/levels.h"
 #include "src/progress/stats.h"
 #include "src/ui/screens/back_button.h"
+#include "src/ui/screens/ball_selection.h"
 #include "src/ui/screens/screen_system.h"
 #include "src/ui/screens/settings_screen.h"
 
@@ -74,6 +75,7 @@ public:
     Rating rating;
     Leaderboard leaderboard;
     Console console;
+    BallSelection ballSelection;
 
     // ---- Lifecycle ----
     /// The creation step: the save record and the first-launch overlay.
@@ -113,27 +115,15 @@ public:
     void ResumeGameFunction() { flow.ResumeGameFunction(); }
     void CallbackQuit() { flow.CallbackQuit(); }
     void LevelLoadingFinishedContinue() { firstLaunch.LevelLoadingFinishedContinue(); }
+    void ShowBallSelection() { ballSelection.ShowBallSelection(); }
+    void OnBallSelectionActive() { ballSelection.OnBallSelectionActive(); }
+    void HideBallSelection() { ballSelection.HideBallSelection(); }
 
     // ---- Menu wiring (ui/screens/menu_wiring.cpp) ----
     /// Connects every menu control to the subsystem call it makes.
     void SetupUIFunctions();
     /// The UI lookups of the start-up, subsystem by subsystem.
     void FindUIObjectsAndComponents();
-
-    // ---- Ball selection: its subsystem comes with the ball-selection work; set in the start-up lookups ----
-    engine::GameObject *ballSelectionParentObj = nullptr, *ballSelectionObj = nullptr, *ballSelectedObj = nullptr;
-    std::array<engine::Transform*, 8> ballSelBallsTransArray{};
-    std::array<engine::MeshRenderer*, 8> ballSelInnerBallsRend{};
-    float ballSelRotationVel = 0, ballSelRotationTarget = 0;
-    engine::Vector3 ballSelBallRotateSpeed{1};
-    bool showBallSelectHelp = true;
-    engine::Toggle* randomBallToggleComponent = nullptr;
-    bool ballSelSwiped = false;
-    float curX = 0, prevX = 0;
-    engine::GameObject *ballSelectLeftArrow = nullptr, *ballSelectRightArrow = nullptr;
-    engine::Text *ballSelectOkBtnText = nullptr, *ballSelectSetTitleText = nullptr;
-    engine::GameObject *ballsLockedObj = nullptr, *ballsSelHelpHandObj = nullptr;
-    engine::RectTransform* ballSelRawImgRectTrans = nullptr;
 
     /// Publishes the fields (for scene files and scenario getters) and the
     /// methods that scheduled calls name.

@@ -137,8 +137,6 @@ void MainScript::SetupUIFunctions() {
 }
 
 void MainScript::FindUIObjectsAndComponents() {
-    const std::string root = "Canvas/AllParent/";
-
     leaderboard.InitBadge();
     rating.InitMoreGamesButton();
     scorecard.Init();
@@ -147,18 +145,6 @@ void MainScript::FindUIObjectsAndComponents() {
     flow.InitNameEntry();
     results.Init();
     back.InitMessageBox();
-
-    // The ball-selection objects come last: the carousel lives in the 3D scene,
-    // and a gap there should not leave the message box and results unfound.
-    RunStartStep("MainScript (ball selection)", [&] {
-        ballSelectLeftArrow = ObjectAt(root + "BallSelect/ArrowsParent/LeftArrow");
-        ballSelectRightArrow = ObjectAt(root + "BallSelect/ArrowsParent/RightArrow");
-        ballSelectOkBtnText = ComponentAt<engine::Text>(root + "BallSelect/OkBtn/Text");
-        ballSelectSetTitleText = ComponentAt<engine::Text>(root + "BallSelect/SetTitle");
-        ballsLockedObj = ObjectAt("BallSelectionParent/ballsLocked");
-        ballsSelHelpHandObj = ObjectAt(root + "BallSelect/HelpHand");
-        ballSelRawImgRectTrans = RectAt(root + "BallSelect/BallsParent/BallsRawImage");
-    });
 }
 
 }  // namespace game
