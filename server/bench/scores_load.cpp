@@ -5,12 +5,15 @@
 // that flushes to disk as a real one does).
 //   bench_scores_load [--backend sqlite|postgresql|both] [--players N] [--clients N] [--seconds S]
 #include <httplib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -48,12 +51,27 @@ std::string Uid(std::uint64_t i) {
 struct Figures {
     std::size_t requests = 0, ok = 0;
     double seconds = 0, median = 0, p99 = 0;
+    double serverCpuSeconds = 0;  // user + system time the server spent meanwhile
 };
+
+// The user + system CPU seconds a process has used so far.
+double CpuSeconds(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::istringstream fields(stat.substr(stat.rfind(')') + 2));  // after "pid (name) "
+    std::string f;
+    double ticks = 0;
+    for (int i = 3; fields >> f && i <= 15; ++i)
+        if (i == 14 || i == 15) ticks += std::stod(f);
+    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
 
 // Runs `clients` threads, each with its own kept-alive connection, calling
 // `request` until the time is up; latencies in milliseconds.
 template <class Request>
-Figures Drive(int port, const Settings& s, Request request) {
+Figures Drive(const ScoresServer& server, const Settings& s, Request request) {
+    const int port = server.Port();
+    const double cpu0 = CpuSeconds(server.Pid());
     std::vector<std::vector<double>> lat(static_cast<std::size_t>(s.clients));
     std::atomic<std::size_t> ok{0};
     std::atomic<bool> go{false};
@@ -81,6 +99,7 @@ Figures Drive(int port, const Settings& s, Request request) {
     for (auto& th : threads) th.join();
     Figures f;
     f.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    f.serverCpuSeconds = CpuSeconds(server.Pid()) - cpu0;
     std::vector<double> all;
     for (auto& v : lat) all.insert(all.end(), v.begin(), v.end());
     std::sort(all.begin(), all.end());
@@ -94,8 +113,9 @@ Figures Drive(int port, const Settings& s, Request request) {
 }
 
 void Print(const char* backend, const char* what, const Figures& f) {
-    std::printf("%-10s %-22s %9.0f req/s  median %6.2f ms  p99 %6.2f ms  (%zu requests, %zu ok)\n", backend, what,
-                static_cast<double>(f.ok) / f.seconds, f.median, f.p99, f.requests, f.ok);
+    std::printf("%-10s %-22s %9.0f req/s  median %6.2f ms  p99 %6.2f ms  server CPU %5.1f us/req  (%zu requests, %zu ok)\n",
+                backend, what, static_cast<double>(f.ok) / f.seconds, f.median, f.p99,
+                f.requests ? f.serverCpuSeconds * 1e6 / static_cast<double>(f.requests) : 0.0, f.requests, f.ok);
     std::fflush(stdout);
 }
 
@@ -142,12 +162,12 @@ void Run(const char* backend, const std::string& db, const Settings& s) {
                         {{"SWISHLINE_SCORES_KEYS", std::string("12=") + kKey}});
     const int port = server.Port();
 
-    Print(backend, "top 25 (cached)", Drive(port, s, [](httplib::Client& c, std::mt19937_64&) {
+    Print(backend, "top 25 (cached)", Drive(server, s, [](httplib::Client& c, std::mt19937_64&) {
               auto r = c.Get("/games/highscores/get-scores.php?id=12");
               return r && r->status == 200;
           }));
     const auto players = static_cast<std::uint64_t>(s.players);
-    Print(backend, "submissions", Drive(port, s, [players](httplib::Client& c, std::mt19937_64& rng) {
+    Print(backend, "submissions", Drive(server, s, [players](httplib::Client& c, std::mt19937_64& rng) {
               // Half updates of stored players, half new players.
               const std::uint64_t who = rng() % (2 * players);
               const Form f = {{"secretKey", kKey}, {"playerName", "bench"},
@@ -171,7 +191,7 @@ void Run(const char* backend, const std::string& db, const Settings& s) {
             c.Post("/games/highscores/submit-score.php", FormBody(f), "application/x-www-form-urlencoded");
         }
     });
-    Print(backend, "top 25 (under writes)", Drive(port, s, [](httplib::Client& c, std::mt19937_64&) {
+    Print(backend, "top 25 (under writes)", Drive(server, s, [](httplib::Client& c, std::mt19937_64&) {
               auto r = c.Get("/games/highscores/get-scores.php?id=12");
               return r && r->status == 200;
           }));

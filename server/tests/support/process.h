@@ -54,6 +54,7 @@ public:
     ScoresServer& operator=(const ScoresServer&) = delete;
 
     int Port() const { return port; }
+    pid_t Pid() const { return pid; }
     /// Everything the server wrote to stderr so far.
     std::string Log() const;
     /// SIGTERM and wait; returns the exit code (-1 for a signal).
