@@ -30,6 +30,7 @@ with open(sys.argv[1], "w") as f:
 EOF
 (umask 077; echo "12 $key" > "$work/keys")
 "$scores" admin --db "sqlite:$work/scores.db" import 12 "$work/table.txt" >/dev/null
+: >"$work/server.log"  # exists before the loop below reads it, whenever the server starts
 "$scores" --listen 127.0.0.1:0 --db "sqlite:$work/scores.db" --key-file "$work/keys" 2>"$work/server.log" &
 server=$!
 port=
