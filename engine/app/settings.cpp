@@ -65,6 +65,20 @@ bool Settings::Apply(const Json& doc, const std::string& fileName, std::string& 
             if (s.is_string()) storeSchemes.push_back(s.get<std::string>());
         }
     }
+    if (doc.contains("screenFrame")) {
+        const Json& f = doc["screenFrame"];
+        if (!f.is_object()) {
+            error = fileName + ": \"screenFrame\" must be an object";
+            return false;
+        }
+        if (!num(f, "minHeightPerWidth", frameMinHeightPerWidth) || !num(f, "maxHeightPerWidth", frameMaxHeightPerWidth)) {
+            return false;
+        }
+        if (frameMaxHeightPerWidth < frameMinHeightPerWidth) {
+            error = fileName + ": \"screenFrame\" has maxHeightPerWidth below minHeightPerWidth";
+            return false;
+        }
+    }
     if (doc.contains("webRequests")) {
         const Json& w = doc["webRequests"];
         if (!w.is_object()) {

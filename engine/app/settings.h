@@ -21,6 +21,9 @@ struct Settings {
     WebRequestSettings webRequests;
     std::vector<std::string> storeSchemes{"market", "itms-apps"};
     std::string fontsFolder = "/usr/share/fonts/truetype/dejavu";
+    /// The shapes the picture may take, as height / width (0: any); a window
+    /// outside them shows the picture in the middle with black bars.
+    double frameMinHeightPerWidth = 0, frameMaxHeightPerWidth = 0;
 
     /// The settings in force.
     static Settings& Current();

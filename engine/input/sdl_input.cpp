@@ -13,6 +13,8 @@ constexpr long long kMouseFinger = -1;
 
 struct BackendState {
     WindowResize resize;
+    long long droppedFinger = 0;    ///< a pointer that went down outside the frame
+    bool dropping = false;
     bool startedTextInput = false;  ///< text input was off until the keyboard opened it
 };
 
@@ -93,6 +95,18 @@ void HandleKey(const SDL_KeyboardEvent& k) {
 }
 
 void HandleWindow(const SDL_WindowEvent& w) {
+    switch (w.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            Input::InjectBackground(true);
+            return;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            Input::InjectBackground(false);
+            return;
+        default:
+            break;
+    }
     if (w.event != SDL_WINDOWEVENT_SIZE_CHANGED) return;
     WindowResize& r = B().resize;
     r.width = r.widthPixels = w.data1;
@@ -110,8 +124,40 @@ void SdlInputInit() {
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
 }
 
-bool PumpSdlEvents(int windowHeightPixels, int windowWidthPixels, bool& quitRequested) {
-    const int w = windowWidthPixels, h = windowHeightPixels;
+namespace {
+
+// A pointer event in window pixels, made relative to the frame; a pointer
+// that goes down outside the frame is dropped until it lifts.
+void Pointer(const ScreenFrame& frame, Vector2 p, long long finger, int kind) {
+    BackendState& b = B();
+    p.x -= static_cast<float>(frame.x);
+    p.y -= static_cast<float>(frame.y);
+    if (kind == 0) {
+        const bool outside = p.x < 0 || p.y < 0 || p.x > static_cast<float>(frame.width) ||
+                             p.y > static_cast<float>(frame.height);
+        if (outside) {
+            b.dropping = true;
+            b.droppedFinger = finger;
+            return;
+        }
+    }
+    if (b.dropping && finger == b.droppedFinger) {
+        if (kind == 2) b.dropping = false;
+        return;
+    }
+    if (kind == 0) {
+        Input::InjectPointerDown(p.x, p.y, finger);
+    } else if (kind == 1) {
+        Input::InjectPointerMove(p.x, p.y, finger);
+    } else {
+        Input::InjectPointerUp(p.x, p.y, finger);
+    }
+}
+
+}  // namespace
+
+bool PumpSdlEvents(const ScreenFrame& frame, bool& quitRequested) {
+    const int w = frame.windowWidth, h = frame.windowHeight;
     bool any = false;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -120,37 +166,34 @@ bool PumpSdlEvents(int windowHeightPixels, int windowWidthPixels, bool& quitRequ
             case SDL_QUIT:
                 quitRequested = true;
                 break;
+            case SDL_APP_WILLENTERBACKGROUND:
+            case SDL_APP_DIDENTERBACKGROUND:
+                Input::InjectBackground(true);
+                break;
+            case SDL_APP_WILLENTERFOREGROUND:
+            case SDL_APP_DIDENTERFOREGROUND:
+                Input::InjectBackground(false);
+                break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
                 // Touches the mouse would make (if the hint were ignored) count once, as the mouse.
                 if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
-                const Vector2 p = FingerPixels(e.tfinger, w, h);
-                const long long id = e.tfinger.fingerId;
-                if (e.type == SDL_FINGERDOWN) {
-                    Input::InjectPointerDown(p.x, p.y, id);
-                } else if (e.type == SDL_FINGERMOTION) {
-                    Input::InjectPointerMove(p.x, p.y, id);
-                } else {
-                    Input::InjectPointerUp(p.x, p.y, id);
-                }
+                Pointer(frame, FingerPixels(e.tfinger, w, h), e.tfinger.fingerId,
+                        e.type == SDL_FINGERDOWN ? 0 : e.type == SDL_FINGERMOTION ? 1 : 2);
                 break;
             }
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-                const Vector2 p = MousePixels(e.button.windowID, e.button.x, e.button.y, w, h);
-                if (e.type == SDL_MOUSEBUTTONDOWN) {
-                    Input::InjectPointerDown(p.x, p.y, kMouseFinger);
-                } else {
-                    Input::InjectPointerUp(p.x, p.y, kMouseFinger);
-                }
+                Pointer(frame, MousePixels(e.button.windowID, e.button.x, e.button.y, w, h), kMouseFinger,
+                        e.type == SDL_MOUSEBUTTONDOWN ? 0 : 2);
                 break;
             }
             case SDL_MOUSEMOTION: {
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-                const Vector2 p = MousePixels(e.motion.windowID, e.motion.x, e.motion.y, w, h);
-                Input::InjectPointerMove(p.x, p.y, kMouseFinger);  // ignored unless the mouse is the touch
+                // Ignored by Input unless the mouse is the touch.
+                Pointer(frame, MousePixels(e.motion.windowID, e.motion.x, e.motion.y, w, h), kMouseFinger, 1);
                 break;
             }
             case SDL_MOUSEWHEEL: {

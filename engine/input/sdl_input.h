@@ -13,12 +13,24 @@ namespace engine {
 /// Android back button arrives as a key. Call before creating the window.
 void SdlInputInit();
 
+/// Where the game's picture lies in the window, in drawable pixels with the
+/// origin bottom-left: the window's size and the frame inside it (the whole
+/// window, or a band of it when the window's shape is letterboxed).
+struct ScreenFrame {
+    int windowWidth = 0, windowHeight = 0;
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
 /// Polls every pending SDL event and feeds Input. The window's drawable size
-/// in pixels places touches (normalized by SDL) and scales mouse positions
-/// from window coordinates on high-DPI screens; y is flipped so the origin is
-/// bottom-left. Note the order: height first. Sets `quitRequested` on a quit
-/// event (never clears it). True when some event was handled.
-bool PumpSdlEvents(int windowHeightPixels, int windowWidthPixels, bool& quitRequested);
+/// places touches (normalized by SDL) and scales mouse positions from window
+/// coordinates on high-DPI screens; y is flipped so the origin is bottom-left;
+/// positions are then relative to the frame. A touch or click that begins
+/// outside the frame is dropped, with its moves and release. Going to the
+/// background and back (a phone's app events; a window minimised, restored,
+/// losing or gaining focus) reaches Input::InjectBackground. Sets
+/// `quitRequested` on a quit event (never clears it). True when some event
+/// was handled.
+bool PumpSdlEvents(const ScreenFrame& frame, bool& quitRequested);
 
 /// The latest window resize seen by PumpSdlEvents.
 struct WindowResize {

@@ -35,6 +35,7 @@ bool Display::Open(DisplayMode mode, int w, int h) {
     displayMode = mode;
     width = w > 0 ? w : 540;
     height = h > 0 ? h : 960;
+    ApplyWindowSize(width, height);
     if (mode == DisplayMode::None) {
         open = true;
         currentDisplay = this;
@@ -69,7 +70,8 @@ bool Display::Open(DisplayMode mode, int w, int h) {
         if (setDepth) SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBits);
         Uint32 flags = SDL_WINDOW_OPENGL;
         if (mode == DisplayMode::Window) flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
-        SDL_Window* sw = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+        SDL_Window* sw = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth,
+                                          windowHeight, flags);
         if (!sw) {
             error = std::string("no window: ") + SDL_GetError();
             return false;
@@ -147,14 +149,26 @@ void Display::SyncDrawableSize() {
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(Win(window), &dw, &dh);
     if (dw <= 0 || dh <= 0) SDL_GetWindowSize(Win(window), &dw, &dh);
-    if (dw > 0 && dh > 0 && (dw != width || dh != height)) {
-        width = dw;
-        height = dh;
-        if (frameFbo) {
-            DestroyFrameBuffers();
-            CreateFrameBuffers();
-        }
+    if (dw > 0 && dh > 0) ApplyWindowSize(dw, dh);
+}
+
+void Display::ApplyWindowSize(int drawableWidth, int drawableHeight) {
+    windowWidth = drawableWidth;
+    windowHeight = drawableHeight;
+    frame = FitFrame(drawableWidth, drawableHeight, frameMinShape, frameMaxShape);
+    if (frame.width == width && frame.height == height) return;
+    width = frame.width;
+    height = frame.height;
+    if (frameFbo) {
+        DestroyFrameBuffers();
+        CreateFrameBuffers();
     }
+}
+
+void Display::SetFrameShape(double minHeightPerWidth, double maxHeightPerWidth) {
+    frameMinShape = minHeightPerWidth;
+    frameMaxShape = maxHeightPerWidth;
+    if (windowWidth > 0 && windowHeight > 0) ApplyWindowSize(windowWidth, windowHeight);
 }
 
 void Display::SetSize(int w, int h) {
@@ -163,8 +177,7 @@ void Display::SetSize(int w, int h) {
         return;
     }
     if (!window) {
-        width = w;
-        height = h;
+        ApplyWindowSize(w, h);
         return;
     }
     SDL_SetWindowSize(Win(window), w, h);
@@ -349,9 +362,12 @@ void Display::Present() {
     if (displayMode == DisplayMode::Window) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, samples ? resolveFbo : frameFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        int ww = width, wh = height;
-        SDL_GL_GetDrawableSize(Win(window), &ww, &wh);
-        glBlitFramebuffer(0, 0, width, height, 0, 0, ww, wh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        if (frame.width != windowWidth || frame.height != windowHeight) {
+            glClearColor(0, 0, 0, 1);  // the bars beside or above and below the picture
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        glBlitFramebuffer(0, 0, width, height, frame.x, frame.y, frame.x + width, frame.y + height,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     SDL_GL_SwapWindow(Win(window));
     glBindFramebuffer(GL_FRAMEBUFFER, frameFbo);
@@ -371,11 +387,14 @@ Image Display::ReadPixels() {
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.pixels.data());
     glBindFramebuffer(GL_FRAMEBUFFER, frameFbo);
     GlApi::CheckError("Display::ReadPixels");
-    Image out(width, height);
+    // The whole window, as a player sees it: the picture between its bars.
+    Image out(windowWidth, windowHeight);
+    for (size_t i = 3; i < out.pixels.size(); i += 4) out.pixels[i] = 255;
     const size_t row = static_cast<size_t>(width) * 4;
+    const int top = windowHeight - frame.y - height;
     for (int y = 0; y < height; ++y) {
-        std::memcpy(&out.pixels[static_cast<size_t>(y) * row], &bottomUp.pixels[static_cast<size_t>(height - 1 - y) * row],
-                    row);
+        std::memcpy(&out.pixels[(static_cast<size_t>(top + y) * windowWidth + frame.x) * 4],
+                    &bottomUp.pixels[static_cast<size_t>(height - 1 - y) * row], row);
     }
     return out;
 }

@@ -15,6 +15,7 @@
 #include "engine/render/quality_settings.h"
 #include "engine/core/field_codec.h"
 #include "engine/core/image.h"
+#include "engine/render/frame_fit.h"
 
 namespace engine {
 
@@ -51,9 +52,19 @@ public:
     DisplayMode mode() const { return displayMode; }
     /// True when frames are really drawn (a GL context exists).
     bool HasGraphics() const;
-    /// The drawable size in pixels: the screen size the game reads.
+    /// The picture's size in pixels: the screen size the game reads. It is the
+    /// window's drawable size, or the part of it the frame shape allows.
     int Width() const { return width; }
     int Height() const { return height; }
+    /// The window's drawable size in pixels, bars included.
+    int WindowWidth() const { return windowWidth; }
+    int WindowHeight() const { return windowHeight; }
+    /// Where the picture lies in the window (pixels, origin bottom-left).
+    PixelRect Frame() const { return frame; }
+    /// Limits the picture's shape to height / width within [min, max] (0:
+    /// open); a window outside them shows the picture centred between black
+    /// bars. Takes effect at once.
+    void SetFrameShape(double minHeightPerWidth, double maxHeightPerWidth);
     /// Resizes the window or the offscreen surface (pixels for offscreen and none).
     void SetSize(int width, int height);
     /// Samples of the frame buffer actually in use (0: not multisampled).
@@ -96,7 +107,10 @@ public:
 private:
     DisplayMode displayMode = DisplayMode::None;
     bool open = false;
-    int width = 0, height = 0;
+    int width = 0, height = 0;              ///< the picture (the frame's size)
+    int windowWidth = 0, windowHeight = 0;  ///< the drawable, bars included
+    PixelRect frame;
+    double frameMinShape = 0, frameMaxShape = 0;
     int samples = 0;
     bool software = false;
     std::string error;
@@ -116,6 +130,7 @@ private:
     bool CreateFrameBuffers();
     void DestroyFrameBuffers();
     void SyncDrawableSize();
+    void ApplyWindowSize(int drawableWidth, int drawableHeight);
     void Resolve();
 };
 

@@ -74,11 +74,12 @@ protected:
     }
 
     bool quit = false;
+    engine::ScreenFrame frame{kWidth, kHeight, 0, 0, kWidth, kHeight};
     /// One frame of the main loop: new edges, then these events pumped into Input.
     void Frame(const std::vector<SDL_Event>& events = {}) {
         Input::BeginFrame();
         for (SDL_Event e : events) ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-        engine::PumpSdlEvents(kHeight, kWidth, quit);
+        engine::PumpSdlEvents(frame, quit);
     }
     static void ExpectTouch(bool began, bool held, bool ended) {
         EXPECT_EQ(Input::touchBegan(), began);
@@ -230,6 +231,42 @@ TEST_F(SdlInputTest, OpeningAnotherKeyboardLeavesTheOldHandleValidAndClosed) {
     EXPECT_EQ(SystemKeyboard::Current(), second);
     second->Close();
     EXPECT_FALSE(second->doneKey);
+}
+
+TEST_F(SdlInputTest, ALetterboxedFrameOffsetsTouchesAndDropsThoseThatBeginInTheBars) {
+    // A 960 x 540 window showing a 304 x 540 picture between bars 328 pixels wide.
+    frame = {960, 540, 328, 0, 304, 540};
+    Frame({Finger(SDL_FINGERDOWN, 3, 0.1f, 0.5f)});
+    ExpectTouch(false, false, false);
+    Frame({Finger(SDL_FINGERMOTION, 3, 0.5f, 0.5f), Finger(SDL_FINGERUP, 3, 0.5f, 0.5f)});
+    ExpectTouch(false, false, false);  // its move into the picture and its release are dropped too
+    Frame({Finger(SDL_FINGERDOWN, 4, 0.5f, 0.25f)});
+    ExpectTouch(true, true, false);
+    EXPECT_FLOAT_EQ(Input::touchPosition().x, 480 - 328);
+    EXPECT_FLOAT_EQ(Input::touchPosition().y, 405);
+    Frame({Finger(SDL_FINGERMOTION, 4, 0.95f, 0.25f)});  // a drag may leave the picture
+    EXPECT_FLOAT_EQ(Input::touchPosition().x, 912 - 328);
+}
+
+TEST_F(SdlInputTest, BackgroundAndForegroundComeFromAppAndWindowEvents) {
+    struct Case {
+        Uint32 type;
+        Uint8 windowEvent;
+        bool background;
+    };
+    const Case cases[] = {
+        {SDL_APP_WILLENTERBACKGROUND, 0, true},   {SDL_APP_DIDENTERFOREGROUND, 0, false},
+        {SDL_APP_DIDENTERBACKGROUND, 0, true},    {SDL_APP_WILLENTERFOREGROUND, 0, false},
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED, true}, {SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED, false},
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST, true}, {SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED, false},
+    };
+    for (const Case& c : cases) {
+        SDL_Event e{};
+        e.type = c.type;
+        e.window.event = c.windowEvent;
+        Frame({e});
+        EXPECT_EQ(Input::inBackground(), c.background) << c.type << "/" << int(c.windowEvent);
+    }
 }
 
 TEST_F(SdlInputTest, QuitAndResizeAreReported) {

@@ -43,7 +43,7 @@ TEST_F(SdlInputVideoTest, MouseWindowCoordinatesScaleToDrawablePixels) {
     ASSERT_EQ(SDL_PushEvent(&e), 1);
     bool quit = false;
     Input::BeginFrame();
-    engine::PumpSdlEvents(960, 540, quit);
+    engine::PumpSdlEvents({540, 960, 0, 0, 540, 960}, quit);
     ASSERT_TRUE(Input::touchBegan());
     EXPECT_FLOAT_EQ(Input::touchPosition().x, 201);
     EXPECT_FLOAT_EQ(Input::touchPosition().y, 960 - 401);
