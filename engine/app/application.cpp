@@ -207,6 +207,7 @@ int RunApplication(int argc, char** argv, const ApplicationHooks& hooks) {
     const DisplayMode displayMode = renderMode;
     if (displayMode != DisplayMode::None) SdlInputInit();
     display.requestedMsaaSamples = cl.msaa;
+    display.SetFrameShape(settings.frameMinHeightPerWidth, settings.frameMaxHeightPerWidth);
     if (!display.Open(displayMode, cl.width, cl.height)) {
         std::fprintf(stderr, "swishline: cannot open the display: %s\n", display.LastError().c_str());
         return 1;
@@ -258,10 +259,12 @@ int RunApplication(int argc, char** argv, const ApplicationHooks& hooks) {
     auto lastFrame = Clock::now();
     double pacedGameTime = 0;
     bool quit = false;
+    bool inBackground = false;
     while (!quit) {
         Input::BeginFrame();
         if (displayMode != DisplayMode::None) {
-            PumpSdlEvents(display.Height(), display.Width(), quit);
+            const PixelRect f = display.Frame();
+            PumpSdlEvents({display.WindowWidth(), display.WindowHeight(), f.x, f.y, f.width, f.height}, quit);
             if (quit) break;
         }
         if (scriptHeldBy && SceneManager::ActiveScene() != scriptHeldBy) scriptHeldBy = nullptr;
@@ -271,6 +274,14 @@ int RunApplication(int argc, char** argv, const ApplicationHooks& hooks) {
             scriptHeldBy = nullptr;
         }
         if (runner && !scriptHeldBy && !runner->BeforeFrame()) break;
+        if (Input::inBackground() != inBackground) {
+            // Going to the background silences the sound and tells the scene
+            // (a running game pauses and saves); coming back resumes the sound.
+            inBackground = Input::inBackground();
+            Log::Info(inBackground ? "app: in the background" : "app: back in the foreground");
+            AudioMixer::Main().SetPaused(inBackground);
+            SceneManager::ActiveScene()->SendApplicationPause(inBackground);
+        }
         if (cl.quitAfter && Time::unscaledTime + 1e-9 >= *cl.quitAfter) break;
         WebRequestSystem::Update();
         double frameSeconds = dt;

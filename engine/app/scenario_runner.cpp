@@ -92,7 +92,8 @@ bool KeyForChar(char c, Key& k) {
 }
 
 const std::vector<std::string> kBuiltins = {"wait",   "frames", "tap",  "down", "move",   "up",    "swipe",
-                                            "wheel", "key",    "keydown", "keyup", "type", "print", "expect", "screenshot"};
+                                            "wheel", "key",    "keydown", "keyup", "type", "print", "expect", "screenshot",
+                                            "background", "foreground"};
 
 }  // namespace
 
@@ -235,6 +236,10 @@ bool ScenarioRunner::Execute(const Line& line) {
         }
         QueueFrame([x, y] { Input::InjectPointerDown(x, y); });
         QueueFrame([x, y] { Input::InjectPointerUp(x, y); });
+    } else if (c == "background" || c == "foreground") {
+        if (!a.empty()) return bad(c + " takes nothing");
+        const bool background = c == "background";
+        QueueFrame([background] { Input::InjectBackground(background); });
     } else if (c == "key" || c == "keydown" || c == "keyup") {
         if (a.size() != 1 || KeyFromName(a[0]) == Key::None) return bad(c + " NAME (escape, space, backspace, return, enter, a..z, 0..9)");
         const Key k = KeyFromName(a[0]);

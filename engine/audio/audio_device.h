@@ -26,6 +26,8 @@ public:
     void Close();
     /// True between a successful Open and Close.
     bool IsOpen() const { return deviceId != 0; }
+    /// Stops (true) or restarts pulling from the core; nothing while closed.
+    void SetPaused(bool paused);
     /// Output rate in Hz; 0 while closed.
     int SampleRate() const { return sampleRate; }
     /// Name of the platform driver in use ("pulseaudio", "disk", ...); empty while closed.

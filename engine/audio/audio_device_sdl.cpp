@@ -1,5 +1,5 @@
 // AudioDevice, SDL2 back end: SDL_OpenAudioDevice with float32 stereo; SDL
-// converts to whatever the hardware wants. Implements Open, Close.
+// converts to whatever the hardware wants. Implements Open, SetPaused, Close.
 // Depends on: SDL2 (audio subsystem), mixer_core.h, engine/core/log.h.
 #include "engine/audio/audio_device.h"
 
@@ -81,6 +81,10 @@ bool AudioDevice::Open(MixerCore& core, int preferredRate) {
     SDL_PauseAudioDevice(id, 0);
     Log::Info("audio: output " + std::to_string(have.freq) + " Hz stereo on '" + driverName + "'");
     return true;
+}
+
+void AudioDevice::SetPaused(bool paused) {
+    if (deviceId != 0) SDL_PauseAudioDevice(deviceId, paused ? 1 : 0);
 }
 
 void AudioDevice::Close() {

@@ -24,7 +24,9 @@ bool AudioMixer::OpenDevice() {
     if (device.IsOpen()) return true;
     Poll();
     MarkRateChange();
-    return device.Open(*core, headlessRate);
+    if (!device.Open(*core, headlessRate)) return false;
+    device.SetPaused(paused);
+    return true;
 }
 
 void AudioMixer::MarkRateChange() {
@@ -132,9 +134,14 @@ int AudioMixer::PlayingCount() {
     return static_cast<int>(std::count_if(held.begin(), held.end(), [](const auto& p) { return !p.second.stopped; }));
 }
 
+void AudioMixer::SetPaused(bool pause) {
+    paused = pause;
+    device.SetPaused(pause);
+}
+
 void AudioMixer::Advance(double seconds) {
     FlushBacklog();
-    if (device.IsOpen() || !(seconds > 0.0)) {
+    if (device.IsOpen() || paused || !(seconds > 0.0)) {
         Poll();
         return;
     }

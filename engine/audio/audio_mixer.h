@@ -38,6 +38,10 @@ public:
     void CloseDevice();
     /// True while an output device owns the clock.
     bool HasDevice() const { return device.IsOpen(); }
+    /// Silences the output and holds the voice clock (the app in the
+    /// background); false carries on where the sound stopped.
+    void SetPaused(bool paused);
+    bool IsPaused() const { return paused; }
     /// Output rate in Hz (the device's when open).
     int SampleRate() const { return core->OutputRate(); }
 
@@ -89,6 +93,7 @@ private:
     VoiceId nextVoice = 1;
     uint32_t refusedSeen = 0;
     int headlessRate;
+    bool paused = false;
 };
 
 }  // namespace engine

@@ -100,6 +100,9 @@ public:
     virtual void OnCollisionEnter(const Collision&) {}
     virtual void OnTriggerEnter(Collider*) {}
     virtual void OnWillRenderObject(Camera*) {}
+    /// The application went to the background (true: a phone's home key, a
+    /// minimised or unfocused window) or came back (false).
+    virtual void OnApplicationPause(bool /*paused*/) {}
 
     /// Called once when the component is attached to an object, before Awake:
     /// engine components use it to find siblings.

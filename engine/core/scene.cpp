@@ -207,6 +207,22 @@ void Scene::Frame(double frameSeconds) {
     currentStep = 0;
 }
 
+void Scene::SendApplicationPause(bool paused) {
+    std::vector<Component*> snapshot;
+    std::vector<Transform*> pending(rootList.rbegin(), rootList.rend());
+    while (!pending.empty()) {
+        Transform* t = pending.back();
+        pending.pop_back();
+        if (!t->gameObject->activeSelf()) continue;
+        for (Component* c : t->gameObject->GetComponents<Component>()) snapshot.push_back(c);
+        for (auto it = t->children().rbegin(); it != t->children().rend(); ++it) pending.push_back(*it);
+    }
+    for (Component* c : snapshot) {
+        if (c->destroyed || !c->enabledCalled || !c->started) continue;
+        SafeCall(c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
+    }
+}
+
 void Scene::Schedule(Behaviour* owner, const std::string& method, double delay, double period) {
     const TypeInfo* t = owner->GetTypeInfo();
     if (!t || !t->FindMethod(method)) {

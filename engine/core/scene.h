@@ -76,6 +76,9 @@ public:
 
     /// One frame, steps 2 to 10, of `frameSeconds` wall-clock length.
     void Frame(double frameSeconds);
+    /// Tells every started component on an active object that the application
+    /// went to the background (true) or came back (false); between frames.
+    void SendApplicationPause(bool paused);
     /// The step of frame being run, for "never inside the step that scheduled it".
     int CurrentStep() const { return currentStep; }
 

@@ -16,6 +16,7 @@ struct State {
     Vector2 scroll{0}, scrollPos{0};
     std::array<bool, static_cast<size_t>(Key::Count)> held{}, pressed{}, released{};
     std::string typed;
+    bool background = false;
 };
 
 State& S() {
@@ -139,6 +140,9 @@ void Input::InjectText(const std::string& utf8) {
     S().typed += utf8;
     if (SystemKeyboard* kb = ActiveKeyboard()) kb->text += utf8;
 }
+
+void Input::InjectBackground(bool inBackground) { S().background = inBackground; }
+bool Input::inBackground() { return S().background; }
 
 void Input::Reset() { S() = State(); }
 

@@ -56,6 +56,11 @@ public:
     static void InjectKeyDown(Key key);
     static void InjectKeyUp(Key key);
     static void InjectText(const std::string& utf8);
+    /// The application went to the background (a phone's home key, a
+    /// minimised or unfocused window) or came back; the app loop tells the
+    /// scene when this changes between frames.
+    static void InjectBackground(bool inBackground);
+    static bool inBackground();
     /// Everything released and cleared (tests, scene changes).
     static void Reset();
 };

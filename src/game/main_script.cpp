@@ -94,6 +94,12 @@ void MainScript::Start() {
     startupComplete = true;
 }
 
+void MainScript::OnApplicationPause(bool paused) {
+    if (!paused) return;
+    if (screens.curScreen == SCREENS::InGame && !flow.bGamePaused && !flow.bGameComplete) flow.PauseGameFunction();
+    ctx.Save();
+}
+
 void MainScript::Update() {
     // Nothing moves until the first-launch overlay is gone.
     if (!ctx.levelLoadingDone || !startupComplete) return;

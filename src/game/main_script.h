@@ -84,6 +84,9 @@ public:
     void Start() override;
     /// The frame step.
     void Update() override;
+    /// The app went to the background: a running game pauses as the pause
+    /// button would and the save record is written; coming back changes nothing.
+    void OnApplicationPause(bool paused) override;
     /// The start-up sequence ran to its end.
     bool startupComplete = false;
     /// Counts the launch and loads the save record.
