@@ -1,6 +1,7 @@
 // UiBatch: one streaming vertex buffer, one program, scissor clipping.
 #include "engine/render/ui_batch.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -99,9 +100,36 @@ int UiBatch::TakeDrawCount() {
     return n;
 }
 
-void UiBatch::Draw(const std::shared_ptr<Texture>& texture, const std::vector<UiVertex>& triangles, bool alphaTexture,
+namespace {
+
+/// The triangles that change a pixel: a triangle with alpha 0 at every corner
+/// is invisible whatever its texture (the blend keeps colour and alpha behind
+/// it). Returns `all` itself when every triangle shows, else `kept`.
+const std::vector<UiVertex>& Showing(const std::vector<UiVertex>& all, std::vector<UiVertex>& kept) {
+    const size_t count = all.size() - all.size() % 3;
+    const auto hidden = [&](size_t i) { return all[i].color.a <= 0 && all[i + 1].color.a <= 0 && all[i + 2].color.a <= 0; };
+    size_t i = 0;
+    while (i < count && !hidden(i)) i += 3;
+    if (i == count) return all;
+    kept.assign(all.begin(), all.begin() + static_cast<long>(i));
+    for (; i < count; i += 3) {
+        if (!hidden(i)) kept.insert(kept.end(), all.begin() + static_cast<long>(i), all.begin() + static_cast<long>(i + 3));
+    }
+    return kept;
+}
+
+bool AllOpaque(const std::vector<UiVertex>& triangles) {
+    return std::all_of(triangles.begin(), triangles.end(), [](const UiVertex& v) { return v.color.a >= 1; });
+}
+
+}  // namespace
+
+void UiBatch::Draw(const std::shared_ptr<Texture>& texture, const std::vector<UiVertex>& all, bool alphaTexture,
                    const Vector4* clipRectPixels) {
-    if (!GlApi::Live() || triangles.size() < 3) return;
+    if (!GlApi::Live() || all.size() < 3) return;
+    std::vector<UiVertex> kept;
+    const std::vector<UiVertex>& triangles = Showing(all, kept);
+    if (triangles.size() < 3) return;
     UiGpu& gpu = Gpu();
     if (!gpu.Ready()) return;
     GLint vp[4] = {0, 0, 1, 1};
@@ -121,8 +149,13 @@ void UiBatch::Draw(const std::shared_ptr<Texture>& texture, const std::vector<Ui
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // Opaque plain colour covers what is behind: the blend would change nothing (and reads every pixel behind).
+    if (!handle && AllOpaque(triangles)) {
+        glDisable(GL_BLEND);
+    } else {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
 
     // Without a texture the colour is the vertex colour (a white texture's result, unsampled).
     GlProgram& program = handle ? gpu.program : gpu.plain;

@@ -62,6 +62,25 @@ TEST_F(UiBatchTest, AlphaTextureUsesCoverageOnlyAndClipRectCuts) {
     EXPECT_TRUE(Near(PixelBottomUp(out, 45, 10), {0, 0, 0, 255})) << "outside the clip rectangle";
 }
 
+TEST_F(UiBatchTest, InvisibleTrianglesAreLeftOutAndTheRestDrawAsBefore) {
+    display->BeginFrame();
+    ClearTo(0, 0, 1);
+    std::vector<UiVertex> batch = Quad(0, 0, 20, 20, Color(1, 0, 0, 0));  // fully transparent
+    for (const UiVertex& v : Quad(25, 0, 45, 20, Color(0, 1, 0))) batch.push_back(v);
+    for (const UiVertex& v : Quad(50, 0, 70, 20, Color(1, 1, 1, 0))) batch.push_back(v);
+    for (const UiVertex& v : Quad(75, 0, 95, 20, Color(1, 0, 0, 0.5f))) batch.push_back(v);
+    (void)UiBatch::TakeDrawCount();
+    UiBatch::Draw(nullptr, batch);
+    UiBatch::Draw(nullptr, Quad(0, 30, 20, 50, Color(1, 1, 1, 0)));
+    EXPECT_EQ(UiBatch::TakeDrawCount(), 1) << "a batch with nothing to show is not drawn";
+    const Image out = display->ReadPixels();
+    EXPECT_TRUE(Near(PixelBottomUp(out, 10, 10), {0, 0, 255, 255}));
+    EXPECT_TRUE(Near(PixelBottomUp(out, 35, 10), {0, 255, 0, 255}));
+    EXPECT_TRUE(Near(PixelBottomUp(out, 60, 10), {0, 0, 255, 255}));
+    EXPECT_TRUE(Near(PixelBottomUp(out, 85, 10), {128, 0, 128, 255}, 3)) << "translucent quads still blend";
+    EXPECT_TRUE(Near(PixelBottomUp(out, 10, 40), {0, 0, 255, 255}));
+}
+
 TEST(UiBatchNullBackEnd, DrawsNothingAndTouchesNoGl) {
     Display none;
     ASSERT_TRUE(none.Open(DisplayMode::None, 720, 1280));
