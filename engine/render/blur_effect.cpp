@@ -58,12 +58,27 @@ void BlurEffect::Apply(unsigned targetFbo, const Vector4& viewport) {
         ShaderPrograms::DrawFullScreen();
         RenderProfile::AddPixels(2.0 * w * h);
     }
+    holding = holdStill;
+    Show(targetFbo, viewport);
+}
 
+bool BlurEffect::Holds(int width, int height) const {
+    if (!holdStill || !holding || !workA || !workA->IsCreated()) return false;
+    int w = 0, h = 0;
+    WorkSize(width, height, w, h);
+    return workA->width() == w && workA->height() == h;
+}
+
+void BlurEffect::Show(unsigned targetFbo, const Vector4& viewport) {
+    GlProgram* blit = ShaderPrograms::Post("Blit");
+    if (!blit || !workA) return;
+    const RenderProfile::Scope pass(RenderPass::Blur);
     glBindFramebuffer(GL_FRAMEBUFFER, targetFbo);
     glViewport(static_cast<GLint>(viewport.x), static_cast<GLint>(viewport.y),
                static_cast<GLsizei>(viewport.z), static_cast<GLsizei>(viewport.w));
     blit->Use();
     blit->Set("uTex", 0);
+    glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, workA->NativeHandle());
     ShaderPrograms::DrawFullScreen();
     RenderProfile::AddPixels(static_cast<double>(viewport.z) * viewport.w);

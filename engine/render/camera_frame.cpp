@@ -188,12 +188,17 @@ CameraFrame FramePlanner::Plan(Camera& camera) {
     // Who is visible, and tell their objects before anything is decided.
     const std::vector<Renderer*> visible = Visible(camera);
     TellWillRender(visible, camera);
-    CameraFrame f;
-    ChooseTarget(f, camera);
+    CameraFrame f = Target(camera);
     f.view.LookThrough(camera);
     GatherLights(f.view, SceneOf(camera));
     MakeItems(f, visible);
     f.lines = DebugLineMesh();
+    return f;
+}
+
+CameraFrame FramePlanner::Target(Camera& camera) {
+    CameraFrame f;
+    ChooseTarget(f, camera);
     return f;
 }
 

@@ -122,6 +122,8 @@ public:
     /// OnWillRenderObject (which may draw other cameras), then chooses the
     /// target, clears, lights and sorted draw items.
     static CameraFrame Plan(Camera& camera);
+    /// Only where `camera` draws: target, viewport, blur and clears (no hooks run).
+    static CameraFrame Target(Camera& camera);
 
     /// The renderers `camera` draws: enabled, in its scene and culling mask,
     /// and not wholly outside its view volume.

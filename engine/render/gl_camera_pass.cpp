@@ -23,6 +23,17 @@ namespace engine {
 
 namespace {
 
+/// A depth clear that a camera with nothing to draw left to whoever draws next
+/// into the same framebuffer (0: none). Nothing reads depth before a draw.
+GLuint pendingDepthClear = 0;
+
+/// A camera that would only clear depth and draw nothing: its clear matters
+/// only to a later camera that draws without clearing depth itself.
+bool OnlyClearsDepth(const CameraFrame& f) {
+    return f.opaque.empty() && f.transparent.empty() && !f.lines && !f.clearColor && f.clearDepth && !f.blur &&
+           !f.PartialViewport();
+}
+
 void SetFrontFace(bool flipped) { glFrontFace((Renderer::GetInvertCulling() != flipped) ? GL_CCW : GL_CW); }
 
 Vector3 Rgb(const Color& c, float scale = 1) { return Vector3(c.r, c.g, c.b) * scale; }
@@ -189,10 +200,31 @@ void GlCameraPass::BindMaterial(DrawContext& ctx, Material& material, const Shad
     if (reflection) SetReflection(*program, ctx, shading, reflection);
 }
 
+bool GlCameraPass::ShowHeldBlur(const CameraFrame& f) {
+    if (!f.blur || !f.blur->Holds(static_cast<int>(f.viewport.z), static_cast<int>(f.viewport.w))) return false;
+    const GLuint targetFbo = TargetFramebuffer(f);
+    if (!targetFbo) return false;
+    f.blur->Show(targetFbo, f.viewport);
+    return true;
+}
+
+void GlCameraPass::BeginFrame() { pendingDepthClear = 0; }
+
 void GlCameraPass::Execute(CameraFrame& f) {
     const GLuint targetFbo = TargetFramebuffer(f);
     if (!targetFbo) return;
+    if (OnlyClearsDepth(f)) {
+        pendingDepthClear = targetFbo;
+        return;
+    }
     BindTarget(f, targetFbo);
+    if (pendingDepthClear == targetFbo && !f.blur) {
+        if (!f.clearDepth) {
+            glDepthMask(GL_TRUE);
+            glClear(GL_DEPTH_BUFFER_BIT);  // the whole target, as the empty camera would have
+        }
+        pendingDepthClear = 0;
+    }
     Clear(f);
     DrawContext ctx;
     static_cast<CameraView&>(ctx) = f.view;

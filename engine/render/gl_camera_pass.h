@@ -27,8 +27,15 @@ struct DrawContext : CameraView {
 
 class GlCameraPass {
 public:
-    /// Draws `frame` into its target.
+    /// Call before the frame's first camera: forgets clears left pending by the last frame.
+    static void BeginFrame();
+    /// Draws `frame` into its target. A camera that would only clear depth and
+    /// draw nothing leaves the clear to the next camera drawing into the same
+    /// target without a depth clear of its own (often none: a full-screen clear saved).
     static void Execute(CameraFrame& frame);
+    /// Shows the blurred picture the frame's blur holds still, if it holds one
+    /// for this viewport; false when the camera must be drawn.
+    static bool ShowHeldBlur(const CameraFrame& frame);
     /// Binds `material`'s program, blend, depth and cull state and uniforms as
     /// `shading` chose them; ctx.program is null when the program cannot be built.
     static void BindMaterial(DrawContext& ctx, Material& material, const Shading& shading);

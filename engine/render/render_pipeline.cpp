@@ -34,6 +34,8 @@ void RenderPipeline::RenderCamera(Camera& camera) {
         ~Pop() { CameraStack().pop_back(); }
     } pop;
     const RenderProfile::Scope pass(camera.targetTexture ? RenderPass::Reflection : RenderPass::Scene);
+    // A blur holding its picture still needs no new one.
+    if (GlCameraPass::ShowHeldBlur(FramePlanner::Target(camera))) return;
     CameraFrame frame = FramePlanner::Plan(camera);
     GlCameraPass::Execute(frame);
 }

@@ -7,6 +7,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/debug.h"
 #include "engine/render/display.h"
+#include "engine/render/gl_camera_pass.h"
 #include "engine/render/render_profile.h"
 #include "engine/render/render_registry.h"
 
@@ -39,6 +40,7 @@ void RenderSystem::Render() {
         return;
     }
     display->BeginFrame();
+    GlCameraPass::BeginFrame();
     for (Camera* c : CamerasInOrder()) {
         // An earlier camera's hooks may have switched a later one off.
         if (c->isActiveAndEnabled()) c->Render();

@@ -82,7 +82,8 @@ void RegisterRenderTypes() {
     RegisterType<BlurEffect>()
         .Field("strength", &BlurEffect::strength)
         .Field("iterations", &BlurEffect::iterations)
-        .Field("downsample", &BlurEffect::downsample);
+        .Field("downsample", &BlurEffect::downsample)
+        .Field("holdStill", &BlurEffect::holdStill);
 }
 
 }  // namespace engine

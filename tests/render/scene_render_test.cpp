@@ -189,6 +189,35 @@ TEST_F(SceneRenderTest, CamerasDrawByDepthIntoTheirViewports) {
     EXPECT_TRUE(Near(PixelBottomUp(img, kWidth - 10, 60), {255, 0, 0, 255}));
 }
 
+TEST_F(SceneRenderTest, AnEmptyCamerasDepthClearStillReachesTheCameraAfterIt) {
+    Camera* first = AddCamera("First", {0, 0, -5}, Color(0, 0, 0));
+    first->cullingMask = 1 << 8;
+    Camera* empty = AddCamera("Empty", {0, 0, -5}, Color(0, 0, 0));
+    empty->clearFlags = CameraClearFlags::Depth;
+    empty->cullingMask = 0;
+    empty->depth = 1;
+    Camera* last = AddCamera("Last", {0, 0, -5}, Color(0, 0, 0));
+    last->clearFlags = CameraClearFlags::Nothing;
+    last->cullingMask = 1 << 9;
+    last->depth = 2;
+    auto red = std::make_shared<Material>("Unlit", "red");
+    red->SetColor(Color(1, 0, 0));
+    auto green = std::make_shared<Material>("Unlit", "green");
+    green->SetColor(Color(0, 1, 0));
+    MeshRenderer* near = AddMesh("Near", "quad", {0, 0, -2}, red);
+    near->gameObject->layer = 8;
+    near->transform()->localScale = Vector3(20, 20, 1);
+    MeshRenderer* far = AddMesh("Far", "quad", {0, 0, 5}, green);
+    far->gameObject->layer = 9;
+    far->transform()->localScale = Vector3(40, 40, 1);
+    scene->GetSystem<RenderSystem>();
+    EXPECT_TRUE(Near(PixelBottomUp(Frame("depth_cleared_between"), kWidth / 2, kHeight / 2), {0, 255, 0, 255}))
+        << "the last camera draws behind the first one's picture: the empty camera cleared depth between";
+    empty->SetEnabled(false);
+    EXPECT_TRUE(Near(PixelBottomUp(Frame("depth_kept"), kWidth / 2, kHeight / 2), {255, 0, 0, 255}))
+        << "without it the near quad's depth hides the far one";
+}
+
 TEST_F(SceneRenderTest, RenderTextureShownBackOnAQuadAndLayersCulled) {
     // An off-screen camera sees a yellow box on layer 8; the main camera sees
     // only the quad textured with that camera's picture.
@@ -326,6 +355,32 @@ TEST_F(SceneRenderTest, BlurSoftensAHardEdge) {
     blur->SetEnabled(false);
     Image again = Frame("blur_disabled");
     EXPECT_TRUE(Near(PixelBottomUp(again, edge - 3, y), PixelBottomUp(sharp, edge - 3, y), 2));
+}
+
+TEST_F(SceneRenderTest, ABlurHeldStillShowsItsFirstPictureUntilItIsSwitchedOffAndOn) {
+    Camera* cam = AddCamera("Camera", {0, 0, -5}, Color(0, 0, 0));
+    auto white = std::make_shared<Material>("Unlit", "white");
+    MeshRenderer* quad = AddMesh("Half", "quad", {0.5f * 10, 0, 5}, white);
+    quad->transform()->localScale = Vector3(10, 20, 1);  // covers the right half of the view
+    scene->GetSystem<RenderSystem>();
+    auto* blur = cam->gameObject->AddComponent<BlurEffect>();
+    blur->holdStill = true;
+    const Image first = Frame("held_first");
+    quad->transform()->SetPosition({-0.5f * 10, 0, 5});  // now the left half
+    const Image held = Frame("held_second");
+    const int y = kHeight / 2;
+    for (int x : {8, kWidth / 2, kWidth - 8}) {
+        EXPECT_TRUE(Near(PixelBottomUp(held, x, y), PixelBottomUp(first, x, y), 0)) << "held at x " << x;
+    }
+    EXPECT_GT(PixelBottomUp(held, kWidth - 8, y).r, 200) << "the quad as it was: on the right";
+    blur->SetEnabled(false);
+    blur->SetEnabled(true);
+    const Image fresh = Frame("held_fresh");
+    EXPECT_GT(PixelBottomUp(fresh, 8, y).r, 200) << "switched on again, the blur shows the quad where it is";
+    EXPECT_LT(PixelBottomUp(fresh, kWidth - 8, y).r, 30);
+    blur->holdStill = false;
+    quad->transform()->SetPosition({0.5f * 10, 0, 5});
+    EXPECT_GT(PixelBottomUp(Frame("held_off"), kWidth - 8, y).r, 200) << "not held: every frame blurred anew";
 }
 
 TEST_F(SceneRenderTest, ReflectiveFloorSamplesItsReflectionAtThePixelsScreenPosition) {
