@@ -50,28 +50,31 @@ void Console::Wire(GameContext& context, ScreenSystem& s, BackButton& b) {
 
 void Console::ConsoleInit() {
     off = !RunStartStep("Console", [&] {
-    consoleInputCmdField = ComponentAt<engine::InputField>("Canvas/AllParent/Console/BG/Group/InputCmdField");
-    consoleDebugDataField =
-        ComponentAt<engine::InputField>("Canvas/AllParent/Console/BG/Group/DebugDataField");
-    ComponentAt<engine::Button>("Canvas/AllParent/Console/BG/Group/EnterBtn")->onClick.AddListener([this] {
-        OnClickConsoleEnter();
-    });
-    ComponentAt<engine::Button>("Canvas/AllParent/Console/BG/BackBtn")->onClick.AddListener([this] {
-        back->BackButtonFunctions();
-    });
-    ExtensionMethods::AddEventTrigger(consoleInputCmdField->gameObject, engine::EventTriggerType::Select,
-                                      [this](const engine::PointerEventData&) { ConsoleOnInputEvent(); });
-    consoleInputCmdField->onEndEdit.AddListener([this](const std::string&) {
-        // Only a submit runs the command; losing the focus does not.
-        const bool enterKey = engine::Input::GetKeyDown(engine::Key::Return) ||
-                              engine::Input::GetKeyDown(engine::Key::KeypadEnter);
-        const bool doneKey = consoleMobileKeyboard && !consoleMobileKeyboard->active && consoleMobileKeyboard->doneKey;
-        if (enterKey || doneKey) OnClickConsoleEnter();
-    });
+        consoleInputCmdField =
+            ComponentAt<engine::InputField>("Canvas/AllParent/Console/BG/Group/InputCmdField");
+        consoleDebugDataField =
+            ComponentAt<engine::InputField>("Canvas/AllParent/Console/BG/Group/DebugDataField");
+        ComponentAt<engine::Button>("Canvas/AllParent/Console/BG/Group/EnterBtn")
+            ->onClick.AddListener([this] { OnClickConsoleEnter(); });
+        ComponentAt<engine::Button>("Canvas/AllParent/Console/BG/BackBtn")->onClick.AddListener([this] {
+            back->BackButtonFunctions();
+        });
+        ExtensionMethods::AddEventTrigger(consoleInputCmdField->gameObject, engine::EventTriggerType::Select,
+                                          [this](const engine::PointerEventData&) { ConsoleOnInputEvent(); });
+        consoleInputCmdField->onEndEdit.AddListener([this](const std::string&) {
+            // Only a submit runs the command; losing the focus does not.
+            const bool enterKey = engine::Input::GetKeyDown(engine::Key::Return) ||
+                                  engine::Input::GetKeyDown(engine::Key::KeypadEnter);
+            const bool doneKey =
+                consoleMobileKeyboard && !consoleMobileKeyboard->active && consoleMobileKeyboard->doneKey;
+            if (enterKey || doneKey) OnClickConsoleEnter();
+        });
     });
 }
 
-void Console::ConsoleOnInputEvent() { consoleMobileKeyboard = engine::SystemKeyboard::Open("", false); }
+void Console::ConsoleOnInputEvent() {
+    consoleMobileKeyboard = engine::SystemKeyboard::Open("", false);
+}
 
 void Console::OnClickConsoleBtn() {
     ++consoleTapCount;

@@ -76,7 +76,8 @@ void CameraRig::MountCamera() {
 void CameraRig::LongScreenTest() {
     const float screenWidth = GameContext::screenWidth, screenHeight = GameContext::screenHeight;
     if (screenWidth <= 0) {
-        DebugLog("screen width " + std::to_string(screenWidth) + " pixels: long-screen test skipped", "error");
+        DebugLog("screen width " + std::to_string(screenWidth) + " pixels: long-screen test skipped",
+                 "error");
         return;
     }
     // 16:9 portrait gives 177 and is not long; 18:9 gives 200 and is.
@@ -101,10 +102,10 @@ void CameraRig::CameraFovBasketAndRingsStep() {
     const float dt = engine::Time::deltaTime;
     // Both cameras share one smoothing velocity, so the effects camera follows
     // on a slightly different curve.
-    cameraObjCamera->fieldOfView = engine::SmoothDamp(cameraObjCamera->fieldOfView, targetCameraFOV, camFovAnimVel,
-                                                      0.7f, engine::kUnlimitedSpeed, dt);
-    cameraFXCamera->fieldOfView =
-        engine::SmoothDamp(cameraFXCamera->fieldOfView, targetCameraFOV, camFovAnimVel, 0.7f, engine::kUnlimitedSpeed, dt);
+    cameraObjCamera->fieldOfView = engine::SmoothDamp(cameraObjCamera->fieldOfView, targetCameraFOV,
+                                                      camFovAnimVel, 0.7f, engine::kUnlimitedSpeed, dt);
+    cameraFXCamera->fieldOfView = engine::SmoothDamp(cameraFXCamera->fieldOfView, targetCameraFOV,
+                                                     camFovAnimVel, 0.7f, engine::kUnlimitedSpeed, dt);
 
     engine::Vector3 basket = basketParentTrans->position();
     if (bMoveBasket) {
@@ -163,29 +164,37 @@ void CameraRig::BlurGameView(bool val) {
     blur->SetEnabled(val);
 }
 
-float CameraRig::BasketX() const { return basketParentTrans ? basketParentTrans->position().x : 0.0f; }
+float CameraRig::BasketX() const {
+    return basketParentTrans ? basketParentTrans->position().x : 0.0f;
+}
 
-void CameraRig::OnMoveBasketToggle(bool val) { StartStopMoveBasket(val); }
+void CameraRig::OnMoveBasketToggle(bool val) {
+    StartStopMoveBasket(val);
+}
 
 void CameraRig::CameraGlideStep() {
     if (off) return;
     const engine::Transform* parent = cameraObjTransform->parent();
     const float dt = engine::Time::deltaTime;
     if (parent == camParentObjMainMenuTransform) {
-        cameraObjTransform->localPosition = engine::SmoothDamp(cameraObjTransform->localPosition, engine::Vector3(0),
-                                                               camLocalPosVel, 1.7f, engine::kUnlimitedSpeed, dt);
+        cameraObjTransform->localPosition =
+            engine::SmoothDamp(cameraObjTransform->localPosition, engine::Vector3(0), camLocalPosVel, 1.7f,
+                               engine::kUnlimitedSpeed, dt);
         SetCameraLocalRotSmooth(0.8f);
         if (engine::Time::timeSinceLevelLoad > kMenuDriftDelay) {
             const float t = cameraAnimSpeed;
             const float h = 1.1f * std::sin(t);
             const float l = h * 1.1f * std::cos(t);
-            camParentObjMainMenuTransform->SetPosition(CAM_MENU_PARENT_DEFAULT_POS + engine::Vector3(0.8f * h, 0, 1.2f * l));
-            camParentObjMainMenuTransform->SetEulerAngles(CAM_MENU_PARENT_DEFAULT_ROT + engine::Vector3(0.2f * h, 0.8f * l, l));
+            camParentObjMainMenuTransform->SetPosition(CAM_MENU_PARENT_DEFAULT_POS +
+                                                       engine::Vector3(0.8f * h, 0, 1.2f * l));
+            camParentObjMainMenuTransform->SetEulerAngles(CAM_MENU_PARENT_DEFAULT_ROT +
+                                                          engine::Vector3(0.2f * h, 0.8f * l, l));
             cameraAnimSpeed += dt * 0.4f;
         }
     } else if (parent == camParentObjInGameTransform) {
-        cameraObjTransform->localPosition = engine::SmoothDamp(cameraObjTransform->localPosition, engine::Vector3(0),
-                                                               camLocalPosVel, 0.3f, engine::kUnlimitedSpeed, dt);
+        cameraObjTransform->localPosition =
+            engine::SmoothDamp(cameraObjTransform->localPosition, engine::Vector3(0), camLocalPosVel, 0.3f,
+                               engine::kUnlimitedSpeed, dt);
         SetCameraLocalRotSmooth(0.4f);
     }
 }

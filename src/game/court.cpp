@@ -46,9 +46,12 @@ void Court::InitBalls() {
 void Court::InitArena() {
     if (!RunStartStep("Court", [&] {
             levelParentObj = ObjectAt("LevelParent");
-            basketFireParticle = ComponentAt<engine::ParticleSystem>("BasketRingJoint/basketRing/FireParticle");
-            basketPerfectParticle = ComponentAt<engine::ParticleSystem>("BasketRingJoint/basketRing/PerfectParticle");
-            chainLightsFullParticle = ComponentAt<engine::ParticleSystem>("LevelParent/Particles/ChainLightsFull");
+            basketFireParticle =
+                ComponentAt<engine::ParticleSystem>("BasketRingJoint/basketRing/FireParticle");
+            basketPerfectParticle =
+                ComponentAt<engine::ParticleSystem>("BasketRingJoint/basketRing/PerfectParticle");
+            chainLightsFullParticle =
+                ComponentAt<engine::ParticleSystem>("LevelParent/Particles/ChainLightsFull");
             chainLightsOnlyLeftParticle =
                 ComponentAt<engine::ParticleSystem>("LevelParent/Particles/ChainLightsOnlyLeft");
         })) {
@@ -105,8 +108,12 @@ void Court::SetBallFire(int ball, bool on) {
     (on ? Play : Stop)(ballFireParticles[static_cast<size_t>(ball)]);
 }
 
-void Court::PlayBasketFire(bool on) { (on ? Play : Stop)(basketFireParticle); }
+void Court::PlayBasketFire(bool on) {
+    (on ? Play : Stop)(basketFireParticle);
+}
 
-void Court::PlayBasketPerfect() { Play(basketPerfectParticle); }
+void Court::PlayBasketPerfect() {
+    Play(basketPerfectParticle);
+}
 
 }  // namespace game

@@ -12,7 +12,8 @@ namespace game {
 
 void GameAudio::Init(engine::GameObject* self) {
     off = !RunStartStep("GameAudio", [&] {
-        thisAudioSource = engine::Require(self->GetComponent<engine::AudioSource>(), "AudioSource on MainScriptObj");
+        thisAudioSource =
+            engine::Require(self->GetComponent<engine::AudioSource>(), "AudioSource on MainScriptObj");
         musicAudioSource = ComponentAt<engine::AudioSource>("Music");
     });
 }
@@ -40,8 +41,10 @@ void GameAudio::PlayBasketCollideSound() {
 
 void GameAudio::MusicStep() {
     if (off || !musicAudioSource) return;
-    if (ctx->saveData.musicVolVal > 0 && !musicAudioSource->isPlaying() && playNextTrack && !musicArray.empty()) {
-        musicAudioSource->clip = musicArray[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(musicArray.size())))];
+    if (ctx->saveData.musicVolVal > 0 && !musicAudioSource->isPlaying() && playNextTrack &&
+        !musicArray.empty()) {
+        musicAudioSource->clip =
+            musicArray[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(musicArray.size())))];
         musicAudioSource->Play();
     }
 }

@@ -27,12 +27,12 @@ class ThrowInput;
 
 class GameComplete {
 public:
-    engine::GameObject *gmOverPanelDraw = nullptr, *gmOverPanelSinglePlayer = nullptr, *gmOverPanelVsCPU = nullptr,
-                       *gmOverPanelPassNPlay = nullptr;
+    engine::GameObject *gmOverPanelDraw = nullptr, *gmOverPanelSinglePlayer = nullptr,
+                       *gmOverPanelVsCPU = nullptr, *gmOverPanelPassNPlay = nullptr;
     engine::Text *gmOverSinglePlayerTitleText = nullptr, *gmOverSinglePlayerScoreText = nullptr,
                  *gmOverSinglePlayerScoreBestText = nullptr;
-    engine::GameObject *gmOverSPNewBestScore = nullptr, *gmOverButtonsParent = nullptr, *gmOverLoadingRound = nullptr,
-                       *gmOverParticlesParent = nullptr;
+    engine::GameObject *gmOverSPNewBestScore = nullptr, *gmOverButtonsParent = nullptr,
+                       *gmOverLoadingRound = nullptr, *gmOverParticlesParent = nullptr;
     /// A result-screen object was missing at start-up: a game still ends, without its panel.
     bool off = false;
 

@@ -79,7 +79,9 @@ void GameFlow::InitNameEntry() {
     });
 }
 
-void GameFlow::SetGameMode(GAME_MODE val) { ctx->gameMode = val; }
+void GameFlow::SetGameMode(GAME_MODE val) {
+    ctx->gameMode = val;
+}
 
 void GameFlow::SetPlayerCount(int val) {
     playerCount = val;
@@ -98,7 +100,8 @@ void GameFlow::SetPlayerCount(int val) {
 
 void GameFlow::ApplyPlayerNamesInputData() {
     for (size_t i = 0; i < 4; ++i) {
-        if (enterNamePlayerBtnTexts[i]) ctx->saveData.playerNames[i] = Trimmed(enterNamePlayerBtnTexts[i]->text);
+        if (enterNamePlayerBtnTexts[i])
+            ctx->saveData.playerNames[i] = Trimmed(enterNamePlayerBtnTexts[i]->text);
     }
 }
 
@@ -127,7 +130,6 @@ void GameFlow::StartNewGame() {
     ctx->CancelInvoke("StopBasketFireInvoke");
 
     throwCount = 0;
-    currentTurn = 0;
 
     display->ResetScorecard();
     court->SetBallForPlayer();
@@ -149,11 +151,13 @@ void GameFlow::StartNewGame() {
     camera->BlurGameView(false);
     court->SetGameLights(true);
 
-    screens->SwitchScreen(playingFirstRound && GameContext::startupCounter <= 3 ? SCREENS::Help : SCREENS::InGame);
+    screens->SwitchScreen(playingFirstRound && GameContext::startupCounter <= 3 ? SCREENS::Help
+                                                                                : SCREENS::InGame);
 }
 
 void GameFlow::TTTimerInvoke() {
-    if (bGamePaused || ctx->bBallSelectionActive || throwCount < 1 || screens->curScreen == SCREENS::Help) return;
+    if (bGamePaused || ctx->bBallSelectionActive || throwCount < 1 || screens->curScreen == SCREENS::Help)
+        return;
     const bool timeUp = scoring->ClockTick();
     display->SetValue(1, std::to_string(scoring->ttCurrentTime) + "s");
     if (timeUp) {
@@ -162,7 +166,9 @@ void GameFlow::TTTimerInvoke() {
     }
 }
 
-void GameFlow::OnTimerEnd() { EndGame(); }
+void GameFlow::OnTimerEnd() {
+    EndGame();
+}
 
 void GameFlow::EndGame() {
     bGameComplete = true;
@@ -202,7 +208,9 @@ void GameFlow::QuitToMainMenu() {
     rating->AskToRate();
 }
 
-void GameFlow::CallbackQuit() { QuitToMainMenu(); }
+void GameFlow::CallbackQuit() {
+    QuitToMainMenu();
+}
 
 void GameFlow::EnterNameStep() {
     if (screens->curScreen == SCREENS::EnterName && engine::Input::touchBegan() && enterNameErrorObj) {

@@ -36,7 +36,6 @@ class Stats;
 class GameFlow {
 public:
     int playerCount = 1;
-    int currentTurn = 0;
     /// Valid throws of this game.
     int throwCount = 0;
     bool bGamePaused = false;

@@ -22,14 +22,16 @@
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_image.h"
 #include "src/game/scene_lookup.h"
-#include "src/progress/load_saved_data.h"
 #include "src/online/high_scores_script.h"
+#include "src/progress/load_saved_data.h"
 #include "src/ui/components/keyboard_script.h"
 #include "src/ui/components/term_script.h"
 
 namespace game {
 
-MainScript::MainScript() { Wire(); }
+MainScript::MainScript() {
+    Wire();
+}
 
 void MainScript::Wire() {
     ctx.host = this;
@@ -53,7 +55,9 @@ void MainScript::Wire() {
     ballSelection.Wire(ctx, screens, camera, court);
 }
 
-void MainScript::LoadSavedData() { game::LoadSavedData(ctx); }
+void MainScript::LoadSavedData() {
+    game::LoadSavedData(ctx);
+}
 
 void MainScript::Awake() {
     // A copy of the controller starts here with empty links.
@@ -143,7 +147,6 @@ void MainScript::Reflect() {
         .Field("statsUIValuesArray", &MainScript::stats, &Stats::statsUIValuesArray)
         // GameFlow
         .Field("playerCount", &MainScript::flow, &GameFlow::playerCount)
-        .Field("currentTurn", &MainScript::flow, &GameFlow::currentTurn)
         .Field("throwCount", &MainScript::flow, &GameFlow::throwCount)
         .Field("bGamePaused", &MainScript::flow, &GameFlow::bGamePaused)
         .Field("bGameComplete", &MainScript::flow, &GameFlow::bGameComplete)
@@ -176,9 +179,12 @@ void MainScript::Reflect() {
         .Field("gmOverPanelSinglePlayer", &MainScript::results, &GameComplete::gmOverPanelSinglePlayer)
         .Field("gmOverPanelVsCPU", &MainScript::results, &GameComplete::gmOverPanelVsCPU)
         .Field("gmOverPanelPassNPlay", &MainScript::results, &GameComplete::gmOverPanelPassNPlay)
-        .Field("gmOverSinglePlayerTitleText", &MainScript::results, &GameComplete::gmOverSinglePlayerTitleText)
-        .Field("gmOverSinglePlayerScoreText", &MainScript::results, &GameComplete::gmOverSinglePlayerScoreText)
-        .Field("gmOverSinglePlayerScoreBestText", &MainScript::results, &GameComplete::gmOverSinglePlayerScoreBestText)
+        .Field("gmOverSinglePlayerTitleText", &MainScript::results,
+               &GameComplete::gmOverSinglePlayerTitleText)
+        .Field("gmOverSinglePlayerScoreText", &MainScript::results,
+               &GameComplete::gmOverSinglePlayerScoreText)
+        .Field("gmOverSinglePlayerScoreBestText", &MainScript::results,
+               &GameComplete::gmOverSinglePlayerScoreBestText)
         .Field("gmOverSPNewBestScore", &MainScript::results, &GameComplete::gmOverSPNewBestScore)
         .Field("gmOverButtonsParent", &MainScript::results, &GameComplete::gmOverButtonsParent)
         .Field("gmOverLoadingRound", &MainScript::results, &GameComplete::gmOverLoadingRound)
@@ -189,7 +195,8 @@ void MainScript::Reflect() {
         .Field("cameraUICamera", &MainScript::camera, &CameraRig::cameraUICamera)
         .Field("cameraBallSelectCamera", &MainScript::camera, &CameraRig::cameraBallSelectCamera)
         .Field("cameraObjTransform", &MainScript::camera, &CameraRig::cameraObjTransform)
-        .Field("camParentObjMainMenuTransform", &MainScript::camera, &CameraRig::camParentObjMainMenuTransform)
+        .Field("camParentObjMainMenuTransform", &MainScript::camera,
+               &CameraRig::camParentObjMainMenuTransform)
         .Field("camParentObjInGameTransform", &MainScript::camera, &CameraRig::camParentObjInGameTransform)
         .Field("camLocalPosVel", &MainScript::camera, &CameraRig::camLocalPosVel)
         .Field("camLocalRotVel", &MainScript::camera, &CameraRig::camLocalRotVel)
@@ -212,7 +219,8 @@ void MainScript::Reflect() {
         .Field("igScoreTitleArray", &MainScript::scorecard, &Scorecard::igScoreTitleArray)
         .Field("igScoreTextArray", &MainScript::scorecard, &Scorecard::igScoreTextArray)
         .Field("scorecardObj", &MainScript::scorecard, &Scorecard::scorecardObj)
-        .Field("scorecardParentRectTransform", &MainScript::scorecard, &Scorecard::scorecardParentRectTransform)
+        .Field("scorecardParentRectTransform", &MainScript::scorecard,
+               &Scorecard::scorecardParentRectTransform)
         .Field("scorecardArrowTransform", &MainScript::scorecard, &Scorecard::scorecardArrowTransform)
         .Field("scorecardTargetPosY", &MainScript::scorecard, &Scorecard::scorecardTargetPosY)
         .Field("scorecardActive", &MainScript::scorecard, &Scorecard::scorecardActive)

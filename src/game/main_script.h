@@ -99,10 +99,14 @@ public:
         game::DebugLog(value, typeVal);
     }
     /// Plays an effect once on the one effects source, unless sound is off.
-    void PlaySoundFX(const std::shared_ptr<engine::AudioClip>& sClip, float vol) { audio.PlaySoundFX(sClip, vol); }
+    void PlaySoundFX(const std::shared_ptr<engine::AudioClip>& sClip, float vol) {
+        audio.PlaySoundFX(sClip, vol);
+    }
 
     // ---- Called by the ball, ring and trigger behaviours ----
-    void DunkTriggerOnEnter(int ballNum, DUNK_TRIGGER triggerNum) { scoring.DunkTriggerOnEnter(ballNum, triggerNum); }
+    void DunkTriggerOnEnter(int ballNum, DUNK_TRIGGER triggerNum) {
+        scoring.DunkTriggerOnEnter(ballNum, triggerNum);
+    }
     void BasketRingOnCollision(int ballNum) { scoring.BasketRingOnCollision(ballNum); }
     void PlayBallCollideSound(float vol) { audio.PlayBallCollideSound(vol); }
     void PlayBasketCollideSound() { audio.PlayBasketCollideSound(); }

@@ -59,7 +59,8 @@ void Scorecard::InitTermDisplay() {
     const std::string path = "Canvas/AllParent/InGame/TermDisplayParent/TermDisplay";
     if (!RunStartStep("Scorecard", [&] {
             termDisplayObj = ObjectAt(path);
-            termsScriptComp = engine::Require(termDisplayObj->GetComponent<TermScript>(), "TermScript on " + path);
+            termsScriptComp =
+                engine::Require(termDisplayObj->GetComponent<TermScript>(), "TermScript on " + path);
             termDisplayObj->SetActive(false);
         })) {
         off = true;
@@ -67,11 +68,13 @@ void Scorecard::InitTermDisplay() {
 }
 
 void Scorecard::SetValue(int place, const std::string& text) {
-    if (place >= 0 && place < GameConstants::IG_SCORE_PLACES_COUNT) Set(igScoreTextArray[static_cast<size_t>(place)], text);
+    if (place >= 0 && place < GameConstants::IG_SCORE_PLACES_COUNT)
+        Set(igScoreTextArray[static_cast<size_t>(place)], text);
 }
 
 void Scorecard::SetTitle(int place, const std::string& text) {
-    if (place >= 0 && place < GameConstants::IG_SCORE_PLACES_COUNT) Set(igScoreTitleArray[static_cast<size_t>(place)], text);
+    if (place >= 0 && place < GameConstants::IG_SCORE_PLACES_COUNT)
+        Set(igScoreTitleArray[static_cast<size_t>(place)], text);
 }
 
 void Scorecard::ClearValues() {
@@ -98,9 +101,8 @@ void Scorecard::SetInGameDisplayForMode(int multiplierValue) {
             Set(igScoreTextArray[0], multiplier);
             Place(igScorePlaceArray[1], true);
             Set(igScoreTitleArray[1], timed ? "TIME" : "LIVES");
-            Set(igScoreTextArray[1],
-                timed ? std::to_string(GameConstants::TIME_TRIAL_TOTAL_TIME) + "s"
-                  : std::to_string(GameConstants::ENDLESS_LIVES));
+            Set(igScoreTextArray[1], timed ? std::to_string(GameConstants::TIME_TRIAL_TOTAL_TIME) + "s"
+                                           : std::to_string(GameConstants::ENDLESS_LIVES));
             break;
         }
         case GAME_MODE::PRACTICE:

@@ -204,6 +204,8 @@ void Scoring::StopBasketFireInvoke() {
     }
 }
 
-void Scoring::HidePracticePerfectDunkInvoke() { display->SetValue(3, ""); }
+void Scoring::HidePracticePerfectDunkInvoke() {
+    display->SetValue(3, "");
+}
 
 }  // namespace game

@@ -31,7 +31,8 @@ class Scorecard;
 class Scoring {
 public:
     /// Per ball, 0 or 1: on fire, seen by the upper volume, touched the ring, thrown and not yet landed.
-    std::array<int, 5> ballFireActive{}, ballEnteredUpperDunkTrigger{}, ballCollidedBasketRing{}, ballMissedCheckArray{};
+    std::array<int, 5> ballFireActive{}, ballEnteredUpperDunkTrigger{}, ballCollidedBasketRing{},
+        ballMissedCheckArray{};
     int basketStreak = 0;
     int scoreMultiplier = 1;
     int scoreFireMultiplier = 0;

@@ -16,8 +16,8 @@
 #include "src/game/court.h"
 #include "src/game/game_constants.h"
 #include "src/game/game_flow.h"
-#include "src/game/scoring.h"
 #include "src/game/play_rules.h"
+#include "src/game/scoring.h"
 
 namespace game {
 
@@ -52,7 +52,8 @@ void ThrowInput::Wire(GameContext& context, Court& c, CameraRig& cam, Scoring& s
 void ThrowInput::ReleaseHeldBall() {
     if (ballToThrow == 99) return;
     if (ballToThrow >= 0 && ballToThrow < GameConstants::GameConstants::TOTAL_INGAME_BALLS) {
-        if (engine::Rigidbody* body = court->ballsRigidbodyArray[static_cast<size_t>(ballToThrow)]) body->useGravity = true;
+        if (engine::Rigidbody* body = court->ballsRigidbodyArray[static_cast<size_t>(ballToThrow)])
+            body->useGravity = true;
     }
     ballToThrow = 99;
 }
@@ -90,8 +91,10 @@ void ThrowInput::ThrowTouchStep() {
         engine::Rigidbody* body = ballsRigidbodyArray[static_cast<size_t>(ballToThrow)];
         prevBallPos = ballsTransformArray[static_cast<size_t>(ballToThrow)]->position();
         engine::Vector3 p = PointUnderFinger(cameraObjCamera, touch);
-        p.x = std::clamp(p.x, GameConstants::BALL_GRABBED_LIMIT_LEFT, GameConstants::BALL_GRABBED_LIMIT_RIGHT);
-        p.y = std::clamp(p.y, GameConstants::BALL_GRABBED_LIMIT_BOTTOM, GameConstants::BALL_GRABBED_LIMIT_TOP);
+        p.x =
+            std::clamp(p.x, GameConstants::BALL_GRABBED_LIMIT_LEFT, GameConstants::BALL_GRABBED_LIMIT_RIGHT);
+        p.y =
+            std::clamp(p.y, GameConstants::BALL_GRABBED_LIMIT_BOTTOM, GameConstants::BALL_GRABBED_LIMIT_TOP);
         body->SetPosition(p);
         body->SetVelocity(engine::Vector3(0));
     }

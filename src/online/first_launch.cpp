@@ -10,8 +10,8 @@
 #include "engine/storage/player_prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
-#include "src/online/rating.h"
 #include "src/game/scene_lookup.h"
+#include "src/online/rating.h"
 
 #include <algorithm>
 
@@ -56,7 +56,8 @@ void FirstLaunch::FirstLaunchCreationStep() {
 
 engine::Coroutine FirstLaunch::GetGDPRApplicable() {
     if (isGDPRApplicable != "null") co_return;
-    auto request = engine::WebRequest::Get(engine::Settings::Current().consentBaseUrl + "/getconfig/pubvendors");
+    auto request =
+        engine::WebRequest::Get(engine::Settings::Current().consentBaseUrl + "/getconfig/pubvendors");
     co_await request->Send();
     if (request->isNetworkError || request->isHttpError) {
         DebugLog("No connection, going with null. Error: " + request->error, "normal");

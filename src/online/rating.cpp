@@ -4,14 +4,14 @@
 
 #include "engine/app/settings.h"
 #include "engine/core/content_error.h"
+#include "engine/core/game_object.h"
 #include "engine/net/url_opener.h"
 #include "engine/storage/player_prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
-#include "engine/core/game_object.h"
+#include "src/game/scene_lookup.h"
 #include "src/ui/screens/back_button.h"
 #include "src/ui/screens/screen_system.h"
-#include "src/game/scene_lookup.h"
 
 namespace game {
 
@@ -28,20 +28,21 @@ void Rating::RateGameInit() {
         ComponentAt<engine::Button>("Canvas/AllParent/RateGameMsg/BG/Box/Later")->onClick.AddListener([this] {
             back->BackButtonFunctions();
         });
-        ComponentAt<engine::Button>("Canvas/AllParent/RateGameMsg/BG/Box/RateNow")->onClick.AddListener([this] {
-            CallbackRateGame();
-        });
+        ComponentAt<engine::Button>("Canvas/AllParent/RateGameMsg/BG/Box/RateNow")
+            ->onClick.AddListener([this] { CallbackRateGame(); });
     });
 }
 
 void Rating::InitMoreGamesButton() {
     RunStartStep("Rating", [&] {
-        if (GameContext::startupCounter <= 2) ObjectAt("Canvas/AllParent/MainMenu/ButtonsParent/Group/GMGBtn")->SetActive(false);
+        if (GameContext::startupCounter <= 2)
+            ObjectAt("Canvas/AllParent/MainMenu/ButtonsParent/Group/GMGBtn")->SetActive(false);
     });
 }
 
 void Rating::AskToRate() {
-    if (alreadyAskedToRate || GameContext::startupCounter <= 2 || engine::PlayerPrefs::HasKey("userRated")) return;
+    if (alreadyAskedToRate || GameContext::startupCounter <= 2 || engine::PlayerPrefs::HasKey("userRated"))
+        return;
     alreadyAskedToRate = true;
     screens->SwitchScreen(SCREENS::RateGameMsg);
 }
@@ -52,7 +53,9 @@ void Rating::CallbackRateGame() {
     GoToRateThisGame();
 }
 
-void Rating::GoToRateThisGame() { OpenLink("URL_GAME"); }
+void Rating::GoToRateThisGame() {
+    OpenLink("URL_GAME");
+}
 
 void Rating::OpenLink(const std::string& name) {
     const std::string url = engine::Settings::Current().Link(name);

@@ -33,21 +33,22 @@ float Fill(const SaveSystem& s) {
 
 void Levels::LevelUpSystemInit() {
     off = !RunStartStep("Levels", [&] {
-    multiplierMainMenuText = ComponentAt<engine::Text>(kMenu + "MultiplierText");
-    levelMainMenuText = ComponentAt<engine::Text>(kMenu + "LevelText");
-    levelUpMainMenuImageComp = ComponentAt<engine::UiImage>(kMenu + "ProgressBar");
-    levelGameOverText = ComponentAt<engine::Text>(kOver + "LevelProgressParent/LevelText");
-    levelGameOverParticle =
-        ComponentAt<engine::ParticleSystem>(kOver + "LevelProgressParent/LevelText/Particle");
-    levelUpGameOverImageComp = ComponentAt<engine::UiImage>(kOver + "LevelProgressParent/ProgressBar");
-    levelUpProgParticleParentTrans = RectAt(kOver + "LevelProgressParent/ProgressParticleGroup/Parent");
-    levelUpProgParticleSystem = ComponentAt<engine::ParticleSystem>(
-        kOver + "LevelProgressParent/ProgressParticleGroup/Parent/Particle");
-    // The group is named with a trailing slash in the scene contract; the lookup takes the object itself.
-    levelUpProgParticleGroupWidth = RectAt(kOver + "LevelProgressParent/ProgressParticleGroup")->rect().width;
-    gmOverXPTextTrans = RectAt(kOver + "XPTextParent/Text");
-    gmOverXPTextCanvasGrp = ComponentAt<engine::CanvasGroup>(kOver + "XPTextParent/Text");
-    gmOverXPTextText = ComponentAt<engine::Text>(kOver + "XPTextParent/Text");
+        multiplierMainMenuText = ComponentAt<engine::Text>(kMenu + "MultiplierText");
+        levelMainMenuText = ComponentAt<engine::Text>(kMenu + "LevelText");
+        levelUpMainMenuImageComp = ComponentAt<engine::UiImage>(kMenu + "ProgressBar");
+        levelGameOverText = ComponentAt<engine::Text>(kOver + "LevelProgressParent/LevelText");
+        levelGameOverParticle =
+            ComponentAt<engine::ParticleSystem>(kOver + "LevelProgressParent/LevelText/Particle");
+        levelUpGameOverImageComp = ComponentAt<engine::UiImage>(kOver + "LevelProgressParent/ProgressBar");
+        levelUpProgParticleParentTrans = RectAt(kOver + "LevelProgressParent/ProgressParticleGroup/Parent");
+        levelUpProgParticleSystem = ComponentAt<engine::ParticleSystem>(
+            kOver + "LevelProgressParent/ProgressParticleGroup/Parent/Particle");
+        // The group is named with a trailing slash in the scene contract; the lookup takes the object itself.
+        levelUpProgParticleGroupWidth =
+            RectAt(kOver + "LevelProgressParent/ProgressParticleGroup")->rect().width;
+        gmOverXPTextTrans = RectAt(kOver + "XPTextParent/Text");
+        gmOverXPTextCanvasGrp = ComponentAt<engine::CanvasGroup>(kOver + "XPTextParent/Text");
+        gmOverXPTextText = ComponentAt<engine::Text>(kOver + "XPTextParent/Text");
     });
     SetLevelUpAndMultiplierMainMenu();
 }

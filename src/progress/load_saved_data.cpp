@@ -14,7 +14,8 @@ void LoadSavedData(GameContext& ctx) {
     GameContext::ywPlayerStaticID = ctx.saveData.ywPlayerID;
     // Every ball design is available; the table reaches the file at the next save.
     if (ctx.saveData.ballsUnlocked[0] == 0) {
-        for (int i = 0; i < GameConstants::TOTAL_SELECTION_BALLS; ++i) ctx.saveData.ballsUnlocked[static_cast<size_t>(i)] = 1;
+        for (int i = 0; i < GameConstants::TOTAL_SELECTION_BALLS; ++i)
+            ctx.saveData.ballsUnlocked[static_cast<size_t>(i)] = 1;
     }
 }
 

@@ -19,9 +19,15 @@ namespace {
 constexpr const char* kIdAlphabet = "123456789ABCDEFGHKLMNPQRSTUVWXYZ";
 
 // The file form of each kind of member.
-void Write(std::string& s, const std::string& v) { s += nlohmann::json(v).dump(); }
-void Write(std::string& s, bool v) { s += v ? "true" : "false"; }
-void Write(std::string& s, int v) { s += std::to_string(v); }
+void Write(std::string& s, const std::string& v) {
+    s += nlohmann::json(v).dump();
+}
+void Write(std::string& s, bool v) {
+    s += v ? "true" : "false";
+}
+void Write(std::string& s, int v) {
+    s += std::to_string(v);
+}
 // The shortest decimal that reads back as the same 32-bit float.
 void Write(std::string& s, float v) {
     char buf[32];
@@ -73,7 +79,9 @@ bool Read(const nlohmann::json& j, std::array<T, N>& out) {
 
 }  // namespace
 
-std::string SaveSystem::FilePath() const { return engine::DataFolder::Path() + fileName; }
+std::string SaveSystem::FilePath() const {
+    return engine::DataFolder::Path() + fileName;
+}
 
 std::string SaveSystem::ToJson(const SaveSystem& r) {
     std::string s = "{";

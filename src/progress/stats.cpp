@@ -20,9 +20,9 @@ using engine::Require;
 
 namespace {
 constexpr const char* kContentPath = "Canvas/AllParent/Stats/BG/Group/Content";
-constexpr std::array<const char*, 7> kTitles = {"PERFECT DUNKS :",    "THROWS :",      "DUNKS :",
-                                                "MISSED :",           "BEST (ENDLESS) :",
-                                                "BEST (TIME TRIAL) :", "TIME PLAYED :"};
+constexpr std::array<const char*, 7> kTitles = {
+    "PERFECT DUNKS :",     "THROWS :",     "DUNKS :", "MISSED :", "BEST (ENDLESS) :",
+    "BEST (TIME TRIAL) :", "TIME PLAYED :"};
 
 engine::Text* TextOn(GameObject* go, const std::string& what) {
     return Require(Require(go, what)->GetComponent<engine::Text>(), "Text on " + what);
@@ -36,23 +36,24 @@ void Stats::Wire(GameContext& context, ScreenSystem& s) {
 
 void Stats::StatsInit() {
     off = !RunStartStep("Stats", [&] {
-    const std::string templatePath = std::string(kContentPath) + "/Title0";
-    GameObject* rowTemplate = ObjectAt(templatePath);
-    auto* content = Require(dynamic_cast<engine::RectTransform*>(rowTemplate->transform()->parent()),
-                            std::string(kContentPath) + " (a UI rectangle)");
-    statsUITitlesArray[0] = TextOn(rowTemplate, templatePath);
-    statsUIValuesArray[0] = TextOn(GameObject::Find(templatePath + "/Value"), templatePath + "/Value");
-    for (int k = 1; k < 7; ++k) {
-        GameObject* row = GameObject::Instantiate(rowTemplate, content, false);
-        row->name = "Title" + std::to_string(k);
-        ExtensionMethods::SetAnchoredPositionY(Require(dynamic_cast<engine::RectTransform*>(row->transform()), "row rectangle"),
-                                               -65.0f * static_cast<float>(k));
-        statsUITitlesArray[static_cast<size_t>(k)] = TextOn(row, row->transform()->GetPath());
-        engine::Transform* value = row->transform()->Find("Value");
-        statsUIValuesArray[static_cast<size_t>(k)] =
-            TextOn(value ? value->gameObject : nullptr, row->transform()->GetPath() + "/Value");
-    }
-    ExtensionMethods::SetSizeDeltaY(content, 460);
+        const std::string templatePath = std::string(kContentPath) + "/Title0";
+        GameObject* rowTemplate = ObjectAt(templatePath);
+        auto* content = Require(dynamic_cast<engine::RectTransform*>(rowTemplate->transform()->parent()),
+                                std::string(kContentPath) + " (a UI rectangle)");
+        statsUITitlesArray[0] = TextOn(rowTemplate, templatePath);
+        statsUIValuesArray[0] = TextOn(GameObject::Find(templatePath + "/Value"), templatePath + "/Value");
+        for (int k = 1; k < 7; ++k) {
+            GameObject* row = GameObject::Instantiate(rowTemplate, content, false);
+            row->name = "Title" + std::to_string(k);
+            ExtensionMethods::SetAnchoredPositionY(
+                Require(dynamic_cast<engine::RectTransform*>(row->transform()), "row rectangle"),
+                -65.0f * static_cast<float>(k));
+            statsUITitlesArray[static_cast<size_t>(k)] = TextOn(row, row->transform()->GetPath());
+            engine::Transform* value = row->transform()->Find("Value");
+            statsUIValuesArray[static_cast<size_t>(k)] =
+                TextOn(value ? value->gameObject : nullptr, row->transform()->GetPath() + "/Value");
+        }
+        ExtensionMethods::SetSizeDeltaY(content, 460);
     });
 }
 

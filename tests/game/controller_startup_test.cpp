@@ -10,11 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/engine_types.h"
 #include "engine/app/settings.h"
-#include "engine/assets/sound_builder.h"
-#include "engine/assets/texture_builder.h"
-#include "engine/core/asset.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -22,13 +18,11 @@
 #include "engine/core/time.h"
 #include "engine/core/type_info.h"
 #include "engine/input/input.h"
-#include "engine/render/material_library.h"
-#include "engine/render/mesh_factory.h"
-#include "engine/render/texture.h"
 #include "engine/storage/data_folder.h"
 #include "engine/storage/player_prefs.h"
 #include "src/game/game_types.h"
 #include "src/game/main_script.h"
+#include "tests/game/main_scene_assets.h"
 
 namespace {
 
@@ -36,20 +30,9 @@ using namespace engine;
 using game::MainScript;
 using game::SCREENS;
 
-const std::string kAssets = std::string(SWISHLINE_SOURCE_DIR) + "/assets";
-
 class ControllerStartup : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        RegisterEngineTypes();
-        game::RegisterGameTypes();
-        RegisterBuiltinMeshes();
-        for (auto& g : BuildAllTextures(kAssets + "/recipes/textures"))
-            AssetRegistry::Add(Texture::FromImage(g.image, g.name));
-        for (auto& clip : BuildAllSounds(kAssets + "/recipes/sounds")) AssetRegistry::Add(clip);
-        if (std::filesystem::exists(kAssets + "/materials.json")) LoadMaterialLibrary(kAssets + "/materials.json");
-        SceneLoader::SetAssetsRoot(kAssets);
-    }
+    static void SetUpTestSuite() { gametest::PrepareMainSceneAssets(); }
 
     std::string dataDir;
     Scene* scene = nullptr;
@@ -59,7 +42,8 @@ protected:
         Time::Reset();
         Input::Reset();
         dataDir = (std::filesystem::temp_directory_path() /
-                   ("swishline-startup-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
+                   ("swishline-startup-" +
+                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
                       .string();
         std::filesystem::remove_all(dataDir);
         DataFolder::Override(dataDir);
@@ -106,8 +90,10 @@ TEST_F(ControllerStartup, AMissingObjectStopsOnlyItsSubsystem) {
         const char* logged;  // the subsystem that goes off
         std::function<bool(MainScript&)> isOff;
     } cases[] = {
-        {"Canvas/AllParent/Stats/BG/Group/Content/Title0", "Stats is off", [](MainScript& m) { return m.stats.off; }},
-        {"Canvas/AllParent/Console/BG/Group/EnterBtn", "Console is off", [](MainScript& m) { return m.console.off; }},
+        {"Canvas/AllParent/Stats/BG/Group/Content/Title0", "Stats is off",
+         [](MainScript& m) { return m.stats.off; }},
+        {"Canvas/AllParent/Console/BG/Group/EnterBtn", "Console is off",
+         [](MainScript& m) { return m.console.off; }},
         {"Canvas/AllParent/GameOver/Panels/SinglePlayer/NewBestScore", "GameComplete is off",
          [](MainScript& m) { return m.results.off; }},
     };
@@ -127,9 +113,9 @@ TEST_F(ControllerStartup, AMissingObjectStopsOnlyItsSubsystem) {
         main->flow.StartNewGame();
         main->flow.throwCount = 1;
         Run(1.2);
-        EXPECT_EQ(main->screens.curScreen, main->flow.playingFirstRound && game::GameContext::startupCounter <= 3
-                                              ? SCREENS::Help
-                                              : SCREENS::InGame);
+        EXPECT_EQ(main->screens.curScreen,
+                  main->flow.playingFirstRound && game::GameContext::startupCounter <= 3 ? SCREENS::Help
+                                                                                         : SCREENS::InGame);
         main->screens.SwitchScreen(SCREENS::InGame);
         Run(31);
         EXPECT_TRUE(main->flow.bGameComplete);
@@ -148,7 +134,8 @@ TEST_F(ControllerStartup, FieldsKeepTheirNamesAndReferencesReadAsPaths) {
         {"basketParentTrans", "\"BasketRingJoint\""},
         {"termsScriptComp", "\"Canvas/AllParent/InGame/TermDisplayParent/TermDisplay\""},
         {"musicAudioSource", "\"Music\""},
-        {"ballsRigidbodyArray", "[\"BallsParent/0\",\"BallsParent/1\",\"BallsParent/2\",\"BallsParent/3\",\"BallsParent/4\"]"},
+        {"ballsRigidbodyArray",
+         "[\"BallsParent/0\",\"BallsParent/1\",\"BallsParent/2\",\"BallsParent/3\",\"BallsParent/4\"]"},
         {"ywHighScoresComp", "\"HighScoresScriptObj\""},
         {"ballToThrow", "99"},
     };

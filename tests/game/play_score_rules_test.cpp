@@ -59,9 +59,10 @@ TEST(ScoreRules, OneEntryFromAGivenState) {
              EXPECT_EQ(o.bonusSeconds, 3);
          }},
         {"basket while the basket burns: multiplier plus fire multiplier", GAME_MODE::ENDLESS,
-         [&](Scoring& s) { seenAbove(s), s.scoreMultiplier = 2, s.scoreFireMultiplier = 1, s.ballCollidedBasketRing[0] = 1; },
-         LOWER,
-         [](const Scoring::Outcome&, const Scoring& s) { EXPECT_EQ(s.playerScoresArray[0], 3); }},
+         [&](Scoring& s) {
+             seenAbove(s), s.scoreMultiplier = 2, s.scoreFireMultiplier = 1, s.ballCollidedBasketRing[0] = 1;
+         },
+         LOWER, [](const Scoring::Outcome&, const Scoring& s) { EXPECT_EQ(s.playerScoresArray[0], 3); }},
         {"the fifteenth basket in a row of an endless game gives a life", GAME_MODE::ENDLESS,
          [&](Scoring& s) { seenAbove(s), s.basketStreak = 14, s.endlessLives = 1; }, LOWER,
          [](const Scoring::Outcome& o, const Scoring& s) {
@@ -69,10 +70,12 @@ TEST(ScoreRules, OneEntryFromAGivenState) {
              EXPECT_EQ(s.endlessLives, 2);
              EXPECT_EQ(s.basketStreak, 15);
          }},
-        {"... but not in a time trial", GAME_MODE::TIME_TRIAL, [&](Scoring& s) { seenAbove(s), s.basketStreak = 14; },
-         LOWER, [](const Scoring::Outcome& o, const Scoring&) { EXPECT_FALSE(o.lifeGained); }},
+        {"... but not in a time trial", GAME_MODE::TIME_TRIAL,
+         [&](Scoring& s) { seenAbove(s), s.basketStreak = 14; }, LOWER,
+         [](const Scoring::Outcome& o, const Scoring&) { EXPECT_FALSE(o.lifeGained); }},
         {"a thrown ball landing unscored: a miss, the streak and the ball's fire gone", GAME_MODE::TIME_TRIAL,
-         [](Scoring& s) { s.ballMissedCheckArray[0] = 1, s.ballFireActive[0] = 1, s.basketStreak = 4; }, GROUND,
+         [](Scoring& s) { s.ballMissedCheckArray[0] = 1, s.ballFireActive[0] = 1, s.basketStreak = 4; },
+         GROUND,
          [](const Scoring::Outcome& o, const Scoring& s) {
              EXPECT_TRUE(o.landed && o.missed && !o.lifeLost);
              EXPECT_EQ(s.basketStreak, 0);
@@ -86,7 +89,9 @@ TEST(ScoreRules, OneEntryFromAGivenState) {
              EXPECT_EQ(s.endlessLives, 0);
          }},
         {"a ball that scored lands: no miss, the streak stays", GAME_MODE::ENDLESS,
-         [](Scoring& s) { s.basketStreak = 3, s.ballEnteredUpperDunkTrigger[0] = 1, s.ballCollidedBasketRing[0] = 1; },
+         [](Scoring& s) {
+             s.basketStreak = 3, s.ballEnteredUpperDunkTrigger[0] = 1, s.ballCollidedBasketRing[0] = 1;
+         },
          GROUND,
          [](const Scoring::Outcome& o, const Scoring& s) {
              EXPECT_TRUE(o.landed && !o.missed);

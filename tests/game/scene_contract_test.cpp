@@ -29,6 +29,7 @@
 #include "engine/ui/text.h"
 #include "src/game/game_enums.h"
 #include "src/game/game_types.h"
+#include "tests/game/main_scene_assets.h"
 
 namespace {
 
@@ -262,15 +263,7 @@ bool HasKind(const GameObject* go, const std::string& kind) {
 class SceneContract : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        RegisterEngineTypes();
-        game::RegisterGameTypes();
-        RegisterBuiltinMeshes();
-        for (auto& g : BuildAllTextures(kAssets + "/recipes/textures"))
-            AssetRegistry::Add(Texture::FromImage(g.image, g.name));
-        for (auto& clip : BuildAllSounds(kAssets + "/recipes/sounds")) AssetRegistry::Add(clip);
-        if (std::filesystem::exists(kAssets + "/materials.json"))
-            LoadMaterialLibrary(kAssets + "/materials.json");
-        SceneLoader::SetAssetsRoot(kAssets);
+        gametest::PrepareMainSceneAssets();
         errors = new std::vector<std::string>();
         scene = SceneLoader::Load("main", errors).release();
     }

@@ -9,9 +9,9 @@
 #include "engine/core/log.h"
 #include "engine/storage/data_folder.h"
 #include "engine/storage/file_store.h"
+#include "screens_fixture.h"
 #include "src/progress/save_system.h"
 #include "src/ui/components/tooltip_script.h"
-#include "screens_fixture.h"
 
 namespace screenstest {
 namespace {
@@ -60,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(EveryRequestOnlyScreen, BackTable,
                                            BackCase{SCREENS::About, SCREENS::MainMenu, 0.5f, ""},
                                            BackCase{SCREENS::BallSelect, SCREENS::Null, 0.5f, ""},
                                            BackCase{SCREENS::Stats, SCREENS::MainMenu, 0, ""},
-                                           BackCase{SCREENS::Pause, SCREENS::InGame, 0.5f, "ResumeGameFunction"},
+                                           BackCase{SCREENS::Pause, SCREENS::InGame, 0.5f,
+                                                    "ResumeGameFunction"},
                                            BackCase{SCREENS::Help, SCREENS::InGame, 0.5f, ""},
                                            BackCase{SCREENS::Rules, SCREENS::EnterName, 0.5f, ""},
                                            BackCase{SCREENS::HighScores, SCREENS::MainMenu, 0, ""},
@@ -77,7 +78,8 @@ TEST_F(BackTest, LeavingSettingsWritesTheRecordAndClosesTheTooltips) {
     DataFolder::Override(dir.string());
     std::array<game::TooltipScript*, 2> tips{};
     for (int i = 0; i < 2; ++i) {
-        tips[i] = Obj("SpinTooltip" + std::to_string(i + 1), Panel(SCREENS::Settings))->AddComponent<game::TooltipScript>();
+        tips[i] = Obj("SpinTooltip" + std::to_string(i + 1), Panel(SCREENS::Settings))
+                      ->AddComponent<game::TooltipScript>();
     }
     for (const bool paused : {false, true}) {
         SCOPED_TRACE(paused ? "from the pause menu" : "from the main menu");

@@ -33,7 +33,8 @@ public:
     void InitMessageBox();
     /// Where back leads from the current screen; an open keyboard takes the request first.
     void BackButtonFunctions();
-    void MessageBoxShow(int btnCount, const std::string& msg, const std::array<std::string, 2>* callbacks = nullptr,
+    void MessageBoxShow(int btnCount, const std::string& msg,
+                        const std::array<std::string, 2>* callbacks = nullptr,
                         const std::array<std::string, 2>* btnsText = nullptr);
     void MessageBoxOnClickBtn(int id);
     void AskQuitGame();

@@ -78,7 +78,8 @@ void MainScript::SetupUIFunctions() {
         for (int i = 0; i < 4; ++i) {
             OnClick(root + "EnterName/NamePlayerBtn" + std::to_string(i), {[this, i] {
                         Require(flow.keyboardScrptComp, "KeyboardScript (keyboardScrptComp)")
-                            ->Show(flow.enterNamePlayerBtnTexts[i], flow.enterNamePlayerErrObjs[i], kNameMaxLength);
+                            ->Show(flow.enterNamePlayerBtnTexts[i], flow.enterNamePlayerErrObjs[i],
+                                   kNameMaxLength);
                     }});
         }
         OnClick(root + "EnterName/StartGameBtn", {[this] { flow.OnClickStartGameBtn(); }});

@@ -21,7 +21,8 @@ namespace game {
 class ScreenSystem {
 public:
     std::vector<engine::GameObject*> screensObjArray;
-    SCREENS curScreen = SCREENS::MainMenu, prevScreen = SCREENS::MainMenu, screenToGoAfterMenuAnim = SCREENS::Null;
+    SCREENS curScreen = SCREENS::MainMenu, prevScreen = SCREENS::MainMenu,
+            screenToGoAfterMenuAnim = SCREENS::Null;
     float btnAnimVel = 0, btnAnimTarget = 0;
     /// A method of the controller, called by name when the running hide phase ends.
     std::string whatToDoAfterMenuAnim;

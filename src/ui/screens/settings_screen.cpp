@@ -23,15 +23,21 @@ void SettingsScreen::Wire(GameContext& context, ScreenSystem& s, GameAudio& a, G
 
 void SettingsScreen::InitControls() {
     RunStartStep("SettingsScreen", [&] {
-        ComponentAt<engine::Toggle>("Canvas/AllParent/Settings/SoundEnabled")->SetIsOn(ctx->saveData.soundEnabled);
-        ComponentAt<engine::Slider>("Canvas/AllParent/Settings/MusicSlider")->SetValue(ctx->saveData.musicVolVal);
+        ComponentAt<engine::Toggle>("Canvas/AllParent/Settings/SoundEnabled")
+            ->SetIsOn(ctx->saveData.soundEnabled);
+        ComponentAt<engine::Slider>("Canvas/AllParent/Settings/MusicSlider")
+            ->SetValue(ctx->saveData.musicVolVal);
     });
     audio->SetMenuMusicVol(GameConstants::MUSIC_VOL_MULTIPLIER_MENU);
 }
 
-void SettingsScreen::GoToSettings() { screens->SwitchScreen(SCREENS::Settings); }
+void SettingsScreen::GoToSettings() {
+    screens->SwitchScreen(SCREENS::Settings);
+}
 
-void SettingsScreen::OnSoundEnabledToggle(bool val) { ctx->saveData.soundEnabled = val; }
+void SettingsScreen::OnSoundEnabledToggle(bool val) {
+    ctx->saveData.soundEnabled = val;
+}
 
 void SettingsScreen::OnMusicSliderValueChange(float val) {
     ctx->saveData.musicVolVal = val;
