@@ -2,8 +2,8 @@
 // offscreen (llvmpipe, LP_NUM_THREADS=2), next to an empty frame (one camera
 // clearing, present). The main scene is played through its own input, as a
 // scenario script plays it, and measured in its states: the main menu, a
-// time trial with balls in flight, and the result screen over the blurred
-// game; the showcase also at a 70 % render scale (3D drawn at 504×896 and
+// time trial with balls in flight, the ball selection's carousel opened from
+// it, and the result screen over the blurred game; the showcase also at a 70 % render scale (3D drawn at 504×896 and
 // stretched, UI sharp).
 //
 // Each state runs 300 timed frames after a warm-up and reports the median and
@@ -21,7 +21,7 @@
 //                      [--scene NAME|FILE] [--screenshot FILE.png] [--shots DIR]
 //                      [google benchmark flags]
 // --screenshot writes the last showcase frame, --shots DIR one PNG per
-// measured state of the main scene (menu.png, play.png, result.png).
+// measured state of the main scene (menu.png, play.png, balls.png, result.png).
 // Depends on: engine (core, render, ui, app), game (its types and the throw
 // command), Google Benchmark.
 #include <benchmark/benchmark.h>
@@ -307,7 +307,16 @@ const GameState kStates[] = {
      "tap Canvas/AllParent/Help\nwait 1.5\nexpect MainScriptObj:MainScript.curScreen == InGame\n",
      // Five balls up one after the other; the first are back in the tray before the round repeats.
      "throw 0\nwait 0.25\nthrow 1 -120\nwait 0.25\nthrow 2 120\nwait 0.25\nthrow 3 -60\nwait 0.25\nthrow 4 60\nwait 3\n"},
-    {"result", "wait 30\nexpect MainScriptObj:MainScript.curScreen == GameOver\nwait 2.5\n", "wait 1\n"},
+    // The ball selection open from the game: the carousel turning under a drag
+    // (two steps a swipe) while the arena is hidden.
+    {"balls",
+     "tap Canvas/AllParent/InGame/SelectBallBtn\nwait 1.5\nexpect MainScriptObj:MainScript.curScreen == BallSelect\n"
+     "expect LevelParent:active == 0\n",
+     "swipe 180 650 400 650 0.4\nwait 1.1\n"},
+    {"result",
+     "tap Canvas/AllParent/BallSelect/OkBtn\nwait 1.5\n"
+     "wait 30\nexpect MainScriptObj:MainScript.curScreen == GameOver\nwait 2.5\n",
+     "wait 1\n"},
 };
 
 struct Game {
@@ -413,9 +422,9 @@ void BM_ShowcaseFrame(benchmark::State& state) {
 BENCHMARK(BM_EmptyFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 // Argument: the render scale of the 3D picture in percent (the UI stays at full size).
 BENCHMARK(BM_ShowcaseFrame)->Arg(100)->Arg(70)->Iterations(1)->Unit(benchmark::kMillisecond);
-// Argument: the state (0 menu, 1 in play, 2 the result screen), played in that
-// order; last, as the main scene then stays loaded to the end.
-BENCHMARK(BM_MainScene)->ArgName("state")->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
+// Argument: the state (0 menu, 1 in play, 2 the ball selection, 3 the result
+// screen), played in that order; last, as the main scene then stays loaded to the end.
+BENCHMARK(BM_MainScene)->ArgName("state")->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

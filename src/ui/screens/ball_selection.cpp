@@ -98,6 +98,7 @@ void BallSelection::FindObjectsAndWire() {
     ballSelRawImage = ComponentAt<engine::RawImage>(screen + "BallsParent/BallsRawImage");
     // What the camera rig and the court found for the selection.
     engine::Require(camera->cameraBallSelectCamera, "Camera on BallSelectionParent/cameraBallSelect");
+    engine::Require(camera->cameraObjCamera, "Camera on Camera");
     engine::Require(court->levelParentObj, "LevelParent");
     engine::Require(court->chainLightsFullParticle, "ParticleSystem on LevelParent/Particles/ChainLightsFull");
     if (static_cast<int>(court->ballsTextures.size()) < Rules::kDesigns) {
@@ -157,6 +158,9 @@ void BallSelection::ShowBallSelection() {
 
 void BallSelection::OnBallSelectionActive() {
     court->levelParentObj->SetActive(false);
+    // The screen's backdrop now covers the game view all over: the game camera
+    // stops drawing what nobody sees, so the carousel costs no more than play.
+    camera->cameraObjCamera->SetEnabled(false);
 }
 
 void BallSelection::SwitchBallSelectSet(int val) {
@@ -271,6 +275,7 @@ void BallSelection::OnClickBallSelectOk() {
     // The ring spins half a turn away while the screen hides.
     ballSelRotationTarget += Rules::HalfTurn(engine::Random::Range(1, 3));
     ctx->CancelInvoke("OnBallSelectionActive");
+    camera->cameraObjCamera->SetEnabled(true);
     court->levelParentObj->SetActive(true);
     court->chainLightsFullParticle->Play();
     ctx->Save();
