@@ -96,6 +96,8 @@ TEST_F(ControllerStartup, AMissingObjectStopsOnlyItsSubsystem) {
          [](MainScript& m) { return m.console.off; }},
         {"Canvas/AllParent/GameOver/Panels/SinglePlayer/NewBestScore", "GameComplete is off",
          [](MainScript& m) { return m.results.off; }},
+        {"BallSelectionParent/ballSelection/ball5/mesh", "BallSelection is off",
+         [](MainScript& m) { return m.ballSelection.off; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.missing);

@@ -2,7 +2,8 @@
 # Choosing a ball by tap and arrows, the random toggle, and OK: the design is
 # on all five game balls after OK and again after a restart; OK right after
 # the carousel appears never hides the arena; the help hand dismissed by a
-# tap that picks a ball counts once in "ballChangedTimes". On a 540 x 960
+# tap that picks a ball counts once in "ballChangedTimes"; a saved design out
+# of range opens as design 0. On a 540 x 960
 # screen the carousel's left neighbour of the front ball stands at (112, 502)
 # and (270, 740) is empty background above the balls.
 source "$(dirname "$0")/launch.bash"
@@ -122,4 +123,15 @@ expect BallsParent/0/ballMesh:MeshRenderer.mainTexture == ball_12"
 grep -q '"curSelectedBall":12' "$work/data/save.dat"
 # Only the first run's pick counted; the swipe that dismissed the hand in this run did not.
 grep -q '"ballChangedTimes":1' "$work/data/prefs.json"
-echo "2 passed, 0 failed"
+
+# A save record naming a design that does not exist opens on design 0 instead of
+# reading past the sixteen.
+sed -i 's/"curSelectedBall":12/"curSelectedBall":40/' "$work/data/save.dat"
+run "$open_game
+tap Canvas/AllParent/InGame/SelectBallBtn
+wait 1.5
+expect log saved ball design 40 does not exist
+expect MainScriptObj:MainScript.saveData.curSelectedBall == 0
+expect Canvas/AllParent/BallSelect/SetTitle:text == \"Set 1 of 2\"
+expect BallSelectionParent/ballSelection/ball0/mesh:MeshRenderer.mainTexture == ball_00"
+echo "3 passed, 0 failed"
