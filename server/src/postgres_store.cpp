@@ -43,6 +43,13 @@ const char* const kUpsert =
 // starting at the same time.
 constexpr const char* kMigrationLock = "SELECT pg_advisory_xact_lock(7140516)";
 
+// The connection broke (the database restarted, the network dropped): the
+// statement may be tried again on a new connection.
+class ConnectionLost : public StoreError {
+public:
+    using StoreError::StoreError;
+};
+
 class Connection {
 public:
     explicit Connection(const std::string& address) : conn(PQconnectdb(address.c_str())) {
@@ -87,13 +94,15 @@ public:
                  &PQclear);
         const ExecStatusType st = PQresultStatus(r.get());
         if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
-            std::string msg = PQerrorMessage(conn);
-            // A connection the server dropped is re-opened for the next caller.
-            if (PQstatus(conn) == CONNECTION_BAD) PQreset(conn);
-            throw StoreError("postgresql: " + Trim(msg));
+            const std::string msg = "postgresql: " + Trim(PQerrorMessage(conn));
+            if (Broken()) throw ConnectionLost(msg);
+            throw StoreError(msg);
         }
         return r;
     }
+
+    /// True once the connection is unusable; the pool then drops it.
+    bool Broken() const { return PQstatus(conn) == CONNECTION_BAD; }
 
 private:
     static std::string Trim(std::string s) {
@@ -114,8 +123,10 @@ public:
 
     std::int32_t Submit(std::int32_t gameId, const std::string& uid, const std::string& name,
                         std::int32_t score) override {
-        Lease c(*this);
-        Result r = c->Exec(kUpsert, {std::to_string(gameId), uid, name, std::to_string(score)});
+        // Sending the same submission twice stores the same row, so it may be retried.
+        Result r = Once([&](Connection& c) {
+            return c.Exec(kUpsert, {std::to_string(gameId), uid, name, std::to_string(score)});
+        });
         return static_cast<std::int32_t>(std::stol(PQgetvalue(r.get(), 0, 0)));
     }
 
@@ -128,10 +139,11 @@ public:
     }
 
     std::vector<ScoreRow> Top(std::int32_t gameId, int count) override {
-        Lease c(*this);
-        Result r = c->Exec("SELECT uid, name, score FROM scores WHERE game_id = $1::integer"
+        Result r = Once([&](Connection& c) {
+            return c.Exec("SELECT uid, name, score FROM scores WHERE game_id = $1::integer"
                            " ORDER BY score DESC, reached LIMIT $2::integer",
-                           {std::to_string(gameId), std::to_string(count)});
+                          {std::to_string(gameId), std::to_string(count)});
+        });
         std::vector<ScoreRow> rows;
         for (int i = 0; i < PQntuples(r.get()); ++i)
             rows.push_back({PQgetvalue(r.get(), i, 0), PQgetvalue(r.get(), i, 1),
@@ -146,14 +158,14 @@ public:
     }
 
     std::int64_t Count(std::int32_t gameId) override {
-        Lease c(*this);
-        Result r = c->Exec("SELECT count(*) FROM scores WHERE game_id = $1::integer", {std::to_string(gameId)});
+        Result r = Once([&](Connection& c) {
+            return c.Exec("SELECT count(*) FROM scores WHERE game_id = $1::integer", {std::to_string(gameId)});
+        });
         return std::stoll(PQgetvalue(r.get(), 0, 0));
     }
 
     void Ping() override {
-        Lease c(*this);
-        c->Exec("SELECT 1");
+        Once([&](Connection& c) { return c.Exec("SELECT 1"); });
     }
 
 private:
@@ -169,6 +181,28 @@ private:
         PostgresStore& store;
         std::unique_ptr<Connection> conn;
     };
+
+    // Runs one statement that may safely run twice; when the connection was
+    // lost, the idle ones (likely lost with it) are dropped and the statement
+    // runs once more on a new connection.
+    template <class Statement>
+    Result Once(Statement&& statement) {
+        try {
+            Lease c(*this);
+            return statement(*c);
+        } catch (const ConnectionLost& e) {
+            LogLine(std::string(e.what()) + "; trying again on a new connection");
+            DropIdle();
+            Lease c(*this);
+            return statement(*c);
+        }
+    }
+
+    void DropIdle() {
+        std::lock_guard lock(poolMutex);
+        opened -= static_cast<int>(idle.size());
+        idle.clear();
+    }
 
     std::unique_ptr<Connection> Take() {
         std::unique_lock lock(poolMutex);
@@ -195,7 +229,10 @@ private:
 
     void Give(std::unique_ptr<Connection> c) {
         std::lock_guard lock(poolMutex);
-        idle.push_back(std::move(c));
+        if (c->Broken())
+            --opened;  // a new one is opened when wanted
+        else
+            idle.push_back(std::move(c));
         returned.notify_one();
     }
 

@@ -72,6 +72,10 @@ PgCluster::~PgCluster() {
     }
 }
 
+void PgCluster::Restart() {
+    Run(AsOwner({binDir + "/pg_ctl", "-D", dataDir, "-m", "fast", "-w", "-t", "60", "restart"}), "pg_ctl restart");
+}
+
 std::vector<std::string> PgCluster::AsOwner(std::vector<std::string> argv) const {
     if (!asPostgresUser) return argv;
     std::vector<std::string> out = {"/usr/sbin/runuser", "-u", "postgres", "--"};

@@ -25,6 +25,8 @@ public:
     /// Creates a new empty database; returns its postgresql:// address.
     std::string CreateDatabase(const std::string& name);
     int Port() const { return port; }
+    /// Stops the cluster (cutting every connection) and starts it again.
+    void Restart();
 
 private:
     std::vector<std::string> AsOwner(std::vector<std::string> argv) const;
