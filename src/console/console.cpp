@@ -80,7 +80,7 @@ void Console::OnClickConsoleBtn() {
     ++consoleTapCount;
     if (off) return;
     if (consoleTapCount > 9 || engine::PlayerPrefs::HasKey("consoleActivated")) {
-        screens->gameNameTargetPos = 1;
+        screens->ShowTitle(false);
         screens->SwitchScreen(SCREENS::Console);
         engine::PlayerPrefs::SetInt("consoleActivated", 1);
     }

@@ -37,6 +37,9 @@ public:
     void PlaySoundFX(const std::shared_ptr<engine::AudioClip>& sClip, float vol);
     /// One of `clips`, chosen uniformly, through PlaySoundFX; nothing when there is none.
     void PlayAnyOf(const std::vector<std::shared_ptr<engine::AudioClip>>& clips, float vol);
+    /// A ball through the ring: one of the pass sounds; a perfect dunk adds its own.
+    void PlayBasketPass() { PlayAnyOf(basketPassSounds, 1.0f); }
+    void PlayPerfectBasket() { PlaySoundFX(perfectBasketSound, 1.0f); }
     /// A ball hitting something; silent before the game started or while an effect plays.
     void PlayBallCollideSound(float vol);
     /// A ball hitting the ring or the board, under the same rule.

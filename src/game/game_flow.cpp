@@ -203,7 +203,7 @@ void GameFlow::QuitToMainMenu() {
     ctx->CancelInvoke("TTTimerInvoke");
     ctx->CancelInvoke("StopBasketFireInvoke");
     screens->SwitchScreen(SCREENS::MainMenu);
-    screens->gameNameTargetPos = 0;
+    screens->ShowTitle(true);
     levels->SetLevelUpAndMultiplierMainMenu();
     rating->AskToRate();
 }

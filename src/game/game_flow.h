@@ -82,6 +82,10 @@ public:
     void ResumeGameFunction();
     void QuitToMainMenu();
     void CallbackQuit();
+    /// A valid throw: counted; answers the game's count so far.
+    int CountValidThrow() { return ++throwCount; }
+    /// The first help screen of the run was closed: later games skip it.
+    void OnHelpClosed() { playingFirstRound = false; }
     /// Frame step: on the name screen a touch hides the name error.
     void EnterNameStep();
 

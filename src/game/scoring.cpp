@@ -148,11 +148,11 @@ void Scoring::DunkTriggerOnEnter(int ballNum, DUNK_TRIGGER triggerNum) {
 
     if (mode == GAME_MODE::PRACTICE) {
         display->SetValue(2, std::to_string(playerScoresArray[0]));
-        audio->PlayAnyOf(audio->basketPassSounds, 1.0f);
+        audio->PlayBasketPass();
         if (!o.perfect) return;
         display->SetValue(0, std::to_string(playerScoresArray[1]));
         court->PlayBasketPerfect();
-        audio->PlaySoundFX(audio->perfectBasketSound, 1.0f);
+        audio->PlayPerfectBasket();
         display->SetValue(3, "PERFECT DUNK");
         ctx->CancelInvoke("HidePracticePerfectDunkInvoke");
         ctx->Invoke("HidePracticePerfectDunkInvoke", 1.1f);
@@ -160,7 +160,7 @@ void Scoring::DunkTriggerOnEnter(int ballNum, DUNK_TRIGGER triggerNum) {
     }
 
     display->SetValue(2, std::to_string(playerScoresArray[0]));
-    audio->PlayAnyOf(audio->basketPassSounds, 1.0f);
+    audio->PlayBasketPass();
     if (o.lifeGained) {
         display->SetValue(1, std::to_string(endlessLives));
         display->ShowTerm("Life +1");
@@ -181,7 +181,7 @@ void Scoring::DunkTriggerOnEnter(int ballNum, DUNK_TRIGGER triggerNum) {
         saveData.perfectDunks += 1;
         court->SetBallFire(ballNum, true);
         court->PlayBasketPerfect();
-        audio->PlaySoundFX(audio->perfectBasketSound, 1.0f);
+        audio->PlayPerfectBasket();
         if (mode == GAME_MODE::TIME_TRIAL) {
             display->ShowTerm("+" + std::to_string(o.bonusSeconds) + " sec");
             ctx->CancelInvoke("TTTimerInvoke");

@@ -120,10 +120,10 @@ void ThrowInput::ThrowTheBall() {
                                                        camera->bMoveBasket, engine::Time::deltaTime);
     court->ballsRigidbodyArray[slot]->SetVelocity(t.velocity);
     if (!t.valid) return;
-    flow->throwCount += 1;
+    const int validThrows = flow->CountValidThrow();
     if (gameMode == GAME_MODE::PRACTICE) return;
     scoring->MarkThrown(ballToThrow);
-    if (flow->throwCount % 10 == 0) camera->ScheduleBasketFlip();
+    if (validThrows % 10 == 0) camera->ScheduleBasketFlip();
 }
 
 }  // namespace game

@@ -31,7 +31,7 @@ void Leaderboard::InitBadge() {
 
 void Leaderboard::GoToLeaderboard() {
     screens->SwitchScreen(SCREENS::HighScores);
-    screens->gameNameTargetPos = 1;
+    screens->ShowTitle(false);
     engine::Require(ywHighScoresComp, "HighScoresScript (ywHighScoresComp)")->GetScores();
     if (leaderboardBtnBadge) leaderboardBtnBadge->SetActive(false);
 }

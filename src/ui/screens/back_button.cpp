@@ -63,7 +63,7 @@ void BackButton::BackButtonFunctions() {
         case SCREENS::HighScores:
         case SCREENS::Console:
             screens->SwitchScreen(SCREENS::MainMenu);
-            screens->gameNameTargetPos = 0;
+            screens->ShowTitle(true);
             break;
         case SCREENS::About:
         case SCREENS::RateGameMsg:
@@ -83,7 +83,7 @@ void BackButton::BackButtonFunctions() {
             MessageBoxOnClickBtn(0);
             break;
         case SCREENS::Help:
-            flow->playingFirstRound = false;
+            flow->OnHelpClosed();
             screens->SwitchScreen(SCREENS::InGame);
             break;
         case SCREENS::Rules:
@@ -95,7 +95,7 @@ void BackButton::BackButtonFunctions() {
                 screens->SwitchScreen(SCREENS::Pause);
             } else {
                 screens->SwitchScreen(SCREENS::MainMenu);
-                screens->gameNameTargetPos = 0;
+                screens->ShowTitle(true);
             }
             HideTooltipAt("Canvas/AllParent/Settings/SpinTooltip1");
             HideTooltipAt("Canvas/AllParent/Settings/SpinTooltip2");

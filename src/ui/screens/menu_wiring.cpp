@@ -52,7 +52,7 @@ void CallByName(const std::string& path, const std::string& type, const std::str
 void MainScript::SetupUIFunctions() {
     const std::string root = "Canvas/AllParent/";
     auto backFn = [this] { back.BackButtonFunctions(); };
-    auto titleAway = [this] { screens.gameNameTargetPos = 1; };
+    auto titleAway = [this] { screens.ShowTitle(false); };
 
     RunStartStep("MenuWiring (main menu)", [&] {
         // The mode is set before SetPlayerCount, which reads it.

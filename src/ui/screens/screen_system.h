@@ -45,6 +45,8 @@ public:
     /// Runs a hide phase and then calls the controller's method `action` by name.
     void DoThisAfterAnim(const std::string& action);
     void SwitchToPrevScreen();
+    /// The title glides into its place (menus that show it) or away (screens that need the room).
+    void ShowTitle(bool shown) { gameNameTargetPos = shown ? 0.0f : 1.0f; }
 
 private:
     Peer<GameContext> ctx;
