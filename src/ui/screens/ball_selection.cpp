@@ -4,7 +4,6 @@
 #include "src/ui/screens/ball_selection.h"
 
 #include <cmath>
-#include <exception>
 #include <string>
 
 #include "engine/core/content_error.h"
