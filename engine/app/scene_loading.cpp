@@ -55,6 +55,7 @@ struct LoadingState {
     std::deque<std::unique_ptr<Job>> jobs;
     int objectsPerUpdate = 8;
     bool waitForParsing = false;
+    std::function<bool(bool)> buildGate;
 };
 
 // Never destroyed: a worker still parsing at exit writes only into its own
@@ -80,6 +81,7 @@ bool Advance(Job& job) {
             Fail(job, job.parsed->error);
             return true;
         }
+        if (State().buildGate && !State().buildGate(State().waitForParsing)) return false;
         job.build = SceneLoader::SceneBuild::Begin(std::move(job.parsed->document), job.path);
         Writer::Progress(h, kParsedProgress);
     }
@@ -160,6 +162,8 @@ void SceneLoading::SetObjectsPerUpdate(int count) {
 }
 
 void SceneLoading::SetWaitForParsing(bool wait) { State().waitForParsing = wait; }
+
+void SceneLoading::SetBuildGate(std::function<bool(bool wait)> ready) { State().buildGate = std::move(ready); }
 
 void SceneLoading::CancelAll() {
     auto& jobs = State().jobs;

@@ -6,6 +6,7 @@
 // Depends on: core (SceneLoader, SceneManager, Log), input (reset on switch).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -52,6 +53,10 @@ public:
     /// again next frame, so a run on a fixed frame time loads in the same
     /// frames on any machine (headless runs and scripts).
     static void SetWaitForParsing(bool wait);
+    /// A parsed scene starts building only once `ready(wait)` says true (with
+    /// `wait`, it returns only when it can say so): assets made in the
+    /// background are all in before any object needs them. Null: no gate.
+    static void SetBuildGate(std::function<bool(bool wait)> ready);
     /// Drops every unfinished load (waiting for its file to be parsed); their
     /// handles report the error "cancelled". Call before unloading at exit.
     static void CancelAll();

@@ -25,9 +25,9 @@ std::shared_ptr<AudioClip> BuildSound(const nlohmann::json& recipe) {
     throw SoundRecipeError("unknown type '" + type + "' (bounce, ring, swish, chime, fanfare, click or music)");
 }
 
-std::vector<std::shared_ptr<AudioClip>> BuildAllSounds(const std::string& recipesDir) {
+std::vector<SoundRecipeEntry> ReadSoundRecipes(const std::string& recipesDir) {
     namespace fs = std::filesystem;
-    std::vector<std::shared_ptr<AudioClip>> clips;
+    std::vector<SoundRecipeEntry> clips;
     std::error_code ec;
     if (!fs::is_directory(recipesDir, ec)) {
         Log::Error("sounds: recipe folder " + recipesDir + " does not exist");
@@ -65,17 +65,29 @@ std::vector<std::shared_ptr<AudioClip>> BuildAllSounds(const std::string& recipe
             const std::string label = recipe.is_object() && recipe.contains("name") && recipe["name"].is_string()
                                           ? recipe["name"].get<std::string>()
                                           : "#" + std::to_string(i + 1);
-            if (names.count(label)) {
+            if (!names.insert(label).second) {
                 Log::Error("sounds: " + file.string() + ": " + label + ": the name is already used; skipped");
                 continue;
             }
-            try {
-                clips.push_back(BuildSound(recipe));
-                names.insert(label);
-            } catch (const std::exception& e) {
-                Log::Error("sounds: " + file.string() + ": " + label + ": " + e.what());
-            }
+            clips.push_back({label, file.string(), recipe});
         }
+    }
+    return clips;
+}
+
+std::shared_ptr<AudioClip> BuildSoundOrLog(const SoundRecipeEntry& recipe) {
+    try {
+        return BuildSound(recipe.recipe);
+    } catch (const std::exception& e) {
+        Log::Error("sounds: " + recipe.file + ": " + recipe.name + ": " + e.what());
+        return nullptr;
+    }
+}
+
+std::vector<std::shared_ptr<AudioClip>> BuildAllSounds(const std::string& recipesDir) {
+    std::vector<std::shared_ptr<AudioClip>> clips;
+    for (const SoundRecipeEntry& recipe : ReadSoundRecipes(recipesDir)) {
+        if (auto clip = BuildSoundOrLog(recipe)) clips.push_back(std::move(clip));
     }
     return clips;
 }

@@ -42,9 +42,9 @@ Image BuildTexture(const nlohmann::json& recipe) {
     return image;
 }
 
-std::vector<GeneratedImage> BuildAllTextures(const std::string& recipesDir) {
+std::vector<TextureRecipe> ReadTextureRecipes(const std::string& recipesDir) {
     namespace fs = std::filesystem;
-    std::vector<GeneratedImage> out;
+    std::vector<TextureRecipe> out;
     std::vector<fs::path> files;
     std::error_code ec;
     for (fs::directory_iterator it(recipesDir, ec), end; !ec && it != end; it.increment(ec))
@@ -75,18 +75,30 @@ std::vector<GeneratedImage> BuildAllTextures(const std::string& recipesDir) {
             std::string name = "#" + std::to_string(index++);
             if (recipe.is_object() && recipe.contains("name") && recipe["name"].is_string())
                 name = recipe["name"].get<std::string>();
-            if (names.count(name)) {
+            if (!names.insert(name).second) {
                 Log::Error("textures: " + fileName + ", texture " + name + ": the name is already used; skipped");
                 continue;
             }
-            try {
-                Image image = BuildTexture(recipe);
-                names.insert(name);
-                out.push_back({name, std::move(image)});
-            } catch (const std::exception& e) {
-                Log::Error("textures: " + fileName + ", texture " + name + ": " + e.what() + "; skipped");
-            }
+            out.push_back({name, fileName, recipe});
         }
+    }
+    return out;
+}
+
+Image BuildTextureOrLog(const TextureRecipe& recipe) {
+    try {
+        return BuildTexture(recipe.recipe);
+    } catch (const std::exception& e) {
+        Log::Error("textures: " + recipe.file + ", texture " + recipe.name + ": " + e.what() + "; skipped");
+        return {};
+    }
+}
+
+std::vector<GeneratedImage> BuildAllTextures(const std::string& recipesDir) {
+    std::vector<GeneratedImage> out;
+    for (const TextureRecipe& recipe : ReadTextureRecipes(recipesDir)) {
+        Image image = BuildTextureOrLog(recipe);
+        if (!image.Empty()) out.push_back({recipe.name, std::move(image)});
     }
     return out;
 }

@@ -22,6 +22,21 @@ struct GeneratedImage {
 /// bytes. Throws RecipeError (recipe_reader.h) naming the faulty field.
 Image BuildTexture(const nlohmann::json& recipe);
 
+/// One texture recipe of the recipe folder, with the file it came from.
+struct TextureRecipe {
+    std::string name;
+    std::string file;
+    nlohmann::json recipe;
+};
+
+/// Every texture recipe of the folder (files in name order, textures in file
+/// order); unreadable files and duplicate names are logged and left out.
+std::vector<TextureRecipe> ReadTextureRecipes(const std::string& recipesDir);
+
+/// BuildTexture for a listed recipe; a bad one is logged with the file and
+/// texture name, and the result is empty.
+Image BuildTextureOrLog(const TextureRecipe& recipe);
+
 /// Builds every texture of the recipe folder (files in name order, textures
 /// in file order); bad recipes are logged with the file and texture name and
 /// skipped, as are duplicate names.

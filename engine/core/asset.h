@@ -3,6 +3,7 @@
 // Depends on: nothing.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -37,6 +38,10 @@ public:
         return out;
     }
     static void Clear();
+    /// Called with the name of an asset that is not (yet) in the table, once
+    /// per lookup that misses, before the lookup gives up: an asset made in
+    /// the background can be finished on demand. Null: none.
+    static void SetMissHandler(std::function<void(const std::string& name)> handler);
 
 private:
     static std::map<std::string, std::shared_ptr<Asset>>& Table();

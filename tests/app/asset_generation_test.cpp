@@ -1,0 +1,80 @@
+// Background generation of the art and sound: a lookup finishes the asset it
+// names at once even while the rest is held back, a material waits for every
+// texture (and the material library then names them), and a bad recipe is
+// logged without stopping the others.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/app/asset_generation.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/core/asset.h"
+#include "engine/core/log.h"
+#include "engine/render/material.h"
+#include "engine/render/texture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using namespace engine;
+
+class AssetGenerationTest : public ::testing::Test {
+protected:
+    fs::path root = fs::temp_directory_path() / ("swishline_asset_generation_" + std::to_string(::getpid()));
+
+    void SetUp() override {
+        fs::remove_all(root);
+        fs::create_directories(root / "recipes/textures");
+        fs::create_directories(root / "recipes/sounds");
+        Write("recipes/sounds/blip.json", R"({"name": "blip", "type": "click"})");
+        Write("materials.json", R"({"materials": {"Dots": {"shader": "Unlit", "_MainTex": "second"}}})");
+        AssetRegistry::Clear();
+    }
+    void TearDown() override {
+        AssetGeneration::Finish();
+        AssetRegistry::SetMissHandler(nullptr);
+        AssetRegistry::Clear();
+        fs::remove_all(root);
+    }
+    void Write(const std::string& file, const std::string& text) { std::ofstream(root / file) << text; }
+};
+
+TEST_F(AssetGenerationTest, ALookupMakesWhatItNamesAndAMaterialWaitsForEverything) {
+    Write("recipes/textures/t.json", R"({"textures": [
+        {"name": "first", "generator": "disc", "width": 16, "height": 16},
+        {"name": "second", "generator": "disc", "width": 32, "height": 32}]})");
+    // "second" is held back behind the first scene's "first" until asked for.
+    AssetGeneration::Start(root.string(), 1, {"first"});
+    auto second = AssetRegistry::Find<Texture>("second");
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->width(), 32);
+
+    auto dots = AssetRegistry::Find<Material>("Dots");
+    ASSERT_TRUE(dots);
+    EXPECT_EQ(dots->mainTexture(), second);
+    EXPECT_TRUE(AssetGeneration::Done());
+    EXPECT_TRUE(AssetRegistry::Find<Texture>("first"));
+    auto blip = AssetRegistry::Find<AudioClip>("blip");
+    ASSERT_TRUE(blip);
+    EXPECT_GT(blip->samples(), 0);
+    EXPECT_FALSE(AssetRegistry::Find<Texture>("nowhere"));  // no recipe: nothing to wait for
+}
+
+TEST_F(AssetGenerationTest, ABadRecipeIsLoggedAndTheRestIsMade) {
+    Write("recipes/textures/t.json", R"({"textures": [
+        {"name": "broken", "generator": "no-such-painter", "width": 16, "height": 16},
+        {"name": "second", "generator": "disc", "width": 32, "height": 32}]})");
+    LogCapture log;
+    AssetGeneration::Start(root.string(), 2);
+    while (!AssetGeneration::Update()) {
+    }
+    EXPECT_TRUE(log.Contains("texture broken: unknown generator"));
+    EXPECT_FALSE(AssetRegistry::Find<Texture>("broken"));
+    EXPECT_TRUE(AssetRegistry::Find<Texture>("second"));
+    EXPECT_TRUE(AssetRegistry::Find<Material>("Dots"));
+}
+
+}  // namespace
