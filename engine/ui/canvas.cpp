@@ -193,10 +193,39 @@ void Canvas::OnDestroy() {
     Unregister();
 }
 
+namespace {
+// True for an untextured, fully opaque axis-aligned rectangle that covers the screen.
+bool CoversScreen(const UiDrawItem& item, int screenWidth, int screenHeight) {
+    if (item.texture || item.alphaTexture || item.vertices.empty() || item.vertices.size() % 6 != 0) return false;
+    float x0 = item.vertices[0].position.x, x1 = x0, y0 = item.vertices[0].position.y, y1 = y0;
+    for (const UiMeshVertex& v : item.vertices) {
+        if (v.color.a < 1) return false;
+        x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
+        y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
+    }
+    for (const UiMeshVertex& v : item.vertices) {
+        if ((v.position.x != x0 && v.position.x != x1) || (v.position.y != y0 && v.position.y != y1)) return false;
+    }
+    return item.vertices.size() == 6 && x0 <= 0 && y0 <= 0 && x1 >= static_cast<float>(screenWidth) &&
+           y1 >= static_cast<float>(screenHeight);
+}
+}  // namespace
+
+size_t Canvas::FirstUncovered(const std::vector<UiDrawItem>& items, int screenWidth, int screenHeight) {
+    for (size_t i = items.size(); i-- > 0;) {
+        if (CoversScreen(items[i], screenWidth, screenHeight)) return i;
+    }
+    return 0;
+}
+
 void Canvas::DrawOverlay(int screenWidth, int screenHeight) {
     UpdateLayout(screenWidth, screenHeight);
     std::vector<UiDrawItem> items;
     BuildDrawList(items);
+    // What an opaque plain rectangle over the whole screen hides is not drawn
+    // (a black cover that fades in or out: its first frame draws one quad).
+    const size_t firstShown = FirstUncovered(items, screenWidth, screenHeight);
+    items.erase(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(firstShown));
     // Consecutive graphics with the same texture go out as one draw.
     std::vector<UiVertex> batch;
     std::shared_ptr<Texture> batchTexture;

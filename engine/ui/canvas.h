@@ -89,6 +89,9 @@ public:
 
     /// The triangles of every visible graphic, in drawing order (children over parents).
     void BuildDrawList(std::vector<UiDrawItem>& out);
+    /// The first item of a draw list that is drawn: the last untextured, fully
+    /// opaque rectangle covering the screen hides everything before it.
+    static size_t FirstUncovered(const std::vector<UiDrawItem>& items, int screenWidth, int screenHeight);
     /// The topmost raycast-target graphic under `screenPoint`, or null.
     Graphic* Raycast(const Vector2& screenPoint) const;
 
