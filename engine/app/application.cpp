@@ -7,11 +7,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/app/asset_generation.h"
 #include "engine/app/command_line.h"
 #include "engine/app/engine_types.h"
 #include "engine/app/scenario_runner.h"
@@ -20,7 +23,6 @@
 #include "engine/app/showcase_types.h"
 #include "engine/app/ui_touch_point.h"
 #include "engine/assets/png_encode.h"
-#include "engine/assets/sound_builder.h"
 #include "engine/assets/texture_builder.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/wav_file.h"
@@ -35,8 +37,6 @@
 #include "engine/net/url_opener.h"
 #include "engine/net/web_request_system.h"
 #include "engine/render/display.h"
-#include "engine/render/material_library.h"
-#include "engine/render/mesh_factory.h"
 #include "engine/render/quality_settings.h"
 #include "engine/render/texture.h"
 #include "engine/storage/data_folder.h"
@@ -89,25 +89,6 @@ std::string ChooseFontsFolder(const std::string& configured) {
     return configured;
 }
 
-void BuildGeneratedAssets() {
-    const auto started = std::chrono::steady_clock::now();
-    RegisterBuiltinMeshes();
-    size_t textures = 0, sounds = 0;
-    for (auto& g : BuildAllTextures(AssetsSlot() + "/recipes/textures")) {
-        AssetRegistry::Add(Texture::FromImage(g.image, g.name));
-        ++textures;
-    }
-    for (auto& clip : BuildAllSounds(AssetsSlot() + "/recipes/sounds")) {
-        AssetRegistry::Add(clip);
-        ++sounds;
-    }
-    // Named materials refer to the generated textures, so they load last.
-    if (std::filesystem::exists(AssetsSlot() + "/materials.json")) LoadMaterialLibrary(AssetsSlot() + "/materials.json");
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-    Log::Info("generated " + std::to_string(textures) + " textures and " + std::to_string(sounds) + " sounds in " +
-              std::to_string(static_cast<int>(ms)) + " ms");
-}
-
 int WriteAssetsSheet(const std::string& file) {
     auto images = BuildAllTextures(AssetsSlot() + "/recipes/textures");
     if (!WritePng(file, MakeContactSheet(images, 192))) {
@@ -147,6 +128,34 @@ bool Screenshot(Display& display, const std::string& file, std::string& error) {
     return true;
 }
 
+/// Milliseconds of the start-up so far, for the start-up detail lines
+/// ("start-up: PHASE at N ms") the start-up benchmark reads.
+class StartupClock {
+public:
+    void Mark(const char* phase) {
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+        Log::Detail(std::string("start-up: ") + phase + " at " + std::to_string(static_cast<int>(ms)) + " ms");
+    }
+
+private:
+    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+};
+
+/// Every double-quoted string of a text file (a scene: the names of what it
+/// shows among them); empty when it cannot be read.
+std::vector<std::string> QuotedIn(const std::string& file) {
+    std::ifstream in(file);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> out;
+    for (size_t open = text.find('"'); open != std::string::npos;) {
+        const size_t close = text.find('"', open + 1);
+        if (close == std::string::npos) break;
+        out.push_back(text.substr(open + 1, close - open - 1));
+        open = text.find('"', close + 1);
+    }
+    return out;
+}
+
 /// Game seconds a script waits for the start scene to hand over.
 constexpr double kScriptHandOverLimit = 30;
 
@@ -159,6 +168,7 @@ std::string DefaultScene() {
 const char* AssetsFolder() { return AssetsSlot().c_str(); }
 
 int RunApplication(int argc, char** argv, const ApplicationHooks& hooks) {
+    StartupClock startup;
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto parsed = CommandLine::Parse(args, error);
@@ -198,10 +208,21 @@ int RunApplication(int argc, char** argv, const ApplicationHooks& hooks) {
     RegisterShowcaseTypes();
     if (hooks.registerTypes) hooks.registerTypes();
 
-    // Everything the player sees and hears is generated here, from recipes.
-    BuildGeneratedAssets();
+    // Everything the player sees and hears is generated from recipes, in the
+    // background while the first scene shows; what it needs first is made
+    // when it asks, and a scene loading behind it builds once all is in.
     if (!cl.assetsSheet.empty()) return WriteAssetsSheet(cl.assetsSheet);
-    if (!cl.exportAudio.empty()) return ExportAudio(cl.exportAudio);
+    const std::string sceneName = cl.scene.empty() ? DefaultScene() : cl.scene;
+    AssetGeneration::Start(AssetsSlot(), AssetGeneration::DefaultWorkers(), QuotedIn(SceneLoader::ScenePath(sceneName)));
+    startup.Mark("generation started");
+    SceneLoading::SetBuildGate([](bool wait) {
+        if (wait) AssetGeneration::Finish();
+        return AssetGeneration::Update();
+    });
+    if (!cl.exportAudio.empty()) {
+        AssetGeneration::Finish();
+        return ExportAudio(cl.exportAudio);
+    }
 
     Display display;
     const DisplayMode displayMode = renderMode;
@@ -216,6 +237,7 @@ int RunApplication(int argc, char** argv, const ApplicationHooks& hooks) {
         cl.pixelLights >= 0 ? cl.pixelLights : QualitySettings::DefaultPixelLightCount(display.IsSoftwareRasteriser());
     Canvas::SetDefaultScreenSize(display.Width(), display.Height());
     if (!cl.headless) AudioMixer::Main().OpenDevice();
+    startup.Mark("display open");
 
     std::unique_ptr<ScenarioRunner> runner;
     if (!cl.script.empty()) {
@@ -232,7 +254,6 @@ int RunApplication(int argc, char** argv, const ApplicationHooks& hooks) {
     }
 
     Time::Reset();
-    const std::string sceneName = cl.scene.empty() ? DefaultScene() : cl.scene;
     std::vector<std::string> loadErrors;
     auto scene = SceneLoader::Load(sceneName, &loadErrors);
     if (!scene) {
@@ -242,6 +263,8 @@ int RunApplication(int argc, char** argv, const ApplicationHooks& hooks) {
     Scene* active = scene.get();
     SceneManager::SetActiveScene(std::move(scene));
     active->ActivateLoaded();
+    startup.Mark("scene started");
+    bool firstFrame = true;
     // A script run on the default start begins in the scene the loading scene
     // hands over to, so scripts written for "main" need not know about the logo;
     // `--scene loading` scripts the loading scene itself.
@@ -304,12 +327,21 @@ int RunApplication(int argc, char** argv, const ApplicationHooks& hooks) {
         display.BeginFrame();
         SceneManager::ActiveScene()->Frame(frameSeconds);
         display.Present();
+        if (firstFrame) {
+            // The driver may still be drawing it: the mark waits until the picture is whole.
+            firstFrame = false;
+            display.Finish();
+            startup.Mark("first frame presented");
+            AssetGeneration::ReleaseRest();
+        }
         SceneLoading::Update();
+        AssetGeneration::Update();
     }
     if (!cl.screenshot.empty()) {
         if (!Screenshot(display, cl.screenshot, error)) std::fprintf(stderr, "swishline: %s\n", error.c_str());
     }
     const int code = runner ? runner->Finish() : 0;
+    AssetGeneration::Stop();
     SceneLoading::CancelAll();
     SceneManager::Unload();
     AudioMixer::Main().CloseDevice();
