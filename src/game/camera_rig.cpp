@@ -164,6 +164,10 @@ void CameraRig::BlurGameView(bool val) {
     blur->SetEnabled(val);
 }
 
+void CameraRig::SetGameCameraDrawing(bool on) {
+    if (cameraObjCamera) cameraObjCamera->SetEnabled(on);
+}
+
 float CameraRig::BasketX() const {
     return basketParentTrans ? basketParentTrans->position().x : 0.0f;
 }

@@ -68,6 +68,8 @@ public:
     void ShowMoveBasketToggle(bool practice);
     /// The blur behind menus over a running game.
     void BlurGameView(bool val);
+    /// The game camera draws, or not while a screen covers its whole view.
+    void SetGameCameraDrawing(bool on);
     /// Where the basket is across the court (0 when unknown).
     float BasketX() const;
 

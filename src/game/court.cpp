@@ -89,6 +89,10 @@ void Court::SetBallForPlayer() {
     }
 }
 
+void Court::ShowArena(bool on) {
+    if (levelParentObj) levelParentObj->SetActive(on);
+}
+
 void Court::SetGameLights(bool inGame) {
     if (inGame) {
         Play(chainLightsFullParticle);

@@ -49,6 +49,8 @@ public:
     void SetBallForPlayer();
     /// All chain lights in a game, the left ones only in the menus.
     void SetGameLights(bool inGame);
+    /// Shows or hides the arena's decoration (hidden while the ball selection covers the screen).
+    void ShowArena(bool on);
     /// A new game: no ball burns, and the basket's fire is out.
     void PutOutFires();
     void SetBallFire(int ball, bool on);

@@ -16,7 +16,6 @@
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/particle_system.h"
 #include "engine/storage/player_prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -95,11 +94,8 @@ void BallSelection::FindObjectsAndWire() {
     ballsSelHelpHandObj = ObjectAt(screen + "HelpHand");
     ballSelRawImgRectTrans = RectAt(screen + "BallsParent/BallsRawImage");
     ballSelRawImage = ComponentAt<engine::RawImage>(screen + "BallsParent/BallsRawImage");
-    // What the camera rig and the court found for the selection.
+    // The carousel camera, as the camera rig found it.
     engine::Require(camera->cameraBallSelectCamera, "Camera on BallSelectionParent/cameraBallSelect");
-    engine::Require(camera->cameraObjCamera, "Camera on Camera");
-    engine::Require(court->levelParentObj, "LevelParent");
-    engine::Require(court->chainLightsFullParticle, "ParticleSystem on LevelParent/Particles/ChainLightsFull");
     if (static_cast<int>(court->ballsTextures.size()) < Rules::kDesigns) {
         throw engine::ContentError("MainScript.ballsTextures holds " + std::to_string(court->ballsTextures.size()) +
                                    " of the " + std::to_string(Rules::kDesigns) + " ball designs");
@@ -156,10 +152,10 @@ void BallSelection::ShowBallSelection() {
 }
 
 void BallSelection::OnBallSelectionActive() {
-    court->levelParentObj->SetActive(false);
+    court->ShowArena(false);
     // The screen's backdrop now covers the game view all over: the game camera
     // stops drawing what nobody sees, so the carousel costs no more than play.
-    camera->cameraObjCamera->SetEnabled(false);
+    camera->SetGameCameraDrawing(false);
 }
 
 void BallSelection::SwitchBallSelectSet(int val) {
@@ -274,9 +270,9 @@ void BallSelection::OnClickBallSelectOk() {
     // The ring spins half a turn away while the screen hides.
     ballSelRotationTarget += Rules::HalfTurn(engine::Random::Range(1, 3));
     ctx->CancelInvoke("OnBallSelectionActive");
-    camera->cameraObjCamera->SetEnabled(true);
-    court->levelParentObj->SetActive(true);
-    court->chainLightsFullParticle->Play();
+    camera->SetGameCameraDrawing(true);
+    court->ShowArena(true);
+    court->SetGameLights(true);
     ctx->Save();
     court->SetBallForPlayer();
 }
