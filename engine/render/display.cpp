@@ -120,6 +120,8 @@ bool Display::Open(DisplayMode mode, int w, int h) {
 void Display::Close() {
     if (!open) return;
     if (context) {
+        if (lastFrameDone) glDeleteSync(static_cast<GLsync>(lastFrameDone));
+        lastFrameDone = nullptr;
         DestroyFrameBuffers();
         GlApi::ContextDestroyed();
         SDL_GL_MakeCurrent(Win(window), nullptr);
@@ -370,6 +372,16 @@ void Display::Present() {
                           GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     SDL_GL_SwapWindow(Win(window));
+    // At most one frame waits queued behind the one drawing: without vsync
+    // (offscreen) nothing else paces the frames, and a driver that queues work
+    // (llvmpipe) piles up every frame's buffers when a frame never waits for
+    // the GPU itself (a held blur under a menu: no texture drawn and sampled).
+    if (lastFrameDone) {
+        auto done = static_cast<GLsync>(lastFrameDone);
+        glClientWaitSync(done, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+        glDeleteSync(done);
+    }
+    lastFrameDone = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, frameFbo);
     GlApi::CheckError("Display::Present");
 }

@@ -123,6 +123,7 @@ private:
     unsigned sceneFbo = 0, sceneColor = 0, sceneDepth = 0;  ///< the scaled 3D picture (a texture)
     int sceneWidth = 0, sceneHeight = 0;
     bool fullScreenShown = false;  ///< the Screen::fullScreen last applied to the window
+    void* lastFrameDone = nullptr;  ///< GLsync: the last presented frame's work is complete
     GpuBytes frameBytes, sceneBytes;  ///< the frame (and resolve) buffers; the scaled 3D picture
     bool composed = false;  ///< ComposeScene ran since BeginFrame: the resolved frame is final
     bool CreateSceneBuffer();
