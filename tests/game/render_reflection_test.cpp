@@ -25,7 +25,9 @@ using namespace engine;
 using game::DiffuseReflection;
 
 Vector3 MirrorPoint(const Vector4& plane, const Vector3& p) {
-    Matrix4x4 m(7);  // garbage: every element must be written
+    Matrix4x4 m;
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) m[c][r] = 7;  // garbage: every element must be written
     DiffuseReflection::CalculateReflectionMatrix(m, plane);
     const Vector4 r = m * Vector4(p, 1);
     return Vector3(r) / r.w;
