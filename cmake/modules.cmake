@@ -1,12 +1,24 @@
 # Helpers shared by the engine modules, the game, tests and benchmarks.
 
-# Warnings on and fatal for our own code; third-party headers come in as SYSTEM.
+# Warnings on for our own code, fatal when SWISHLINE_WERROR is on (scripts/test
+# and CI turn it on; a packager's plain build does not stop on a new compiler's
+# warning). Third-party headers come in as SYSTEM.
 function(swishline_own_code target)
   get_target_property(type ${target} TYPE)
   if(type STREQUAL "INTERFACE_LIBRARY")
     return()
   endif()
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow=local -Wnon-virtual-dtor -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow=local -Wnon-virtual-dtor)
+  # GCC 12 at -O3 reports plain std::string concatenations ("#" + std::to_string(i))
+  # as overlapping copies inside the standard library, a false positive of
+  # that release only (GCC bug 105329); the check stays on for other compilers.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+     AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
+  if(SWISHLINE_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
 endfunction()
 
