@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/assets/texture_builder.h"
+#include "src/art/art_types.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ double PeakResidentBytes() {
 const double kPeakBeforeBuilding = PeakResidentBytes();
 
 void BM_BuildAllTextures(benchmark::State& state) {
+    game::RegisterArt();
     size_t bytes = 0, count = 0;
     for (auto _ : state) {
         std::vector<engine::GeneratedImage> all = engine::BuildAllTextures(kRecipes);

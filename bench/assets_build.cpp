@@ -12,6 +12,7 @@
 #include "engine/assets/sound_builder.h"
 #include "engine/assets/texture_builder.h"
 #include "engine/audio/audio_clip.h"
+#include "src/art/art_types.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ double PeakResidentBytes() {
 const double kPeakBefore = PeakResidentBytes();
 
 void BM_BuildAllGeneratedAssets(benchmark::State& state) {
+    game::RegisterArt();
     size_t bytes = 0, textures = 0, sounds = 0;
     for (auto _ : state) {
         auto images = engine::BuildAllTextures(kRecipes + "/textures");

@@ -60,6 +60,7 @@
 #include "src/game/game_types.h"
 #include "src/game/main_script.h"
 #include "src/game/play_rules.h"
+#include "src/art/art_types.h"
 
 namespace {
 
@@ -97,6 +98,7 @@ void StartEngineOnce() {
         std::fprintf(stderr, "bot: settings: %s\n", error.c_str());
     engine::RegisterEngineTypes();
     game::RegisterGameTypes();
+    game::RegisterArt();
     engine::RegisterBuiltinMeshes();
     for (auto& g : engine::BuildAllTextures(AssetsRoot() + "/recipes/textures"))
         engine::AssetRegistry::Add(engine::Texture::FromImage(g.image, g.name));

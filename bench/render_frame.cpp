@@ -45,7 +45,6 @@
 #include "engine/app/scenario_runner.h"
 #include "engine/app/scene_loading.h"
 #include "engine/app/settings.h"
-#include "engine/app/showcase_types.h"
 #include "engine/app/ui_touch_point.h"
 #include "engine/assets/png_encode.h"
 #include "engine/assets/sound_builder.h"
@@ -71,7 +70,9 @@
 #include "engine/storage/data_folder.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/font.h"
+#include "src/art/art_types.h"
 #include "src/game/game_types.h"
+#include "src/showcase/showcase_types.h"
 
 // ---------------------------------------------------------------------------
 // The heap our own code holds: every C++ allocation of the process passes
@@ -161,8 +162,9 @@ bool Start(benchmark::State& state) {
     engine::WebRequestSystem::Configure(engine::Settings::Current().webRequests);
     engine::Font::SetFontsFolder(engine::Settings::Current().fontsFolder);
     engine::RegisterEngineTypes();
-    engine::RegisterShowcaseTypes();
+    game::RegisterShowcaseTypes();
     game::RegisterGameTypes();
+    game::RegisterArt();
     engine::RegisterBuiltinMeshes();
     // The generated art first: materials and UI sprites name it.
     for (auto& g : engine::BuildAllTextures(kAssets + "/recipes/textures")) {

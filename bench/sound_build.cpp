@@ -18,6 +18,7 @@
 
 #include "engine/assets/sound_builder.h"
 #include "engine/audio/wav_file.h"
+#include "src/art/art_types.h"
 
 namespace {
 
@@ -77,6 +78,7 @@ void RegisterPerRecipe() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    game::RegisterArt();
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--export") == 0) {
             const std::string dir = argv[i + 1];

@@ -1,10 +1,18 @@
 // Swishline: the program entry. The engine's application runs the frame
-// loop; the game registers its behaviours first.
+// loop; the game registers its behaviours and its art first. The showcase's
+// behaviours are registered only when that scene is loaded.
 #include "engine/app/application.h"
+#include "engine/core/scene_loader.h"
+#include "src/art/art_types.h"
 #include "src/game/game_types.h"
+#include "src/showcase/showcase_types.h"
 
 int main(int argc, char** argv) {
     engine::ApplicationHooks hooks;
-    hooks.registerTypes = game::RegisterGameTypes;
+    hooks.registerTypes = [] {
+        game::RegisterGameTypes();
+        engine::SceneLoader::RegisterSceneTypes("showcase", game::RegisterShowcaseTypes);
+    };
+    hooks.registerArt = game::RegisterArt;
     return engine::RunApplication(argc, argv, hooks);
 }

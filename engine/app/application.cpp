@@ -20,7 +20,6 @@
 #include "engine/app/scenario_runner.h"
 #include "engine/app/scene_loading.h"
 #include "engine/app/settings.h"
-#include "engine/app/showcase_types.h"
 #include "engine/app/ui_touch_point.h"
 #include "engine/assets/png_encode.h"
 #include "engine/assets/texture_builder.h"
@@ -205,8 +204,8 @@ int RunApplication(int argc, char** argv, const ApplicationHooks& hooks) {
     Font::SetFontsFolder(ChooseFontsFolder(settings.fontsFolder));
 
     RegisterEngineTypes();
-    RegisterShowcaseTypes();
     if (hooks.registerTypes) hooks.registerTypes();
+    if (hooks.registerArt) hooks.registerArt();
 
     // Everything the player sees and hears is generated from recipes, in the
     // background while the first scene shows; what it needs first is made

@@ -10,6 +10,9 @@ namespace engine {
 struct ApplicationHooks {
     /// Registers the game's behaviours (after the engine's own types).
     std::function<void()> registerTypes;
+    /// Registers the game's texture generators and sound types, before the
+    /// recipe folders are built.
+    std::function<void()> registerArt;
 };
 
 /// Runs the program: parses the command line, starts the engine, loads the

@@ -7,22 +7,52 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <utility>
 
-#include "engine/assets/sound_effects.h"
-#include "engine/assets/sound_music.h"
 #include "engine/assets/sound_recipe.h"
 #include "engine/core/log.h"
 
 namespace engine {
+namespace {
+
+/// The registered types, in registration order (the order error messages list them in).
+std::vector<std::pair<std::string, SoundGenerator>>& SoundTypes() {
+    static std::vector<std::pair<std::string, SoundGenerator>> types;
+    return types;
+}
+
+std::string KnownTypes() {
+    const auto& types = SoundTypes();
+    if (types.empty()) return "none is registered";
+    std::string list;
+    for (size_t i = 0; i < types.size(); ++i) {
+        if (i > 0) list += i + 1 == types.size() ? " or " : ", ";
+        list += types[i].first;
+    }
+    return list;
+}
+
+}  // namespace
+
+void RegisterSoundType(const std::string& type, SoundGenerator build) {
+    for (auto& [known, existing] : SoundTypes()) {
+        if (known == type) {
+            existing = std::move(build);
+            return;
+        }
+    }
+    SoundTypes().emplace_back(type, std::move(build));
+}
 
 std::shared_ptr<AudioClip> BuildSound(const nlohmann::json& recipe) {
     SoundRecipe r(recipe);
     const std::string name = r.RequiredText("name");
     if (name.empty()) throw SoundRecipeError("'name' is empty");
     const std::string type = r.RequiredText("type");
-    if (type == "music") return BuildMusic(r, name);
-    if (IsEffectType(type)) return BuildEffect(r, name, type);
-    throw SoundRecipeError("unknown type '" + type + "' (bounce, ring, swish, chime, fanfare, click or music)");
+    for (const auto& [known, build] : SoundTypes()) {
+        if (known == type) return build(r, name, type);
+    }
+    throw SoundRecipeError("unknown type '" + type + "' (" + KnownTypes() + ")");
 }
 
 std::vector<SoundRecipeEntry> ReadSoundRecipes(const std::string& recipesDir) {

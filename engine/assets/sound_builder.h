@@ -1,20 +1,32 @@
-// Sound builder: turns the recipe folder (assets/recipes/sounds) into clips.
-// Each *.json file holds one recipe object or {"sounds": [recipe, ...]}; a
-// recipe has a "name", a "type" (bounce, ring, swish, chime, fanfare, click,
-// music) and that type's knobs. Same recipe, same samples, on every machine.
-// Depends on: engine/audio (AudioClip), engine/core/log.h, nlohmann-json,
-// sound_effects.h, sound_music.h.
+// Sound builder: turns a sound recipe folder into clips. Each *.json file
+// holds one recipe object or {"sounds": [recipe, ...]}; a recipe has a
+// "name", a "type" and that type's knobs. The engine composes nothing itself:
+// a game registers a builder for each type before building. Same recipe,
+// same samples, on every machine.
+// Depends on: engine/audio (AudioClip), engine/core/log.h, sound_recipe.h,
+// nlohmann-json.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/sound_recipe.h"
 #include "engine/audio/audio_clip.h"
 
 namespace engine {
+
+/// Builds the clip `name` from a recipe of `type`, reading the type's own
+/// knobs from `recipe`; throws SoundRecipeError naming a faulty key.
+using SoundGenerator =
+    std::function<std::shared_ptr<AudioClip>(SoundRecipe& recipe, const std::string& name, const std::string& type)>;
+
+/// Makes recipes whose "type" is `type` build with `build` (a later
+/// registration of the same type replaces the earlier one).
+void RegisterSoundType(const std::string& type, SoundGenerator build);
 
 /// Builds one clip from its recipe; throws SoundRecipeError (naming the key) on a bad recipe.
 std::shared_ptr<AudioClip> BuildSound(const nlohmann::json& recipe);

@@ -9,20 +9,28 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 
-#include "engine/assets/arena_painter.h"
-#include "engine/assets/ball_painter.h"
 #include "engine/assets/distance_field.h"
-#include "engine/assets/effect_painter.h"
-#include "engine/assets/icon_painter.h"
 #include "engine/assets/recipe_reader.h"
 #include "engine/assets/stroke_font.h"
 #include "engine/assets/texture_canvas.h"
-#include "engine/assets/ui_painter.h"
 #include "engine/core/log.h"
 
 namespace engine {
+namespace {
+
+std::map<std::string, TextureGenerator>& Generators() {
+    static std::map<std::string, TextureGenerator> generators;
+    return generators;
+}
+
+}  // namespace
+
+void RegisterTextureGenerator(const std::string& generator, TextureGenerator paint) {
+    Generators()[generator] = std::move(paint);
+}
 
 Image BuildTexture(const nlohmann::json& recipe) {
     RecipeReader r(recipe);
@@ -31,13 +39,9 @@ Image BuildTexture(const nlohmann::json& recipe) {
     const std::string generator = r.String("generator");
     const int w = r.RequiredInt("width", 1, 4096);
     const int h = r.RequiredInt("height", 1, 4096);
-    Image image;
-    if (generator == "ball") image = BallPainter::Paint(r, w, h);
-    else if (generator == "icon") image = IconPainter::Paint(r, w, h);
-    else if (generator == "particle") image = EffectPainter::Paint(r, w, h);
-    else if (ArenaPainter::Handles(generator)) image = ArenaPainter::Paint(generator, r, w, h);
-    else if (UiPainter::Handles(generator)) image = UiPainter::Paint(generator, r, w, h);
-    else throw RecipeError("unknown generator \"" + generator + "\"");
+    const auto it = Generators().find(generator);
+    if (it == Generators().end()) throw RecipeError("unknown generator \"" + generator + "\"");
+    Image image = it->second(generator, r, w, h);
     r.CheckAllUsed();
     return image;
 }

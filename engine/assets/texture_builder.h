@@ -1,16 +1,28 @@
-// Texture builder: turns the texture recipes (assets/recipes/textures/*.json)
-// into RGBA images. Same recipe, same bytes, on every run and machine.
-// Depends on: engine/core (Image, Log), nlohmann-json.
+// Texture builder: turns texture recipe folders into RGBA images, each recipe
+// painted by the generator its "generator" field names. The engine paints
+// nothing itself: a game registers its generators before building. Same
+// recipe, same bytes, on every run and machine.
+// Depends on: engine/core (Image, Log), recipe_reader.h, nlohmann-json.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/recipe_reader.h"
 #include "engine/core/image.h"
 
 namespace engine {
+
+/// Paints one recipe of a generator: reads its own fields from `recipe` and
+/// returns a w × h image; throws RecipeError naming a faulty field.
+using TextureGenerator = std::function<Image(const std::string& generator, RecipeReader& recipe, int w, int h)>;
+
+/// Makes recipes whose "generator" is `generator` paint with `paint` (a later
+/// registration of the same name replaces the earlier one).
+void RegisterTextureGenerator(const std::string& generator, TextureGenerator paint);
 
 /// One built texture and the name the game asks for it by.
 struct GeneratedImage {

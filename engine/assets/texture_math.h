@@ -39,7 +39,7 @@ TEX_INLINE V2 operator*(V2 a, float s) { return {a.x * s, a.y * s}; }
 TEX_INLINE float Dot(V2 a, V2 b) { return a.x * b.x + a.y * b.y; }
 TEX_INLINE float Length(V2 a) { return std::sqrt(a.x * a.x + a.y * a.y); }
 
-/// A 3D vector (unit-sphere directions for ball maps: y up).
+/// A 3D vector (unit-sphere directions for sphere maps: y up).
 struct V3 {
     float x = 0, y = 0, z = 0;
 };

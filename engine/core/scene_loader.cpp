@@ -242,7 +242,35 @@ void ReadSettings(const Json& s, SceneSettings& settings, const std::string& fil
     }
 }
 
+struct SceneTypes {
+    std::string sceneName;
+    std::function<void()> registerTypes;
+};
+
+std::vector<SceneTypes>& PendingSceneTypes() {
+    static std::vector<SceneTypes> pending;
+    return pending;
+}
+
+// Registers the types of the scene in `fileName` if that scene has some still pending.
+void RegisterTypesOfScene(const std::string& fileName) {
+    namespace fs = std::filesystem;
+    auto& pending = PendingSceneTypes();
+    const fs::path file = fs::path(fileName).lexically_normal();
+    for (size_t i = 0; i < pending.size(); ++i) {
+        if (fs::path(SceneLoader::ScenePath(pending[i].sceneName)).lexically_normal() != file) continue;
+        const std::function<void()> registerTypes = std::move(pending[i].registerTypes);
+        pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(i));
+        registerTypes();
+        return;
+    }
+}
+
 }  // namespace
+
+void SceneLoader::RegisterSceneTypes(const std::string& sceneName, std::function<void()> registerTypes) {
+    PendingSceneTypes().push_back({sceneName, std::move(registerTypes)});
+}
 
 void SceneLoader::SetAssetsRoot(const std::string& folder) { Root() = folder; }
 const std::string& SceneLoader::AssetsRoot() { return Root(); }
@@ -352,6 +380,7 @@ struct SceneLoader::SceneBuild::State {
 };
 
 std::unique_ptr<Scene> SceneLoader::Build(const Json& doc, const std::string& fileName, std::vector<std::string>* errors) {
+    RegisterTypesOfScene(fileName);
     SceneBuild::State state;
     state.Start(doc, fileName, errors);
     return state.Finish();
@@ -361,6 +390,7 @@ SceneLoader::SceneBuild::SceneBuild(std::unique_ptr<State> buildState) : state(s
 SceneLoader::SceneBuild::~SceneBuild() = default;
 
 std::unique_ptr<SceneLoader::SceneBuild> SceneLoader::SceneBuild::Begin(Json document, const std::string& fileName) {
+    RegisterTypesOfScene(fileName);
     auto st = std::make_unique<State>();
     st->owned = std::move(document);
     st->Start(st->owned, fileName, nullptr);

@@ -16,6 +16,7 @@
 // Depends on: scene.h, type_info.h, field_codec.h.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,11 @@ public:
     /// The assets folder (holding scenes/ and prefabs/).
     static void SetAssetsRoot(const std::string& folder);
     static const std::string& AssetsRoot();
+
+    /// Runs `registerTypes` once, just before the scene `sceneName` (a name
+    /// under scenes/) is first built: the types only that scene uses are
+    /// registered only when it runs.
+    static void RegisterSceneTypes(const std::string& sceneName, std::function<void()> registerTypes);
 
     /// Loads `nameOrFile` (a scene name under scenes/, or a file path) into a
     /// new scene whose objects have not been activated yet (Scene::ActivateLoaded).

@@ -1,4 +1,4 @@
-// ParticleSystem: presets, emission, simulation and the billboard batch.
+// ParticleSystem: the preset registry, emission, simulation and the billboard batch.
 #include "engine/render/particle_system.h"
 
 #include <algorithm>
@@ -37,7 +37,7 @@ T SampleKeys(const std::vector<T>& keys, float t, T fallback) {
 
 ParticleSystem::ParticleSystem(const ParticleSystem& o)
     : Renderer(o), playOnAwake(o.playOnAwake), loop(o.loop), duration(o.duration), maxParticles(o.maxParticles),
-      randomSeed(o.randomSeed), simulationSpace(o.simulationSpace), blend(o.blend), emissionRate(o.emissionRate),
+      randomSeed(o.randomSeed), simulationSpace(o.simulationSpace), blend(o.blend), sprite(o.sprite), emissionRate(o.emissionRate),
       bursts(o.bursts), startLifetime(o.startLifetime), startSpeed(o.startSpeed), startSize(o.startSize),
       startRotation(o.startRotation), angularVelocity(o.angularVelocity), startColor(o.startColor),
       startColors(o.startColors), gravityModifier(o.gravityModifier), drag(o.drag),
@@ -45,13 +45,37 @@ ParticleSystem::ParticleSystem(const ParticleSystem& o)
       shape(o.shape), shapeRadius(o.shapeRadius), shapeAngle(o.shapeAngle), shapeBox(o.shapeBox),
       presetName(o.presetName) {}
 
+namespace {
+
+/// The registered presets, in registration order (the order messages list them in).
+std::vector<std::pair<std::string, ParticleSystem::Preset>>& Presets() {
+    static std::vector<std::pair<std::string, ParticleSystem::Preset>> presets;
+    return presets;
+}
+
+}  // namespace
+
+void ParticleSystem::RegisterPreset(const std::string& name, Preset apply) {
+    for (auto& [known, existing] : Presets()) {
+        if (known == name) {
+            existing = std::move(apply);
+            return;
+        }
+    }
+    Presets().emplace_back(name, std::move(apply));
+}
+
 void ParticleSystem::SetPreset(std::string name) {
-    static const char* const known[] = {"fire", "sparkles", "confetti", "chainLights", "smoke", "burst"};
-    if (!name.empty() && std::find_if(std::begin(known), std::end(known), [&](const char* k) { return name == k; }) ==
-                             std::end(known)) {
+    const Preset* apply = nullptr;
+    for (const auto& [known, preset] : Presets()) {
+        if (known == name) apply = &preset;
+    }
+    if (!name.empty() && !apply) {
+        std::string known;
+        for (const auto& entry : Presets()) known += (known.empty() ? "" : ", ") + entry.first;
         Log::Error("render: particle system" + (gameObject ? " on " + transform()->GetPath() : std::string()) +
-                   ": unknown preset \"" + name +
-                   "\" (known: fire, sparkles, confetti, chainLights, smoke, burst); the settings stay as they were");
+                   ": unknown preset \"" + name + "\" (known: " + (known.empty() ? "none" : known) +
+                   "); the settings stay as they were");
         return;
     }
     presetName = name;
@@ -66,100 +90,8 @@ void ParticleSystem::SetPreset(std::string name) {
     loop = true;
     duration = 5;
     simulationSpace = ParticleSpace::World;
-    if (name == "fire") {
-        blend = ParticleBlend::Additive;
-        shape = ParticleShape::Cone;
-        shapeRadius = 0.12f;
-        shapeAngle = 12;
-        emissionRate = 70;
-        maxParticles = 200;
-        startLifetime = {0.45f, 0.8f};
-        startSpeed = {0.9f, 1.6f};
-        startSize = {0.22f, 0.4f};
-        startRotation = {0, 360};
-        angularVelocity = {-90, 90};
-        gravityModifier = -0.15f;
-        startColor = Color(1, 1, 1, 1);
-        colorOverLifetime = {{1, 0.85f, 0.45f, 0}, {1, 0.6f, 0.15f, 0.9f}, {1, 0.3f, 0.05f, 0.6f}, {0.5f, 0.08f, 0.02f, 0}};
-        sizeOverLifetime = {0.7f, 1, 0.75f, 0.3f};
-    } else if (name == "sparkles") {
-        blend = ParticleBlend::Additive;
-        shape = ParticleShape::Sphere;
-        shapeRadius = 0.3f;
-        emissionRate = 20;
-        bursts = {{0, 40}};
-        maxParticles = 300;
-        startLifetime = {0.5f, 1.1f};
-        startSpeed = {1, 3};
-        startSize = {0.06f, 0.14f};
-        gravityModifier = 0.3f;
-        drag = 1.5f;
-        blinkRate = 6;
-        startColor = Color(1, 1, 1);
-        colorOverLifetime = {{1, 1, 1, 1}, {1, 0.95f, 0.5f, 1}, {1, 0.7f, 0.2f, 0}};
-    } else if (name == "confetti") {
-        blend = ParticleBlend::Alpha;
-        shape = ParticleShape::Box;
-        shapeBox = {4, 0.2f, 1.5f};
-        emissionRate = 45;
-        maxParticles = 400;
-        startLifetime = {3, 4.5f};
-        startSpeed = {0.1f, 0.5f};
-        startSize = {0.08f, 0.14f};
-        startRotation = {0, 360};
-        angularVelocity = {-360, 360};
-        gravityModifier = 0.08f;
-        drag = 0.4f;
-        startColors = {{0.95f, 0.25f, 0.3f}, {0.2f, 0.6f, 1}, {1, 0.85f, 0.2f}, {0.3f, 0.9f, 0.45f}, {0.85f, 0.4f, 1}};
-        colorOverLifetime = {{1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 0}};
-    } else if (name == "chainLights") {
-        blend = ParticleBlend::Additive;
-        shape = ParticleShape::Edge;
-        shapeRadius = 4;
-        emissionRate = 0;
-        bursts = {{0, 24}};
-        loop = false;
-        duration = 1;
-        maxParticles = 64;
-        startLifetime = {1e9f, 1e9f};  // they stay for good
-        startSpeed = {0, 0};
-        startSize = {0.22f, 0.22f};
-        blinkRate = 1.5f;
-        startColors = {{1, 0.85f, 0.35f}, {1, 0.4f, 0.25f}, {0.4f, 0.75f, 1}};
-        simulationSpace = ParticleSpace::Local;
-    } else if (name == "smoke") {
-        blend = ParticleBlend::Alpha;
-        shape = ParticleShape::Cone;
-        shapeRadius = 0.2f;
-        shapeAngle = 25;
-        emissionRate = 12;
-        maxParticles = 80;
-        startLifetime = {2, 3};
-        startSpeed = {0.3f, 0.6f};
-        startSize = {0.4f, 0.7f};
-        startRotation = {0, 360};
-        angularVelocity = {-30, 30};
-        gravityModifier = -0.04f;
-        startColor = Color(0.55f, 0.55f, 0.58f, 1);
-        colorOverLifetime = {{1, 1, 1, 0}, {1, 1, 1, 0.45f}, {1, 1, 1, 0.3f}, {1, 1, 1, 0}};
-        sizeOverLifetime = {0.6f, 1.4f, 2.4f};
-    } else if (name == "burst") {
-        blend = ParticleBlend::Additive;
-        shape = ParticleShape::Sphere;
-        shapeRadius = 0.1f;
-        emissionRate = 0;
-        bursts = {{0, 60}};
-        loop = false;
-        duration = 1;
-        maxParticles = 120;
-        startLifetime = {0.4f, 0.8f};
-        startSpeed = {3, 6};
-        startSize = {0.1f, 0.22f};
-        drag = 3;
-        startColor = Color(1, 0.8f, 0.4f);
-        colorOverLifetime = {{1, 1, 1, 1}, {1, 0.6f, 0.2f, 0.8f}, {1, 0.3f, 0.1f, 0}};
-        sizeOverLifetime = {1, 0.6f, 0.2f};
-    }
+    sprite = ParticleSprite::Soft;
+    (*apply)(*this);
 }
 
 float ParticleSystem::Rand01() {
@@ -318,12 +250,12 @@ Vector3 ParticleSystem::SortPoint() const { return transform() ? transform()->po
 
 void ParticleSystem::EnsureMaterial() {
     if (!sharedMaterials.empty() && sharedMaterials[0] && sharedMaterials[0] != defaultMaterial) return;
-    if (!defaultMaterial || defaultMaterialBlend != blend) {
-        const bool confettiLike = blend == ParticleBlend::Alpha && presetName == "confetti";
+    if (!defaultMaterial || defaultMaterialBlend != blend || defaultMaterialSprite != sprite) {
         defaultMaterial = std::make_shared<Material>(blend == ParticleBlend::Additive ? "Additive" : "UnlitTransparent",
                                                      "particles");
-        defaultMaterial->SetMainTexture(confettiLike ? Texture::White() : Texture::SoftSprite());
+        defaultMaterial->SetMainTexture(sprite == ParticleSprite::Solid ? Texture::White() : Texture::SoftSprite());
         defaultMaterialBlend = blend;
+        defaultMaterialSprite = sprite;
     }
     if (sharedMaterials.empty()) sharedMaterials.resize(1);
     sharedMaterials[0] = defaultMaterial;

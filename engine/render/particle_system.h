@@ -5,13 +5,14 @@
 // life and colour over life (evenly spaced keys). Shapes emit from the
 // object's local space (a cone opens along local +y). The random stream is
 // the system's own, seeded from engine Random at Play (or `randomSeed`), so
-// a run with the same seed looks the same. `preset` picks a ready-made look:
-// "fire", "sparkles", "confetti", "chainLights", "smoke", "burst".
+// a run with the same seed looks the same. `preset` picks a ready-made look
+// by name; the game registers its looks (RegisterPreset).
 // Depends on: renderer.h, mesh.h, engine/core (Time, Random).
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,8 @@ enum class ParticleShape { Sphere, Cone, Circle, Box, Edge };
 enum class ParticleSpace { Local, World };
 /// Additive glows; Alpha covers.
 enum class ParticleBlend { Additive, Alpha };
+/// The default material's picture: a soft round dot, or a solid square (confetti).
+enum class ParticleSprite { Soft, Solid };
 
 template <>
 struct EnumNames<ParticleShape> {
@@ -40,6 +43,10 @@ struct EnumNames<ParticleSpace> {
 template <>
 struct EnumNames<ParticleBlend> {
     static constexpr std::array<const char*, 2> names{"Additive", "Alpha"};
+};
+template <>
+struct EnumNames<ParticleSprite> {
+    static constexpr std::array<const char*, 2> names{"Soft", "Solid"};
 };
 
 /// `count` particles at once, `time` seconds into each cycle.
@@ -76,6 +83,8 @@ public:
     int randomSeed = 0;
     ParticleSpace simulationSpace = ParticleSpace::World;
     ParticleBlend blend = ParticleBlend::Additive;
+    /// Used when no material is set.
+    ParticleSprite sprite = ParticleSprite::Soft;
     // Emission.
     /// Particles per second while playing.
     float emissionRate = 10;
@@ -107,8 +116,15 @@ public:
     float shapeAngle = 20;
     Vector3 shapeBox{1, 1, 1};
 
-    /// The look named in scene files; setting it overwrites the fields above
-    /// (so in a scene file "preset" goes before the fields it should keep).
+    /// Sets the fields of one ready-made look.
+    using Preset = std::function<void(ParticleSystem&)>;
+    /// Makes `name` a preset (a later registration of the name replaces it).
+    static void RegisterPreset(const std::string& name, Preset apply);
+
+    /// The look named in scene files; setting it resets the emission and
+    /// over-life fields to their defaults and then applies the preset (so in a
+    /// scene file "preset" goes before the fields it should keep). An unknown
+    /// name is logged and changes nothing.
     std::string GetPreset() const { return presetName; }
     void SetPreset(std::string name);
 
@@ -147,6 +163,7 @@ private:
     std::shared_ptr<Mesh> batch;
     std::shared_ptr<Material> defaultMaterial;
     ParticleBlend defaultMaterialBlend = ParticleBlend::Additive;
+    ParticleSprite defaultMaterialSprite = ParticleSprite::Soft;
     int edgeIndex = 0;
 
     float Rand01();

@@ -48,6 +48,7 @@ void RegisterRenderTypes() {
         .Field("randomSeed", &ParticleSystem::randomSeed)
         .Field("simulationSpace", &ParticleSystem::simulationSpace)
         .Field("blend", &ParticleSystem::blend)
+        .Field("sprite", &ParticleSystem::sprite)
         .Field("emissionRate", &ParticleSystem::emissionRate)
         .Field("bursts", &ParticleSystem::bursts)
         .Field("startLifetime", &ParticleSystem::startLifetime)

@@ -2,6 +2,7 @@
 // calls and scenario getters.
 #include "src/game/game_types.h"
 
+#include "src/art/particle_presets.h"
 #include "src/game/main_script.h"
 
 namespace game {
@@ -12,6 +13,8 @@ void RegisterGameTypes() {
     RegisterGameplayTypes();
     RegisterOnlineTypes();
     RegisterRenderTypes();
+    // Scene files name particle looks as they name behaviours.
+    RegisterParticlePresets();
 }
 
 }  // namespace game

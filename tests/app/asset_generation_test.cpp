@@ -14,6 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
+#include "src/art/art_types.h"
 
 namespace fs = std::filesystem;
 
@@ -26,6 +27,7 @@ protected:
     fs::path root = fs::temp_directory_path() / ("swishline_asset_generation_" + std::to_string(::getpid()));
 
     void SetUp() override {
+        game::RegisterArt();  // the recipes below name the game's generators
         fs::remove_all(root);
         fs::create_directories(root / "recipes/textures");
         fs::create_directories(root / "recipes/sounds");

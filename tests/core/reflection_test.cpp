@@ -139,3 +139,41 @@ TEST_F(ReflectionTest, PrefabsInstantiateWithOverrides) {
     EXPECT_NE(scene->FindByPath("0/extra"), nullptr);
     std::filesystem::remove_all(root);
 }
+
+namespace {
+
+/// A behaviour only the "arcade" scene uses.
+class ArcadeOnly : public engine::Behaviour {
+    ENGINE_COMPONENT(ArcadeOnly, engine::Behaviour)
+public:
+    int coins = 0;
+};
+
+}  // namespace
+
+TEST_F(ReflectionTest, SceneTypesAreRegisteredOnlyWhenTheirSceneIsBuilt) {
+    engine::SceneLoader::SetAssetsRoot("/nowhere");
+    int registrations = 0;
+    engine::SceneLoader::RegisterSceneTypes("arcade", [&] {
+        ++registrations;
+        engine::RegisterType<ArcadeOnly>().Field("coins", &ArcadeOnly::coins);
+    });
+    const Json doc = Json::parse(R"({"objects": [{"name": "Cab", "components": [{"type": "ArcadeOnly", "coins": 3}]}]})");
+
+    std::vector<std::string> errors;
+    engine::SceneLoader::Build(doc, engine::SceneLoader::ScenePath("menu"), &errors);
+    EXPECT_EQ(registrations, 0) << "another scene does not register them";
+    EXPECT_EQ(engine::TypeRegistry::Find("ArcadeOnly"), nullptr);
+    ASSERT_EQ(errors.size(), 1u);
+
+    for (int run = 0; run < 2; ++run) {
+        errors.clear();
+        auto build = engine::SceneLoader::SceneBuild::Begin(doc, engine::SceneLoader::ScenePath("arcade"));
+        auto scene = build->Finish();
+        EXPECT_TRUE(build->Errors().empty()) << build->Errors().front();
+        ASSERT_TRUE(scene);
+        ASSERT_TRUE(scene->FindByPath("Cab"));
+        EXPECT_EQ(scene->FindByPath("Cab")->GetComponent<ArcadeOnly>()->coins, 3);
+    }
+    EXPECT_EQ(registrations, 1) << "registered once, on the first build";
+}

@@ -40,6 +40,7 @@
 #include "src/game/game_types.h"
 #include "src/game/main_script.h"
 #include "src/game/play_rules.h"
+#include "src/art/art_types.h"
 
 namespace arenatest {
 namespace {
@@ -87,6 +88,7 @@ protected:
     static void SetUpTestSuite() {
         RegisterEngineTypes();
         game::RegisterGameTypes();
+        game::RegisterArt();
         static bool built = false;
         if (!built) {
             built = true;

@@ -1,5 +1,5 @@
 // What the main scene needs before it can be loaded in a test: the engine's
-// and the game's types, the built-in meshes, the generated textures and
+// and the game's types and art, the built-in meshes, the generated textures and
 // sounds, the material library and the assets folder. Built once per test
 // program (the registries live as long as it does).
 // Depends on: engine/app, engine/assets, engine/render, the game's types.
@@ -16,6 +16,7 @@
 #include "engine/render/material_library.h"
 #include "engine/render/mesh_factory.h"
 #include "engine/render/texture.h"
+#include "src/art/art_types.h"
 #include "src/game/game_types.h"
 
 namespace gametest {
@@ -25,6 +26,7 @@ inline const std::string kAssets = std::string(SWISHLINE_SOURCE_DIR) + "/assets"
 inline void PrepareMainSceneAssets() {
     engine::RegisterEngineTypes();
     game::RegisterGameTypes();
+    game::RegisterArt();
     static const bool built = [] {
         engine::RegisterBuiltinMeshes();
         for (auto& g : engine::BuildAllTextures(kAssets + "/recipes/textures"))

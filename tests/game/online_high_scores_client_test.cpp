@@ -26,6 +26,7 @@
 #include "engine/render/texture.h"
 #include "engine/storage/data_folder.h"
 #include "engine/ui/ui_image.h"
+#include "src/art/art_types.h"
 #include "src/game/game_types.h"
 #include "src/game/main_script.h"
 #include "src/online/high_scores_script.h"
@@ -56,6 +57,7 @@ protected:
     static void SetUpTestSuite() {
         RegisterEngineTypes();
         game::RegisterGameTypes();
+        game::RegisterArt();
         static bool built = false;
         if (!built) {
             built = true;

@@ -1,5 +1,5 @@
 // Particles and trails: emission by rate and bursts, lifetimes, the cap,
-// stop and one-shot cycles, same seed → same particles, presets (and an
+// stop and one-shot cycles, same seed → same particles, presets registered by name (and an
 // unknown one reported), a burst brightening pixels offscreen, trail points
 // recorded and expiring, debug lines expiring.
 #include <gtest/gtest.h>
@@ -22,6 +22,38 @@
 namespace engine::test {
 namespace {
 
+/// Looks of the test's own; the game registers its looks the same way.
+void RegisterTestPresets() {
+    ParticleSystem::RegisterPreset("testFlame", [](ParticleSystem& p) {
+        p.shape = ParticleShape::Cone;
+        p.emissionRate = 70;
+        p.startLifetime = {0.45f, 0.8f};
+        p.startSpeed = {0.9f, 1.6f};
+        p.drag = 0.5f;
+        p.colorOverLifetime = {{1, 0.8f, 0.4f, 1}, {1, 0.3f, 0.1f, 0}};
+    });
+    ParticleSystem::RegisterPreset("testBurst", [](ParticleSystem& p) {
+        p.shape = ParticleShape::Sphere;
+        p.shapeRadius = 0.1f;
+        p.emissionRate = 0;
+        p.bursts = {{0, 60}};
+        p.loop = false;
+        p.duration = 1;
+        p.startLifetime = {0.4f, 0.8f};
+        p.startSpeed = {3, 6};
+        p.startSize = {0.1f, 0.22f};
+        p.startColor = Color(1, 0.8f, 0.4f);
+    });
+    ParticleSystem::RegisterPreset("testChain", [](ParticleSystem& p) {
+        p.shape = ParticleShape::Edge;
+        p.shapeRadius = 4;
+        p.emissionRate = 0;
+        p.bursts = {{0, 24}};
+        p.startLifetime = {1e9f, 1e9f};
+        p.startSpeed = {0, 0};
+    });
+}
+
 class EffectsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -29,6 +61,7 @@ protected:
         Random::InitState(1234);
         RegisterCoreTypes();
         RegisterRenderTypes();
+        RegisterTestPresets();
         SceneManager::SetActiveScene(std::make_unique<Scene>("effects"));
     }
     void TearDown() override { SceneManager::Unload(); }
@@ -79,7 +112,7 @@ TEST_F(EffectsTest, SameRandomSeedGivesTheSameParticles) {
     auto run = [&] {
         Random::InitState(99);
         ParticleSystem* ps = MakeSystem();
-        ps->SetPreset("fire");
+        ps->SetPreset("testFlame");
         ps->Play();
         for (int i = 0; i < 20; ++i) ps->Simulate(1.0f / 60);
         std::vector<Vector3> out;
@@ -94,7 +127,7 @@ TEST_F(EffectsTest, SameRandomSeedGivesTheSameParticles) {
 
 TEST_F(EffectsTest, PresetsConfigureAndUnknownOnesAreReported) {
     ParticleSystem* ps = MakeSystem();
-    for (const char* name : {"fire", "sparkles", "confetti", "chainLights", "smoke", "burst"}) {
+    for (const char* name : {"testFlame", "testBurst", "testChain"}) {
         ps->SetPreset(name);
         EXPECT_EQ(ps->GetPreset(), name);
         ps->Play();
@@ -102,16 +135,20 @@ TEST_F(EffectsTest, PresetsConfigureAndUnknownOnesAreReported) {
         EXPECT_GT(ps->particleCount(), 0) << name << " makes particles within half a second";
         ps->Stop(true);
     }
-    ps->SetPreset("chainLights");
+    ps->SetPreset("testFlame");
+    ps->SetPreset("testChain");
+    EXPECT_EQ(ps->drag, 0) << "a preset starts from the defaults, not from the previous look";
+    EXPECT_TRUE(ps->colorOverLifetime.empty());
     ps->Play();
     ASSERT_EQ(ps->particleCount(), 24);
-    EXPECT_NEAR(ps->liveParticles().front().position.x, -4, 1e-4f) << "chain lights sit evenly along the edge";
+    EXPECT_NEAR(ps->liveParticles().front().position.x, -4, 1e-4f) << "edge particles sit evenly along the edge";
     EXPECT_NEAR(ps->liveParticles().back().position.x, 4, 1e-4f);
 
     LogCapture log;
     ps->SetPreset("fireworks");
     EXPECT_TRUE(log.Contains("unknown preset \"fireworks\""));
-    EXPECT_EQ(ps->GetPreset(), "chainLights");
+    EXPECT_TRUE(log.Contains("testFlame, testBurst, testChain")) << "the message lists the known looks";
+    EXPECT_EQ(ps->GetPreset(), "testChain");
     EXPECT_EQ(ps->shape, ParticleShape::Edge) << "a bad preset name changes nothing";
 }
 
@@ -166,6 +203,7 @@ TEST_F(ParticleDrawTest, BurstBrightensPixelsAroundItsCentre) {
     Random::InitState(7);
     RegisterCoreTypes();
     RegisterRenderTypes();
+    RegisterTestPresets();
     SceneManager::SetActiveScene(std::make_unique<Scene>("particles"));
     Scene* scene = SceneManager::ActiveScene();
     GameObject* camGo = GameObject::Create("Camera");
@@ -178,7 +216,7 @@ TEST_F(ParticleDrawTest, BurstBrightensPixelsAroundItsCentre) {
     const Image before = display->ReadPixels();
 
     auto* ps = GameObject::Create("Burst")->AddComponent<ParticleSystem>();
-    ps->SetPreset("burst");
+    ps->SetPreset("testBurst");
     ps->Play();
     for (int i = 0; i < 6; ++i) scene->Frame(1.0 / 60);
     const Image after = display->ReadPixels();

@@ -1,5 +1,5 @@
 // ShowcaseMirror: planar reflection through an oblique mirror camera.
-#include "engine/app/showcase_mirror.h"
+#include "src/showcase/showcase_mirror.h"
 
 #include <cmath>
 
@@ -9,7 +9,9 @@
 #include "engine/render/quality_settings.h"
 #include "engine/render/render_pipeline.h"
 
-namespace engine {
+namespace game {
+
+using namespace engine;
 
 namespace {
 /// The world matrix that mirrors points in the plane n·p + d = 0.
@@ -73,4 +75,4 @@ void ShowcaseMirror::OnWillRenderObject(Camera* viewer) {
     insideReflection = false;
 }
 
-}  // namespace engine
+}  // namespace game

@@ -8,7 +8,7 @@
 //
 // Speed: slow, low-frequency noise is evaluated on a grid a quarter (or half)
 // the map's resolution and interpolated; per pixel we only do cheap work.
-#include "engine/assets/ball_painter.h"
+#include "src/art/ball_painter.h"
 
 #include <array>
 #include <vector>
@@ -18,7 +18,10 @@
 #include "engine/assets/texture_canvas.h"
 #include "engine/assets/texture_math.h"
 
-namespace engine {
+namespace game {
+
+using namespace engine;
+
 namespace {
 
 using namespace tex;
@@ -598,4 +601,4 @@ Rgba8 BallPainter::SampleSphere(const Image& map, float dx, float dy, float dz) 
     return {mix(a.r, b.r, c.r, d.r), mix(a.g, b.g, c.g, d.g), mix(a.b, b.b, c.b, d.b), mix(a.a, b.a, c.a, d.a)};
 }
 
-}  // namespace engine
+}  // namespace game

@@ -6,25 +6,25 @@
 #include "engine/core/behaviour.h"
 #include "engine/render/blur_effect.h"
 
-namespace engine {
+namespace game {
 
-class ShowcaseBlurToggle : public Behaviour {
-    ENGINE_COMPONENT(ShowcaseBlurToggle, Behaviour)
+class ShowcaseBlurToggle : public engine::Behaviour {
+    ENGINE_COMPONENT(ShowcaseBlurToggle, engine::Behaviour)
 public:
     ShowcaseBlurToggle() = default;
     ShowcaseBlurToggle(const ShowcaseBlurToggle& other) = default;
 
     /// The effect switched (by its object's path).
-    BlurEffect* target = nullptr;
+    engine::BlurEffect* target = nullptr;
     /// Seconds sharp, then seconds blurred, repeating.
     float sharpSeconds = 4;
     float blurredSeconds = 2;
 
     void Update() override;
-    void RemapReferences(const ReferenceMap& map) override { map.Remap(target); }
+    void RemapReferences(const engine::ReferenceMap& map) override { map.Remap(target); }
 
 private:
     float clock = 0;
 };
 
-}  // namespace engine
+}  // namespace game

@@ -8,16 +8,16 @@
 #include "engine/assets/recipe_reader.h"
 #include "engine/core/image.h"
 
-namespace engine {
+namespace game {
 
 /// Paints ball maps from "ball" recipes ("style", colours, "seed", ...).
 class BallPainter {
 public:
     /// A w × h map (w must be 2h) in the recipe's style; throws RecipeError.
-    static Image Paint(RecipeReader& recipe, int w, int h);
+    static engine::Image Paint(engine::RecipeReader& recipe, int w, int h);
     /// Colour of an equirectangular map at direction d (y up), nearest texel;
     /// for previews that show a map wrapped on a sphere.
-    static Rgba8 SampleSphere(const Image& map, float dx, float dy, float dz);
+    static engine::Rgba8 SampleSphere(const engine::Image& map, float dx, float dy, float dz);
 };
 
-}  // namespace engine
+}  // namespace game

@@ -4,9 +4,9 @@
 // Depends on: engine/core (type_builder.h), engine/render.
 #pragma once
 
-namespace engine {
+namespace game {
 
 /// Registers the showcase behaviours; call once at start-up.
 void RegisterShowcaseTypes();
 
-}  // namespace engine
+}  // namespace game

@@ -32,10 +32,10 @@
 #include "engine/assets/sound_recipe.h"
 #include "engine/audio/audio_clip.h"
 
-namespace engine {
+namespace game {
 
 /// Renders one "music" recipe to a mono clip (22.05 kHz unless "rate" says otherwise);
 /// throws SoundRecipeError on a bad field.
-std::shared_ptr<AudioClip> BuildMusic(SoundRecipe& recipe, const std::string& name);
+std::shared_ptr<engine::AudioClip> BuildMusic(engine::SoundRecipe& recipe, const std::string& name);
 
-}  // namespace engine
+}  // namespace game

@@ -7,13 +7,13 @@
 #include "engine/assets/recipe_reader.h"
 #include "engine/core/image.h"
 
-namespace engine {
+namespace game {
 
 /// Paints "icon" recipes ("glyph": pause, back, settings, ...).
 class IconPainter {
 public:
     /// A w × h icon; throws RecipeError for an unknown glyph.
-    static Image Paint(RecipeReader& recipe, int w, int h);
+    static engine::Image Paint(engine::RecipeReader& recipe, int w, int h);
 };
 
-}  // namespace engine
+}  // namespace game

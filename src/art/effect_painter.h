@@ -6,13 +6,13 @@
 #include "engine/assets/recipe_reader.h"
 #include "engine/core/image.h"
 
-namespace engine {
+namespace game {
 
 /// Paints "particle" recipes ("shape": soft, spark, star, flame, confetti).
 class EffectPainter {
 public:
     /// A w × h sprite; throws RecipeError for an unknown shape.
-    static Image Paint(RecipeReader& recipe, int w, int h);
+    static engine::Image Paint(engine::RecipeReader& recipe, int w, int h);
 };
 
-}  // namespace engine
+}  // namespace game

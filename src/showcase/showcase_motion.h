@@ -6,10 +6,10 @@
 #include "engine/core/behaviour.h"
 #include "engine/math/math_types.h"
 
-namespace engine {
+namespace game {
 
-class ShowcaseMotion : public Behaviour {
-    ENGINE_COMPONENT(ShowcaseMotion, Behaviour)
+class ShowcaseMotion : public engine::Behaviour {
+    ENGINE_COMPONENT(ShowcaseMotion, engine::Behaviour)
 public:
     ShowcaseMotion() = default;
     ShowcaseMotion(const ShowcaseMotion& other) = default;
@@ -18,11 +18,11 @@ public:
     float orbitRadius = 0;
     /// Degrees per second around the vertical axis.
     float orbitSpeed = 90;
-    Vector3 centre{0};
+    engine::Vector3 centre{0};
     /// Up-and-down bob in world units while orbiting.
     float bob = 0;
     /// Degrees per second about each local axis.
-    Vector3 spin{0};
+    engine::Vector3 spin{0};
 
     void Update() override;
 
@@ -30,4 +30,4 @@ private:
     float angle = 0;
 };
 
-}  // namespace engine
+}  // namespace game

@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <set>
 
-#include "engine/assets/ball_painter.h"
 #include "engine/assets/png_encode.h"
 #include "engine/assets/texture_builder.h"
 #include "engine/core/log.h"
+#include "src/art/ball_painter.h"
 
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
@@ -76,7 +76,7 @@ Image SpherePreview(const Image& map, float yaw, float pitch, int size) {
             const float dz = std::sqrt(1 - rr);
             const float y1 = dy * std::cos(pitch) - dz * std::sin(pitch), z1 = dy * std::sin(pitch) + dz * std::cos(pitch);
             const float x2 = dx * std::cos(yaw) + z1 * std::sin(yaw), z2 = -dx * std::sin(yaw) + z1 * std::cos(yaw);
-            const Rgba8 c = BallPainter::SampleSphere(map, x2, y1, z2);
+            const Rgba8 c = game::BallPainter::SampleSphere(map, x2, y1, z2);
             const float light = 0.45f + 0.6f * std::max(0.0f, -0.4f * dx + 0.5f * dy + 0.75f * dz);
             auto lit = [&](uint8_t v) { return static_cast<uint8_t>(std::min(255.0f, v * light)); };
             im.Set(x, y, {lit(c.r), lit(c.g), lit(c.b), 255});

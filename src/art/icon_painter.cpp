@@ -1,12 +1,15 @@
 // IconPainter: one signed-distance function per glyph, in design units on a
 // 128 × 128 square (x right, y down, centre 64, 64). Strokes are capsules, so
 // ends and corners come out round, which suits a toy-like arcade UI.
-#include "engine/assets/icon_painter.h"
+#include "src/art/icon_painter.h"
 
 #include "engine/assets/texture_canvas.h"
 #include "engine/assets/texture_math.h"
 
-namespace engine {
+namespace game {
+
+using namespace engine;
+
 namespace {
 
 using namespace tex;
@@ -188,4 +191,4 @@ Image IconPainter::Paint(RecipeReader& r, int w, int h) {
     return canvas.Take();
 }
 
-}  // namespace engine
+}  // namespace game

@@ -1,11 +1,13 @@
 // EffectPainter: particle sprites as radial and signed-distance falloffs.
 // All but the flame are white so the particle system's colours tint them.
-#include "engine/assets/effect_painter.h"
+#include "src/art/effect_painter.h"
 
 #include "engine/assets/texture_canvas.h"
 #include "engine/assets/texture_math.h"
 
-namespace engine {
+namespace game {
+
+using namespace engine;
 
 using namespace tex;
 
@@ -78,4 +80,4 @@ Image EffectPainter::Paint(RecipeReader& r, int w, int h) {
     return canvas.Take();
 }
 
-}  // namespace engine
+}  // namespace game

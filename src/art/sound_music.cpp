@@ -4,7 +4,7 @@
 // Time is counted in steps: sixteen sixteenth notes to a 4/4 bar. A bar is a
 // whole number of samples, so bar b starts at exactly b × barLength and a track
 // of N bars loops after exactly N × barLength samples.
-#include "engine/assets/sound_music.h"
+#include "src/art/sound_music.h"
 
 #include <algorithm>
 #include <array>
@@ -17,7 +17,10 @@
 
 #include "engine/assets/synth_dsp.h"
 
-namespace engine {
+namespace game {
+
+using namespace engine;
+
 namespace {
 
 using namespace synth;
@@ -793,4 +796,4 @@ private:
 
 std::shared_ptr<AudioClip> BuildMusic(SoundRecipe& recipe, const std::string& name) { return Composer(recipe, name).Build(); }
 
-}  // namespace engine
+}  // namespace game

@@ -12,19 +12,19 @@
 #include "engine/render/camera.h"
 #include "engine/render/render_texture.h"
 
-namespace engine {
+namespace game {
 
-class ShowcaseMirror : public Behaviour {
-    ENGINE_COMPONENT(ShowcaseMirror, Behaviour)
+class ShowcaseMirror : public engine::Behaviour {
+    ENGINE_COMPONENT(ShowcaseMirror, engine::Behaviour)
 public:
     ShowcaseMirror() = default;
     ShowcaseMirror(const ShowcaseMirror& other)
-        : Behaviour(other), mirrorCamera(other.mirrorCamera), resolutionScale(other.resolutionScale),
+        : engine::Behaviour(other), mirrorCamera(other.mirrorCamera), resolutionScale(other.resolutionScale),
           clipPlaneOffset(other.clipPlaneOffset), reflectLayers(other.reflectLayers),
           disablePixelLights(other.disablePixelLights) {}
 
     /// A disabled camera on some object, driven by this behaviour.
-    Camera* mirrorCamera = nullptr;
+    engine::Camera* mirrorCamera = nullptr;
     /// Reflection texture size relative to the viewing camera's pixels.
     float resolutionScale = 0.5f;
     /// Lifts the clip plane a little so the floor's own edge does not flicker.
@@ -35,12 +35,12 @@ public:
     /// picture on the floor shows no highlight detail, and it halves its fill cost.
     bool disablePixelLights = true;
 
-    void OnWillRenderObject(Camera* viewer) override;
-    void RemapReferences(const ReferenceMap& map) override { map.Remap(mirrorCamera); }
+    void OnWillRenderObject(engine::Camera* viewer) override;
+    void RemapReferences(const engine::ReferenceMap& map) override { map.Remap(mirrorCamera); }
 
 private:
-    std::shared_ptr<RenderTexture> texture;
+    std::shared_ptr<engine::RenderTexture> texture;
     static inline bool insideReflection = false;
 };
 
-}  // namespace engine
+}  // namespace game

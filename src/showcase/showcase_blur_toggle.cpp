@@ -1,11 +1,13 @@
 // ShowcaseBlurToggle: the timer.
-#include "engine/app/showcase_blur_toggle.h"
+#include "src/showcase/showcase_blur_toggle.h"
 
 #include <cmath>
 
 #include "engine/core/time.h"
 
-namespace engine {
+namespace game {
+
+using namespace engine;
 
 void ShowcaseBlurToggle::Update() {
     if (!target) return;
@@ -15,4 +17,4 @@ void ShowcaseBlurToggle::Update() {
     if (target->GetEnabled() != blurred) target->SetEnabled(blurred);
 }
 
-}  // namespace engine
+}  // namespace game

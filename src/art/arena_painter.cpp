@@ -2,7 +2,7 @@
 //
 // The floor is the largest texture we make (1024²), so it is built row-wise
 // from small tables (per-plank warp curves) with a few hashes per pixel.
-#include "engine/assets/arena_painter.h"
+#include "src/art/arena_painter.h"
 
 #include <algorithm>
 #include <vector>
@@ -10,7 +10,10 @@
 #include "engine/assets/texture_canvas.h"
 #include "engine/assets/texture_math.h"
 
-namespace engine {
+namespace game {
+
+using namespace engine;
+
 namespace {
 
 using namespace tex;
@@ -254,8 +257,9 @@ Image Bulb(RecipeReader& r, int w, int h) {
 
 }  // namespace
 
-bool ArenaPainter::Handles(const std::string& g) {
-    return g == "floor" || g == "wall" || g == "backboard" || g == "net" || g == "bulb";
+const std::vector<std::string>& ArenaPainter::Generators() {
+    static const std::vector<std::string> names{"floor", "wall", "backboard", "net", "bulb"};
+    return names;
 }
 
 Image ArenaPainter::Paint(const std::string& g, RecipeReader& r, int w, int h) {
@@ -267,4 +271,4 @@ Image ArenaPainter::Paint(const std::string& g, RecipeReader& r, int w, int h) {
     throw RecipeError("unknown generator \"" + g + "\"");
 }
 
-}  // namespace engine
+}  // namespace game

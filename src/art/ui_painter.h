@@ -4,19 +4,20 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/assets/recipe_reader.h"
 #include "engine/core/image.h"
 
-namespace engine {
+namespace game {
 
 /// Paints "medal", "logo", "panel", "disc", "ring", "gradient", "hand", "shadow".
 class UiPainter {
 public:
-    /// True for the generator names this painter draws.
-    static bool Handles(const std::string& generator);
+    /// The generator names this painter draws.
+    static const std::vector<std::string>& Generators();
     /// A w × h image of that generator; throws RecipeError.
-    static Image Paint(const std::string& generator, RecipeReader& recipe, int w, int h);
+    static engine::Image Paint(const std::string& generator, engine::RecipeReader& recipe, int w, int h);
 };
 
-}  // namespace engine
+}  // namespace game

@@ -1,12 +1,14 @@
 // Showcase type registration.
-#include "engine/app/showcase_types.h"
+#include "src/showcase/showcase_types.h"
 
-#include "engine/app/showcase_blur_toggle.h"
-#include "engine/app/showcase_mirror.h"
-#include "engine/app/showcase_motion.h"
+#include "src/showcase/showcase_blur_toggle.h"
+#include "src/showcase/showcase_mirror.h"
+#include "src/showcase/showcase_motion.h"
 #include "engine/core/type_builder.h"
 
-namespace engine {
+namespace game {
+
+using namespace engine;
 
 void RegisterShowcaseTypes() {
     RegisterType<ShowcaseMirror>()
@@ -27,4 +29,4 @@ void RegisterShowcaseTypes() {
         .Field("blurredSeconds", &ShowcaseBlurToggle::blurredSeconds);
 }
 
-}  // namespace engine
+}  // namespace game

@@ -2,17 +2,20 @@
 //
 // 9-slice panels keep all their shading inside the border rows and columns
 // (the recipe's "sliceBorder"), so the stretched middle stays flat.
-#include "engine/assets/ui_painter.h"
+#include "src/art/ui_painter.h"
 
 #include <nlohmann/json.hpp>
 
-#include "engine/assets/ball_painter.h"
+#include "src/art/ball_painter.h"
 #include "engine/assets/distance_field.h"
 #include "engine/assets/stroke_font.h"
 #include "engine/assets/texture_canvas.h"
 #include "engine/assets/texture_math.h"
 
-namespace engine {
+namespace game {
+
+using namespace engine;
+
 namespace {
 
 using namespace tex;
@@ -306,9 +309,9 @@ Image Hand(RecipeReader& r, int w, int h) {
 
 }  // namespace
 
-bool UiPainter::Handles(const std::string& g) {
-    return g == "medal" || g == "logo" || g == "panel" || g == "disc" || g == "ring" || g == "gradient" ||
-           g == "hand" || g == "shadow";
+const std::vector<std::string>& UiPainter::Generators() {
+    static const std::vector<std::string> names{"medal", "logo", "panel", "disc", "ring", "gradient", "hand", "shadow"};
+    return names;
 }
 
 Image UiPainter::Paint(const std::string& g, RecipeReader& r, int w, int h) {
@@ -336,4 +339,4 @@ Image UiPainter::Paint(const std::string& g, RecipeReader& r, int w, int h) {
     return canvas.Take();
 }
 
-}  // namespace engine
+}  // namespace game

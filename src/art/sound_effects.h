@@ -12,15 +12,16 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/assets/sound_recipe.h"
 #include "engine/audio/audio_clip.h"
 
-namespace engine {
+namespace game {
 
-/// True for the types BuildEffect understands (bounce, ring, swish, chime, fanfare, click).
-bool IsEffectType(const std::string& type);
+/// The types BuildEffect understands: bounce, ring, swish, chime, fanfare, click.
+const std::vector<std::string>& EffectTypes();
 /// Synthesises one effect; throws SoundRecipeError on a bad field.
-std::shared_ptr<AudioClip> BuildEffect(SoundRecipe& recipe, const std::string& name, const std::string& type);
+std::shared_ptr<engine::AudioClip> BuildEffect(engine::SoundRecipe& recipe, const std::string& name, const std::string& type);
 
-}  // namespace engine
+}  // namespace game

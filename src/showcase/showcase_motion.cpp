@@ -1,12 +1,14 @@
 // ShowcaseMotion: orbit and spin.
-#include "engine/app/showcase_motion.h"
+#include "src/showcase/showcase_motion.h"
 
 #include <cmath>
 
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 
-namespace engine {
+namespace game {
+
+using namespace engine;
 
 void ShowcaseMotion::Update() {
     const float dt = Time::deltaTime;
@@ -18,4 +20,4 @@ void ShowcaseMotion::Update() {
     if (spin != Vector3(0)) transform()->Rotate(spin * dt);
 }
 
-}  // namespace engine
+}  // namespace game

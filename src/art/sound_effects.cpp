@@ -1,7 +1,7 @@
 // Sound effects: each generator writes mono float samples at the recipe's rate
 // (44.1 kHz by default) and the result is peak-normalised, so every clip stays
 // inside [-1, 1] whatever the knobs say.
-#include "engine/assets/sound_effects.h"
+#include "src/art/sound_effects.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,10 @@
 
 #include "engine/assets/synth_dsp.h"
 
-namespace engine {
+namespace game {
+
+using namespace engine;
+
 namespace {
 
 using namespace synth;
@@ -262,9 +265,9 @@ void Click(Context& c, SoundRecipe& r) {
 
 }  // namespace
 
-bool IsEffectType(const std::string& type) {
-    return type == "bounce" || type == "ring" || type == "swish" || type == "chime" || type == "fanfare" ||
-           type == "click";
+const std::vector<std::string>& EffectTypes() {
+    static const std::vector<std::string> types{"bounce", "ring", "swish", "chime", "fanfare", "click"};
+    return types;
 }
 
 std::shared_ptr<AudioClip> BuildEffect(SoundRecipe& r, const std::string& name, const std::string& type) {
@@ -298,4 +301,4 @@ std::shared_ptr<AudioClip> BuildEffect(SoundRecipe& r, const std::string& name, 
     return std::make_shared<AudioClip>(name, std::move(c.out), 1, rate);
 }
 
-}  // namespace engine
+}  // namespace game
