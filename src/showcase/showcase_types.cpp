@@ -2,7 +2,6 @@
 #include "src/showcase/showcase_types.h"
 
 #include "src/showcase/showcase_blur_toggle.h"
-#include "src/showcase/showcase_mirror.h"
 #include "src/showcase/showcase_motion.h"
 #include "engine/core/type_builder.h"
 
@@ -11,12 +10,6 @@ namespace game {
 using namespace engine;
 
 void RegisterShowcaseTypes() {
-    RegisterType<ShowcaseMirror>()
-        .Field("mirrorCamera", &ShowcaseMirror::mirrorCamera)
-        .Field("resolutionScale", &ShowcaseMirror::resolutionScale)
-        .Field("clipPlaneOffset", &ShowcaseMirror::clipPlaneOffset)
-        .Field("reflectLayers", &ShowcaseMirror::reflectLayers)
-        .Field("disablePixelLights", &ShowcaseMirror::disablePixelLights);
     RegisterType<ShowcaseMotion>()
         .Field("orbitRadius", &ShowcaseMotion::orbitRadius)
         .Field("orbitSpeed", &ShowcaseMotion::orbitSpeed)

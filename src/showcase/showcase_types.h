@@ -1,5 +1,5 @@
-// Registration of the showcase scene's own behaviours (ShowcaseMirror,
-// ShowcaseMotion, ShowcaseBlurToggle). The app calls it after the engine's
+// Registration of the showcase scene's own behaviours (ShowcaseMotion,
+// ShowcaseBlurToggle; its floor uses the game's DiffuseReflection). The app calls it after the engine's
 // module registrations so `--scene showcase` loads.
 // Depends on: engine/core (type_builder.h), engine/render.
 #pragma once
