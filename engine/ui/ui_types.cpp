@@ -8,6 +8,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_trigger.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/horizontal_layout_group.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
@@ -78,6 +79,8 @@ void RegisterUiTypes() {
         .Field("preserveAspect", &UiImage::preserveAspect);
 
     RegisterType<RectMask2D>();
+
+    RegisterType<HorizontalLayoutGroup>().Field("spacing", &HorizontalLayoutGroup::spacing);
 
     RegisterType<ScrollRect>()
         .Field("content", &ScrollRect::content)

@@ -5,6 +5,7 @@
 #include "src/ui/components/keyboard_script.h"
 #include "src/ui/components/rotate_object.h"
 #include "src/ui/components/set_text_from_variable.h"
+#include "src/ui/components/toggle_icon.h"
 #include "src/ui/components/toggle_on_enabled.h"
 #include "src/ui/components/tooltip_script.h"
 #include "src/ui/components/ui_animator.h"
@@ -23,6 +24,7 @@ void RegisterUiComponentTypes() {
     RotateObject::Reflect();
     TooltipScript::Reflect();
     ToggleOnEnabled::Reflect();
+    ToggleIcon::Reflect();
     SetTextFromVariable::Reflect();
     FPS::Reflect();
 }
