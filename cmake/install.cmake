@@ -17,3 +17,15 @@ foreach(face DejaVuSans DejaVuSans-Bold DejaVuSans-Oblique DejaVuSans-BoldObliqu
 endforeach()
 
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/swishline.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+
+# The icon the desktop entry names (Icon=swishline): painted by the game
+# itself from its recipes at install time, then installed like any file.
+install(CODE "
+  set(icon \"${CMAKE_CURRENT_BINARY_DIR}/swishline-icon.png\")
+  execute_process(COMMAND \"$<TARGET_FILE:swishline>\" --write-icon \"\${icon}\" RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR \"swishline --write-icon failed (\${rc})\")
+  endif()
+  file(INSTALL \"\${icon}\" DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps\"
+       RENAME swishline.png)
+")

@@ -114,6 +114,29 @@ int ExportAudio(const std::string& folder) {
     return 0;
 }
 
+// The settings' window icon among the generated textures; null (logged) when
+// the setting names none that exists.
+std::shared_ptr<Texture> WindowIcon() {
+    const std::string& name = Settings::Current().windowIcon;
+    if (name.empty()) return nullptr;
+    auto icon = AssetRegistry::Find<Texture>(name);
+    if (!icon) Log::Error("settings: windowIcon \"" + name + "\" is no generated texture");
+    return icon;
+}
+
+int WriteIcon(const std::string& file) {
+    auto icon = WindowIcon();
+    if (!icon) {
+        std::fprintf(stderr, "swishline: no window icon to write (settings.json names none)\n");
+        return 1;
+    }
+    if (!WritePng(file, icon->pixels())) {
+        std::fprintf(stderr, "swishline: cannot write %s\n", file.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 bool Screenshot(Display& display, const std::string& file, std::string& error) {
     if (!display.HasGraphics()) {
         error = "this run draws nothing (use --render offscreen or window)";
@@ -212,7 +235,10 @@ int RunApplication(int argc, char** argv, const ApplicationHooks& hooks) {
     // when it asks, and a scene loading behind it builds once all is in.
     if (!cl.assetsSheet.empty()) return WriteAssetsSheet(cl.assetsSheet);
     const std::string sceneName = cl.scene.empty() ? DefaultScene() : cl.scene;
-    AssetGeneration::Start(AssetsSlot(), AssetGeneration::DefaultWorkers(), QuotedIn(SceneLoader::ScenePath(sceneName)));
+    // The window's icon is wanted as the display opens: it comes first too.
+    std::vector<std::string> firstNames = QuotedIn(SceneLoader::ScenePath(sceneName));
+    if (!settings.windowIcon.empty()) firstNames.push_back(settings.windowIcon);
+    AssetGeneration::Start(AssetsSlot(), AssetGeneration::DefaultWorkers(), firstNames);
     startup.Mark("generation started");
     SceneLoading::SetBuildGate([](bool wait) {
         if (wait) AssetGeneration::Finish();
@@ -221,6 +247,10 @@ int RunApplication(int argc, char** argv, const ApplicationHooks& hooks) {
     if (!cl.exportAudio.empty()) {
         AssetGeneration::Finish();
         return ExportAudio(cl.exportAudio);
+    }
+    if (!cl.writeIcon.empty()) {
+        AssetGeneration::Finish();
+        return WriteIcon(cl.writeIcon);
     }
 
     Display display;
@@ -232,6 +262,8 @@ int RunApplication(int argc, char** argv, const ApplicationHooks& hooks) {
         std::fprintf(stderr, "swishline: cannot open the display: %s\n", display.LastError().c_str());
         return 1;
     }
+    if (auto icon = WindowIcon(); icon && !display.SetIcon(icon->pixels()))
+        Log::Error("window icon: " + display.LastError());
     QualitySettings::pixelLightCount =
         cl.pixelLights >= 0 ? cl.pixelLights : QualitySettings::DefaultPixelLightCount(display.IsSoftwareRasteriser());
     Canvas::SetDefaultScreenSize(display.Width(), display.Height());

@@ -37,6 +37,7 @@ std::string CommandLine::HelpText() {
            "  --screenshot FILE     write a PNG of the last frame at exit (rendered runs)\n"
            "  --assets-sheet FILE   write every generated texture on one PNG contact sheet, then exit\n"
            "  --export-audio DIR    write every generated sound as a WAV file into DIR, then exit\n"
+           "  --write-icon FILE     write the game's icon as a PNG, then exit\n"
            "  --help, --version\n"
            "A value may also follow an equals sign (--size=540x960); each option may be given once.\n";
 }
@@ -156,6 +157,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             if (!value(c.assetsSheet)) return std::nullopt;
         } else if (a == "--export-audio") {
             if (!value(c.exportAudio)) return std::nullopt;
+        } else if (a == "--write-icon") {
+            if (!value(c.writeIcon)) return std::nullopt;
         } else {
             error = "unknown option \"" + a + "\" (see --help)";
             return std::nullopt;

@@ -27,6 +27,7 @@ struct CommandLine {
     std::string screenshot;
     std::string assetsSheet;           ///< --assets-sheet FILE.png
     std::string exportAudio;           ///< --export-audio DIR
+    std::string writeIcon;             ///< --write-icon FILE.png
     bool help = false, version = false;
 
     DisplayMode EffectiveRender() const { return render ? *render : (headless ? DisplayMode::None : DisplayMode::Window); }

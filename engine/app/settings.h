@@ -21,6 +21,8 @@ struct Settings {
     WebRequestSettings webRequests;
     std::vector<std::string> storeSchemes{"market", "itms-apps"};
     std::string fontsFolder = "/usr/share/fonts/truetype/dejavu";
+    /// Name of the generated texture shown as the window's and the desktop's icon ("" for none).
+    std::string windowIcon;
     /// The shapes the picture may take, as height / width (0: any); a window
     /// outside them shows the picture in the middle with black bars.
     double frameMinHeightPerWidth = 0, frameMaxHeightPerWidth = 0;

@@ -29,6 +29,20 @@ Display::~Display() { Close(); }
 
 bool Display::HasGraphics() const { return open && context != nullptr && GlApi::Live(); }
 
+bool Display::SetIcon(const Image& image) {
+    if (displayMode != DisplayMode::Window || !window || image.Empty()) return true;
+    // The surface borrows the pixels for the call; SDL copies them into the window.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(image.pixels.data()), image.width, image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        error = std::string("no icon surface: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetWindowIcon(Win(window), surface);
+    SDL_FreeSurface(surface);
+    return true;
+}
+
 bool Display::Open(DisplayMode mode, int w, int h) {
     Close();
     error.clear();

@@ -44,6 +44,9 @@ public:
     /// pixels may be more on a high-DPI screen) and makes it current.
     /// False with LastError() set when no window or context can be made.
     bool Open(DisplayMode mode, int width = 540, int height = 960);
+    /// Shows `image` as the window's icon (a window display only; other modes
+    /// have none). False with LastError() set when SDL refuses it.
+    bool SetIcon(const Image& image);
     /// Destroys the context and the window; GPU objects of assets are let go.
     void Close();
     const std::string& LastError() const { return error; }

@@ -155,37 +155,9 @@ Image Medal(RecipeReader& r, int w, int h) {
     return canvas.Take();
 }
 
-Image Logo(RecipeReader& r, int w, int h) {
-    const std::string text = r.String("text", "SWISHLINE");
-    const Col top = r.Color("fillTop", {1.0f, 0.86f, 0.25f, 1});
-    const Col bottom = r.Color("fillBottom", {1.0f, 0.42f, 0.08f, 1});
-    const Col outline = r.Color("outline", {0.08f, 0.09f, 0.22f, 1});
-    const Col trail = r.Color("trail", {1.0f, 1.0f, 1.0f, 1});
-    const uint32_t seed = r.Seed();
-    TextureCanvas canvas(w, h);
-    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
-
-    // Text metrics: as large as the width allows, bottom part of the image.
-    const float slant = 0.16f;
-    float cap = fh * 0.26f;
-    const float margin = fw * 0.05f;
-    while (StrokeFont::TextWidth(text, cap) + cap * slant + cap * 0.4f > fw - 2 * margin) cap *= 0.97f;
-    const float stroke = cap * 0.11f, edge = cap * 0.07f;
-    const float tw = StrokeFont::TextWidth(text, cap) + cap * slant;
-    const V2 origin{(fw - tw) * 0.5f, fh * 0.92f - cap - stroke};
-    // The text's distance field covers only the band of rows the text can reach.
-    const float reach = stroke + edge + cap * 0.1f;
-    const int bandTop = std::max(0, static_cast<int>(origin.y - reach - 2));
-    const int bandBottom = std::min(h, static_cast<int>(origin.y + cap + reach + 3));
-    DistanceField field(w, std::max(1, bandBottom - bandTop), reach);
-    StrokeFont::AddText(field, text, {origin.x, origin.y - static_cast<float>(bandTop)}, cap, slant);
-    auto textDistance = [&](int x, int y) {
-        return (y >= bandTop && y < bandBottom) ? field.At(x, y - bandTop) : reach;
-    };
-
-    // The ball: a classic map wrapped on a lit sphere above the text.
-    const float br = std::min(fh * 0.36f, fw * 0.2f);
-    const V2 bc{fw * 0.5f + tw * 0.18f, origin.y - br * 0.55f};
+// The logo's ball: a classic map wrapped on a lit sphere of radius `br` at
+// `bc`, dark-outlined, with motion streaks trailing down-left of it.
+void FlyingBall(TextureCanvas& canvas, V2 bc, float br, float edge, Col outline, Col trail, uint32_t seed) {
     nlohmann::json ballRecipe = {
         {"style", "classic"}, {"name", "logo_ball"}, {"seed", static_cast<int>(seed % 1000)}, {"grain", 0.04}};
     RecipeReader ballReader(ballRecipe);
@@ -235,6 +207,40 @@ Image Logo(RecipeReader& r, int w, int h) {
         c = Mix(c, outline, Coverage(-(dPix + 0.5f)));  // blends into the outline at the rim
         return c;
     });
+}
+
+Image Logo(RecipeReader& r, int w, int h) {
+    const std::string text = r.String("text", "SWISHLINE");
+    const Col top = r.Color("fillTop", {1.0f, 0.86f, 0.25f, 1});
+    const Col bottom = r.Color("fillBottom", {1.0f, 0.42f, 0.08f, 1});
+    const Col outline = r.Color("outline", {0.08f, 0.09f, 0.22f, 1});
+    const Col trail = r.Color("trail", {1.0f, 1.0f, 1.0f, 1});
+    const uint32_t seed = r.Seed();
+    TextureCanvas canvas(w, h);
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+
+    // Text metrics: as large as the width allows, bottom part of the image.
+    const float slant = 0.16f;
+    float cap = fh * 0.26f;
+    const float margin = fw * 0.05f;
+    while (StrokeFont::TextWidth(text, cap) + cap * slant + cap * 0.4f > fw - 2 * margin) cap *= 0.97f;
+    const float stroke = cap * 0.11f, edge = cap * 0.07f;
+    const float tw = StrokeFont::TextWidth(text, cap) + cap * slant;
+    const V2 origin{(fw - tw) * 0.5f, fh * 0.92f - cap - stroke};
+    // The text's distance field covers only the band of rows the text can reach.
+    const float reach = stroke + edge + cap * 0.1f;
+    const int bandTop = std::max(0, static_cast<int>(origin.y - reach - 2));
+    const int bandBottom = std::min(h, static_cast<int>(origin.y + cap + reach + 3));
+    DistanceField field(w, std::max(1, bandBottom - bandTop), reach);
+    StrokeFont::AddText(field, text, {origin.x, origin.y - static_cast<float>(bandTop)}, cap, slant);
+    auto textDistance = [&](int x, int y) {
+        return (y >= bandTop && y < bandBottom) ? field.At(x, y - bandTop) : reach;
+    };
+
+    // The ball: a classic map wrapped on a lit sphere above the text.
+    const float br = std::min(fh * 0.36f, fw * 0.2f);
+    const V2 bc{fw * 0.5f + tw * 0.18f, origin.y - br * 0.55f};
+    FlyingBall(canvas, bc, br, edge, outline, trail, seed);
 
     // Text: drop shadow, outline, gradient fill with a bright upper edge.
     const float textTop = origin.y, textBottom = origin.y + cap;
@@ -258,6 +264,33 @@ Image Logo(RecipeReader& r, int w, int h) {
             const float inner = Coverage(d - stroke);
             canvas.Blend(x, y, WithAlpha(Mix(outline, fill, inner), out));
         }
+    return canvas.Take();
+}
+
+// The application's icon: the logo's flying ball on a rounded square in the
+// loading screen's night purple, edged in the logo's orange. Square; the
+// corners outside the rounded square stay transparent.
+Image AppIcon(RecipeReader& r, int w, int h) {
+    const Col backTop = r.Color("backTop", {0.23f, 0.13f, 0.45f, 1});
+    const Col backBottom = r.Color("backBottom", {0.06f, 0.04f, 0.16f, 1});
+    const Col rim = r.Color("rim", {1.0f, 0.42f, 0.08f, 1});
+    const Col outline = r.Color("outline", {0.08f, 0.09f, 0.22f, 1});
+    const Col trail = r.Color("trail", {1.0f, 0.82f, 0.29f, 1});
+    if (w != h) throw RecipeError("an app icon is square: \"width\" and \"height\" must agree");
+    TextureCanvas canvas(w, h);
+    const float size = static_cast<float>(w);
+    const V2 c{size * 0.5f, size * 0.5f}, half{size * 0.5f - 1, size * 0.5f - 1};
+    const float corner = size * 0.2f, rimWidth = size * 0.035f;
+    canvas.Shade([&](V2 p) {
+        const float d = SdBox(p, c, half, corner);
+        Col back = Mix(backTop, backBottom, SmoothStep(0, size, p.y));
+        // A soft glow behind the ball lifts it off the dark.
+        const float glow = 1 - SmoothStep(0, size * 0.5f, Length(p - V2{size * 0.6f, size * 0.43f}));
+        back = Mix(back, Col{0.45f, 0.27f, 0.9f, 1}, glow * 0.35f);
+        const Col face = Mix(rim, back, Coverage(d + rimWidth));  // the rim is the outer band
+        return WithAlpha(face, Coverage(d));
+    });
+    FlyingBall(canvas, {size * 0.6f, size * 0.43f}, size * 0.26f, size * 0.02f, outline, trail, r.Seed());
     return canvas.Take();
 }
 
@@ -310,7 +343,7 @@ Image Hand(RecipeReader& r, int w, int h) {
 }  // namespace
 
 const std::vector<std::string>& UiPainter::Generators() {
-    static const std::vector<std::string> names{"medal", "logo", "panel", "disc", "ring", "gradient", "hand", "shadow"};
+    static const std::vector<std::string> names{"medal", "logo", "app_icon", "panel", "disc", "ring", "gradient", "hand", "shadow"};
     return names;
 }
 
@@ -319,6 +352,7 @@ Image UiPainter::Paint(const std::string& g, RecipeReader& r, int w, int h) {
     if (g == "panel") return Panel(r, w, h);
     if (g == "medal") return Medal(r, w, h);
     if (g == "logo") return Logo(r, w, h);
+    if (g == "app_icon") return AppIcon(r, w, h);
     if (g == "hand") return Hand(r, w, h);
     TextureCanvas canvas(w, h);
     const V2 c{w * 0.5f, h * 0.5f};

@@ -1,5 +1,5 @@
 // UiPainter: the UI's art — medals, the logo, 9-slice panels and buttons,
-// discs, rings, gradients, the help hand and the ball's ground shadow.
+// the app icon, discs, rings, gradients, the help hand and the ball's ground shadow.
 // Depends on: recipe_reader.h, engine/core/image.h.
 #pragma once
 
@@ -11,7 +11,7 @@
 
 namespace game {
 
-/// Paints "medal", "logo", "panel", "disc", "ring", "gradient", "hand", "shadow".
+/// Paints "medal", "logo", "app_icon", "panel", "disc", "ring", "gradient", "hand", "shadow".
 class UiPainter {
 public:
     /// The generator names this painter draws.

@@ -52,6 +52,8 @@ expect MainScriptObj:MainScript.saveData.totalThrows == 4
 expect Canvas/AllParent/EnterName/NamePlayerBtn0/Text:text == Zed
 tap Canvas/AllParent/MainMenu/ButtonsParent/Group/SettingsBtn
 wait 1
-expect Canvas/AllParent/Settings/SoundEnabled:value == 0"
+expect Canvas/AllParent/Settings/SoundEnabled:value == 0
+expect Canvas/AllParent/Settings/Card/SoundIcon/Off:active == 1
+expect Canvas/AllParent/Settings/Card/SoundIcon/On:active == 0"
 grep -q '"startupCounter":2' "$work/data/prefs.json"
 echo "2 passed, 0 failed"
