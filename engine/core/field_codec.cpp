@@ -19,8 +19,7 @@ void FieldCodec<Color>::Decode(const Json& j, Color& c, LoadContext& ctx) {
     if (!j.is_array() || (j.size() != 3 && j.size() != 4)) BadValue(ctx, "a colour [r, g, b(, a)]", j);
     float v[4] = {1, 1, 1, 1};
     for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) BadValue(ctx, "a colour of numbers", j);
-        v[i] = j[i].get<float>();
+        v[i] = Number<float>(j[i], ctx);
     }
     c = Color(v[0], v[1], v[2], v[3]);
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/asset.h"
+#include "engine/core/checked_number.h"
 #include "engine/core/content_error.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -42,19 +43,19 @@ struct IsRecord<T, std::void_t<decltype(T::ReflectFields(std::declval<RecordFiel
     throw ContentError(ctx.Where() + "expected " + expected + ", got " + got.dump());
 }
 
+/// A JSON number as T, or a content error naming where and what was expected.
+template <class T>
+T Number(const Json& j, const LoadContext& ctx) {
+    T v{};
+    std::string why;
+    if (!CheckedFromJson(j, v, &why)) throw ContentError(ctx.Where() + why + ", got " + j.dump());
+    return v;
+}
+
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
     static Json Encode(const T& v) { return v; }
-    static void Decode(const Json& j, T& v, LoadContext& ctx) {
-        if (!j.is_number()) BadValue(ctx, "a number", j);
-        if constexpr (std::is_integral_v<T>) {
-            const double d = j.get<double>();
-            if (d != std::floor(d)) BadValue(ctx, "a whole number", j);
-            v = static_cast<T>(j.get<long long>());
-        } else {
-            v = j.get<T>();
-        }
-    }
+    static void Decode(const Json& j, T& v, LoadContext& ctx) { v = Number<T>(j, ctx); }
 };
 
 template <>
@@ -63,8 +64,8 @@ struct FieldCodec<bool> {
     static void Decode(const Json& j, bool& v, LoadContext& ctx) {
         if (j.is_boolean()) {
             v = j.get<bool>();
-        } else if (j.is_number_integer() && (j.get<int>() == 0 || j.get<int>() == 1)) {
-            v = j.get<int>() == 1;
+        } else if (j.is_number_integer() && (j == 0 || j == 1)) {
+            v = j == 1;
         } else {
             BadValue(ctx, "true or false", j);
         }
@@ -91,7 +92,7 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static void Decode(const Json& j, E& v, LoadContext& ctx) {
         const auto& names = EnumNames<E>::names;
         if (j.is_number_integer()) {
-            v = static_cast<E>(j.get<long long>());
+            v = static_cast<E>(Number<std::underlying_type_t<E>>(j, ctx));
             return;
         }
         if (j.is_string()) {
@@ -118,8 +119,7 @@ struct FloatVectorCodec {
     static void Decode(const Json& j, V& v, LoadContext& ctx) {
         if (!j.is_array() || j.size() != static_cast<size_t>(N)) BadValue(ctx, "an array of " + std::to_string(N) + " numbers", j);
         for (int i = 0; i < N; ++i) {
-            if (!j[static_cast<size_t>(i)].is_number()) BadValue(ctx, "numbers", j);
-            v[i] = j[static_cast<size_t>(i)].template get<float>();
+            v[i] = Number<float>(j[static_cast<size_t>(i)], ctx);
         }
     }
 };

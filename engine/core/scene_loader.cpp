@@ -7,6 +7,7 @@
 #include <map>
 #include <sstream>
 
+#include "engine/core/asset_name.h"
 #include "engine/core/content_error.h"
 #include "engine/core/field_codec.h"
 #include "engine/core/log.h"
@@ -34,6 +35,8 @@ struct Builder {
     const Json& Prefab(const std::string& name) {
         auto it = prefabCache.find(name);
         if (it != prefabCache.end()) return it->second;
+        std::string why;
+        if (!IsConfinedName(name, &why)) throw ContentError(file + ": prefab " + why + " (prefabs are named inside the prefabs folder)");
         const std::string path = Root() + "/prefabs/" + name + ".json";
         Json def = SceneLoader::ParseFile(path);
         if (!def.is_object()) throw ContentError(path + ": a prefab file holds one object");
@@ -154,8 +157,9 @@ struct Builder {
         if (def.contains("tag") && def["tag"].is_string()) go->tag = def["tag"].get<std::string>();
         if (def.contains("layer")) {
             const Json& l = def["layer"];
-            if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < 32) {
-                go->layer = l.get<int>();
+            int index = -1;
+            if (l.is_number() && CheckedFromJson(l, index) && index >= 0 && index < 32) {
+                go->layer = index;
             } else if (l.is_string() && scene.settings.LayerIndex(l.get<std::string>()) >= 0) {
                 go->layer = scene.settings.LayerIndex(l.get<std::string>());
             } else {
@@ -290,7 +294,7 @@ Json SceneLoader::ParseFile(const std::string& path) {
     ss << in.rdbuf();
     try {
         return Json::parse(ss.str(), nullptr, true, /*ignore_comments=*/true);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // a syntax error, or a number beyond a double ("1e999")
         throw ContentError(path + ": " + e.what());
     }
 }

@@ -176,4 +176,38 @@ TEST_F(ReflectionTest, SceneTypesAreRegisteredOnlyWhenTheirSceneIsBuilt) {
         EXPECT_EQ(scene->FindByPath("Cab")->GetComponent<ArcadeOnly>()->coins, 3);
     }
     EXPECT_EQ(registrations, 1) << "registered once, on the first build";
+
+// A number a field's type cannot hold is an error naming the field, and the
+// field keeps its value; so is a prefab name that would leave the prefabs folder.
+TEST_F(ReflectionTest, OutOfRangeNumbersAndEscapingPrefabNamesAreLoadErrors) {
+    struct Case {
+        const char* field;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"i", "1e30"}, {"i", "2147483648"}, {"i", "-2147483649"}, {"i", "-1e300"}, {"i", "0.5"},
+        {"f", "1e39"}, {"f", "-1e39"},      {"v", "[0, 1e39, 0]"}, {"c", "[1, 1e39, 0]"},
+        {"mode", "99999999999"}, {"b", "4294967297"}, {"arr", "[1, 1e20]"}, {"record", R"({"count": 1e10})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " = " + c.value);
+        std::vector<std::string> errors;
+        Load(std::string(R"({"objects": [{"name": "Holder", "components": [{"type": "Fields", ")") + c.field +
+                 "\": " + c.value + "}]}]}",
+             &errors);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("object Holder Fields." + std::string(c.field)), std::string::npos) << errors[0];
+        const Fields* f = scene->FindByPath("Holder")->GetComponent<Fields>();
+        EXPECT_EQ(f->i, 0);
+        EXPECT_EQ(f->f, 0.0f);
+        EXPECT_FALSE(f->b);
+        EXPECT_EQ(f->mode, Mode::Fast);
+    }
+    for (const char* name : {"../prefabs/x", "/etc/passwd", "ui/../../x", "ui//x", "a\\b"}) {
+        SCOPED_TRACE(name);
+        std::vector<std::string> errors;
+        Load(std::string(R"({"objects": [{"prefab": ")") + name + R"("}]})", &errors);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("prefab \""), std::string::npos) << errors[0];
+    }
 }
