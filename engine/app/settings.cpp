@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "engine/core/checked_number.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_loader.h"
 #include "engine/storage/data_folder.h"
@@ -29,13 +30,17 @@ bool Settings::Apply(const Json& doc, const std::string& fileName, std::string& 
         out = doc[key].get<std::string>();
         return true;
     };
-    auto num = [&](const Json& obj, const char* key, double& out) {
+    // A limit above 0 that its type holds (seconds as doubles, byte counts as size_t).
+    auto num = [&]<class T>(const Json& obj, const char* key, T& out) {
         if (!obj.contains(key)) return true;
-        if (!obj[key].is_number() || obj[key].get<double>() <= 0) {
-            error = fileName + ": \"" + key + "\" must be a number above 0";
+        T v{};
+        std::string why;
+        if (!CheckedFromJson(obj[key], v, &why) || !(v > 0)) {
+            error = fileName + ": \"webRequests\": \"" + key + "\" must be a number above 0 (" +
+                    (why.empty() ? "got " + obj[key].dump() : why + ", got " + obj[key].dump()) + ")";
             return false;
         }
-        out = obj[key].get<double>();
+        out = v;
         return true;
     };
     if (!str("highScoresBaseUrl", highScoresBaseUrl) || !str("consentBaseUrl", consentBaseUrl) ||
@@ -85,12 +90,12 @@ bool Settings::Apply(const Json& doc, const std::string& fileName, std::string& 
             error = fileName + ": \"webRequests\" must be an object";
             return false;
         }
-        double bytes = static_cast<double>(webRequests.maxReplyBytes);
         if (!num(w, "connectTimeoutSeconds", webRequests.connectTimeoutSeconds) ||
-            !num(w, "stallTimeoutSeconds", webRequests.stallTimeoutSeconds) || !num(w, "maxReplyBytes", bytes)) {
+            !num(w, "stallTimeoutSeconds", webRequests.stallTimeoutSeconds) ||
+            !num(w, "deadlineSeconds", webRequests.deadlineSeconds) ||
+            !num(w, "maxReplyBytes", webRequests.maxReplyBytes)) {
             return false;
         }
-        webRequests.maxReplyBytes = static_cast<size_t>(bytes);
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include "engine/net/curl_transfer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 namespace engine {
@@ -36,9 +37,12 @@ CurlTransfer::CurlTransfer(void* owner, const std::string& url, const std::strin
     set(CURLOPT_ERRORBUFFER, errorBuffer);
     set(CURLOPT_PRIVATE, owner);
     set(CURLOPT_URL, url.c_str());
-    // Only web addresses, also after a redirect: never file:, ftp: or the like.
+    // Only web addresses, also after a redirect: never file:, ftp: or the like;
+    // and a request that started encrypted is never redirected to plain http.
+    const bool secure = url.size() >= 8 && std::equal(url.begin(), url.begin() + 8, "https://",
+                                                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
     set(CURLOPT_PROTOCOLS_STR, "http,https");
-    set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    set(CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
     set(CURLOPT_FOLLOWLOCATION, 1L);
     set(CURLOPT_MAXREDIRS, 5L);
     // TLS is always verified, against the system's certificate store.
@@ -50,6 +54,8 @@ CurlTransfer::CurlTransfer(void* owner, const std::string& url, const std::strin
     // A stall is less than one byte per second over the whole stall window.
     set(CURLOPT_LOW_SPEED_LIMIT, 1L);
     set(CURLOPT_LOW_SPEED_TIME, WholeSeconds(settings.stallTimeoutSeconds));
+    // The whole request, connection and redirects included.
+    set(CURLOPT_TIMEOUT_MS, Milliseconds(settings.deadlineSeconds));
     set(CURLOPT_USERAGENT, settings.userAgent.c_str());
     // Every encoding curl can decode; the size limit applies to the decoded bytes.
     set(CURLOPT_ACCEPT_ENCODING, "");

@@ -54,6 +54,17 @@ std::optional<std::string> SchemeOf(const std::string& url) {
     return Lower(url.substr(0, colon));
 }
 
+// Schemes that reach local files, run script or carry their own content, and
+// the platforms' launchers of arbitrary local apps: never a store scheme,
+// whatever a settings file lists.
+bool IsLocalScheme(const std::string& scheme) {
+    static const char* const kLocal[] = {
+        "file",    "javascript", "data",       "vbscript", "about", "blob",        "filesystem", "content",
+        "resource", "jar",       "view-source", "chrome",  "intent", "android-app", "shell",      "ms-settings",
+        "smb",     "nfs",        "ftp",        "ws",       "wss"};
+    return std::find(std::begin(kLocal), std::end(kLocal), scheme) != std::end(kLocal);
+}
+
 // Why `url` may not be opened, or nullopt when it may.
 std::optional<std::string> RefusalReason(const std::string& url) {
     if (url.empty()) return "empty address";
@@ -70,7 +81,7 @@ std::optional<std::string> RefusalReason(const std::string& url) {
         return std::nullopt;
     }
     const auto& allowed = State().storeSchemes;
-    if (std::find(allowed.begin(), allowed.end(), *scheme) == allowed.end()) {
+    if (IsLocalScheme(*scheme) || std::find(allowed.begin(), allowed.end(), *scheme) == allowed.end()) {
         return "scheme \"" + *scheme + "\" is not allowed";
     }
     if (rest.empty()) return "nothing after the scheme";
@@ -139,9 +150,15 @@ void UrlOpener::SetStoreSchemes(std::vector<std::string> schemes) {
     // http and https are always allowed; anything listed that is not a bare
     // scheme name would never match and is dropped with a note.
     std::erase_if(schemes, [](const std::string& s) {
-        const bool bad = !SchemeOf(s + ":").has_value();
-        if (bad) Log::Warning("url opener: ignoring bad scheme name \"" + s + "\"");
-        return bad;
+        if (!SchemeOf(s + ":").has_value()) {
+            Log::Warning("url opener: ignoring bad scheme name \"" + s + "\"");
+            return true;
+        }
+        if (IsLocalScheme(s)) {
+            Log::Warning("url opener: ignoring store scheme \"" + s + "\": it opens local content, not a store");
+            return true;
+        }
+        return false;
     });
     State().storeSchemes = std::move(schemes);
 }

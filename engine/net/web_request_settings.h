@@ -16,6 +16,9 @@ struct WebRequestSettings {
     /// Seconds without a single byte arriving after which the transfer fails
     /// (whole seconds, rounded up; at least 1).
     double stallTimeoutSeconds = 15;
+    /// Seconds the whole request may take, however steadily bytes arrive: a
+    /// server that drips its reply cannot hold a request open for ever.
+    double deadlineSeconds = 30;
     /// Largest reply body kept, in bytes; a larger reply is cut there and fails.
     std::size_t maxReplyBytes = 1024 * 1024;
     /// Sent as the User-Agent header.

@@ -105,6 +105,12 @@ void WebRequestSystem::Configure(const WebRequestSettings& settings) {
                      std::to_string(defaults.stallTimeoutSeconds));
         checked.stallTimeoutSeconds = defaults.stallTimeoutSeconds;
     }
+    if (!(checked.deadlineSeconds > 0)) {
+        Log::Warning("web requests: deadlineSeconds must be above 0 (got " +
+                     std::to_string(checked.deadlineSeconds) + "); using " +
+                     std::to_string(defaults.deadlineSeconds));
+        checked.deadlineSeconds = defaults.deadlineSeconds;
+    }
     if (checked.maxReplyBytes == 0) {
         Log::Warning("web requests: maxReplyBytes must be above 0; using " +
                      std::to_string(defaults.maxReplyBytes));

@@ -65,4 +65,16 @@ TEST_F(UrlOpenerTest, StoreSchemesFollowTheSetting) {
     EXPECT_TRUE(UrlOpener::Open("https://example.com"));  // web addresses always pass
 }
 
+// A settings file cannot turn a local or script scheme into a store scheme.
+TEST_F(UrlOpenerTest, LocalSchemesNeverBecomeStoreSchemes) {
+    UrlOpener::SetStoreSchemes({"market", "file", "JavaScript", "data", "intent"});
+    EXPECT_EQ(UrlOpener::StoreSchemes(), std::vector<std::string>{"market"});
+    for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "data:text/html,<b>x</b>",
+                            "intent://scan/#Intent;scheme=zxing;end", "FILE:///etc/passwd"}) {
+        SCOPED_TRACE(url);
+        EXPECT_FALSE(UrlOpener::Open(url));
+    }
+    EXPECT_TRUE(log.Contains("it opens local content"));
+}
+
 }  // namespace

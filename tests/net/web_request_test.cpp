@@ -226,6 +226,34 @@ TEST_F(WebRequestTest, StalledServerFailsAfterStallTimeoutWhileFramesKeepRunning
     }
 }
 
+// A server that drips its reply never trips the stall time-out; the deadline ends it.
+TEST_F(WebRequestTest, DrippingServerFailsAtTheDeadline) {
+    WebRequestSettings settings;
+    settings.deadlineSeconds = 1;
+    WebRequestSystem::Configure(settings);
+    LocalServer server;
+    std::atomic<bool> stop{false};
+    server.Http().Get("/drip", [&stop](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(1000, "text/plain", [&stop](size_t offset, size_t, httplib::DataSink& sink) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            sink.write(".", 1);
+            return !stop && offset < 1000;
+        });
+    });
+    server.Start();
+
+    auto r = WebRequest::Get(server.Url("/drip"));
+    r->Send();
+    const auto pumped = Pump([&] { return r->isDone; }, 10);
+    stop = true;
+    ASSERT_TRUE(pumped.done) << "still in flight after " << pumped.seconds << " s";
+    EXPECT_TRUE(r->isNetworkError);
+    EXPECT_EQ(r->responseCode, 200);
+    EXPECT_GE(pumped.seconds, 0.9);
+    EXPECT_LT(pumped.seconds, 5.0);
+    EXPECT_NE(r->error.find("imed out"), std::string::npos) << r->error;
+}
+
 TEST_F(WebRequestTest, ReplyOverTheLimitIsCutAndFlagged) {
     constexpr size_t limit = 64 * 1024;
     WebRequestSettings settings;
@@ -366,12 +394,15 @@ TEST_F(WebRequestTest, BadLimitsKeepTheirDefaultsWithAWarning) {
     WebRequestSettings bad;
     bad.connectTimeoutSeconds = -1;
     bad.stallTimeoutSeconds = std::nan("");
+    bad.deadlineSeconds = 0;
     bad.maxReplyBytes = 0;
     WebRequestSystem::Configure(bad);
     const WebRequestSettings defaults;
     EXPECT_EQ(WebRequestSystem::Settings().connectTimeoutSeconds, defaults.connectTimeoutSeconds);
     EXPECT_EQ(WebRequestSystem::Settings().stallTimeoutSeconds, defaults.stallTimeoutSeconds);
     EXPECT_EQ(WebRequestSystem::Settings().maxReplyBytes, defaults.maxReplyBytes);
+    EXPECT_EQ(WebRequestSystem::Settings().deadlineSeconds, defaults.deadlineSeconds);
+    EXPECT_TRUE(log.Contains("deadlineSeconds must be above 0"));
     EXPECT_TRUE(log.Contains("connectTimeoutSeconds must be above 0"));
     EXPECT_TRUE(log.Contains("stallTimeoutSeconds must be above 0"));
     EXPECT_TRUE(log.Contains("maxReplyBytes must be above 0"));
