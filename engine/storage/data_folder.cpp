@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/core/log.h"
+#include "engine/storage/file_store.h"
 
 namespace engine {
 namespace {
@@ -22,6 +23,7 @@ void DataFolder::Override(const std::string& folder) {
     std::string p = folder;
     while (p.size() > 1 && p.back() == '/') p.pop_back();
     Slot() = p;
+    FileStore::RemoveStaleTemporaries(p);
 }
 
 const std::string& DataFolder::Path() {
@@ -35,6 +37,7 @@ const std::string& DataFolder::Path() {
             Log::Error(std::string("no per-user data folder: ") + SDL_GetError() + "; using the current folder");
             p = ".";
         }
+        FileStore::RemoveStaleTemporaries(p);
     }
     return p;
 }

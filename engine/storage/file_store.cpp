@@ -1,16 +1,20 @@
-// FileStore: POSIX implementation of atomic writes.
+// FileStore: POSIX implementation of atomic writes and of the clean-up of
+// their leftovers.
 #include "engine/storage/file_store.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "engine/core/log.h"
 
 namespace engine {
 namespace {
@@ -55,6 +59,37 @@ bool FileStore::Rename(const std::string& from, const std::string& to, std::stri
         return false;
     }
     return true;
+}
+
+bool FileStore::IsTemporaryName(const std::string& name) {
+    // "." + target name + ".tmp" + the six characters mkstemp chose.
+    constexpr size_t kSuffix = 4 + 6;
+    if (name.size() < 2 + kSuffix || name[0] != '.') return false;
+    const size_t tmp = name.size() - kSuffix;
+    if (name.compare(tmp, 4, ".tmp") != 0) return false;
+    for (size_t i = tmp + 4; i < name.size(); ++i) {
+        if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+    }
+    return true;
+}
+
+int FileStore::RemoveStaleTemporaries(const std::string& folder) {
+    int removed = 0;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code typeError;
+        if (!IsTemporaryName(name) || !it->is_regular_file(typeError)) continue;
+        std::error_code removeError;
+        if (std::filesystem::remove(it->path(), removeError)) {
+            ++removed;
+            Log::Info("data folder: removed " + name + ", left by a write that was cut short");
+        } else if (removeError) {
+            Log::Warning("data folder: cannot remove " + name + ": " + removeError.message());
+        }
+    }
+    if (ec) Log::Warning("data folder: cannot list " + folder + ": " + ec.message());
+    return removed;
 }
 
 bool FileStore::WriteAllTextAtomic(const std::string& path, const std::string& text, std::string* error) {

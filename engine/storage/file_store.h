@@ -22,6 +22,13 @@ public:
     /// Renames (replacing the target); false with `error` set on failure.
     static bool Rename(const std::string& from, const std::string& to, std::string* error = nullptr);
 
+    /// Deletes the temporary files that atomic writes left in `folder` when
+    /// they were cut short (".NAME.tmpXXXXXX"); returns how many went. Each
+    /// removal is logged.
+    static int RemoveStaleTemporaries(const std::string& folder);
+    /// True for a name an atomic write gives its temporary file.
+    static bool IsTemporaryName(const std::string& fileName);
+
     /// Test hook: makes the next atomic write fail after writing this many bytes (−1: off).
     static void FailNextWriteAfter(long long bytes);
 };

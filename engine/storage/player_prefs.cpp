@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/checked_number.h"
 #include "engine/core/log.h"
 #include "engine/storage/data_folder.h"
 #include "engine/storage/file_store.h"
@@ -30,13 +31,28 @@ std::map<std::string, int>& Values() {
         Log::Error("preferences: " + error);
         return *cache;
     }
+    nlohmann::json j;
     try {
-        auto j = nlohmann::json::parse(*text);
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            if (it->is_number_integer()) (*cache)[it.key()] = it->get<int>();
-        }
+        j = nlohmann::json::parse(*text);
     } catch (const std::exception& e) {
-        Log::Error("preferences: " + path + " is not readable (" + e.what() + "); starting empty");
+        j = nullptr;
+        Log::Error("preferences: " + path + " is not readable (" + e.what() + ")");
+    }
+    if (!j.is_object()) {
+        // Keep the unreadable file for whoever wants to recover it; the next
+        // change writes a fresh store.
+        Log::Error("preferences: " + path + " is not an object of integers; kept as prefs.json.corrupt, starting empty");
+        if (!FileStore::Rename(path, path + ".corrupt", &error)) Log::Error("preferences: " + error);
+        return *cache;
+    }
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        int v = 0;
+        std::string why;
+        if (CheckedFromJson(*it, v, &why)) {
+            (*cache)[it.key()] = v;
+        } else {
+            Log::Warning("preferences: \"" + it.key() + "\" ignored (" + why + ", got " + it->dump() + ")");
+        }
     }
     return *cache;
 }

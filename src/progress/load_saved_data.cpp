@@ -1,13 +1,14 @@
 // LoadSavedData: counts the launch and loads the save record.
 #include "src/progress/load_saved_data.h"
 
+#include "engine/core/checked_number.h"
 #include "engine/storage/player_prefs.h"
 #include "src/game/game_constants.h"
 
 namespace game {
 
 void LoadSavedData(GameContext& ctx) {
-    GameContext::startupCounter = engine::PlayerPrefs::GetInt("startupCounter", 0) + 1;
+    GameContext::startupCounter = engine::SaturatingAdd(engine::PlayerPrefs::GetInt("startupCounter", 0), 1);
     engine::PlayerPrefs::SetInt("startupCounter", GameContext::startupCounter);
     ctx.saveData = SaveSystem();
     ctx.saveData = ctx.saveData.Load();

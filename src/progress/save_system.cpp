@@ -4,10 +4,10 @@
 #include "src/progress/save_system.h"
 
 #include <charconv>
-#include <limits>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/checked_number.h"
 #include "engine/core/random.h"
 #include "engine/storage/data_folder.h"
 #include "engine/storage/file_store.h"
@@ -55,18 +55,10 @@ bool Read(const nlohmann::json& j, bool& out) {
     out = j.get<bool>();
     return true;
 }
-bool Read(const nlohmann::json& j, float& out) {
-    if (!j.is_number()) return false;
-    out = j.get<float>();
-    return true;
-}
-bool Read(const nlohmann::json& j, int& out) {
-    if (!j.is_number_integer()) return false;
-    const long long v = j.get<long long>();
-    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
-    out = static_cast<int>(v);
-    return true;
-}
+// Numbers must be held exactly by their type: a fraction for an int, an
+// infinity or a value out of range is refused, never cast.
+bool Read(const nlohmann::json& j, float& out) { return engine::CheckedFromJson(j, out); }
+bool Read(const nlohmann::json& j, int& out) { return engine::CheckedFromJson(j, out); }
 // Longer lists are cut to the array's size; shorter ones keep the fresh values after them.
 template <class T, size_t N>
 bool Read(const nlohmann::json& j, std::array<T, N>& out) {
@@ -109,7 +101,10 @@ bool SaveSystem::FromJson(const std::string& text, SaveSystem& out) {
     // Unknown members are ignored.
     EachMember([&](const char* name, auto member) {
         const auto it = j.find(name);
-        if (ok && it != j.end()) ok = Read(*it, r.*member);
+        if (ok && it != j.end()) {
+            ok = Read(*it, r.*member);
+            if (!ok) MainScript::DebugLog(std::string("save file: \"") + name + "\" cannot hold " + it->dump(), "error");
+        }
     });
     if (!ok) return false;
     out = r;

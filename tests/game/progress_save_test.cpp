@@ -123,7 +123,8 @@ TEST_F(SaveTest, MissingUnknownAndMisSizedMembersAreRepaired) {
     ASSERT_TRUE(SaveSystem::FromJson(longNames, r));
     EXPECT_EQ(r.playerNames[3], "d");
     for (const char* bad : {"not json", "[1,2]", R"({"perfectDunks":"many"})", R"({"playerNames":[1]})",
-                            R"({"totalThrows":1.5})", R"({"timePlayed":99999999999})"}) {
+                            R"({"totalThrows":1.5})", R"({"timePlayed":99999999999})", R"({"musicVolVal":1e39})",
+                            R"({"perfectDunks":1e30})", R"({"ballsUnlocked":[-1e300]})"}) {
         EXPECT_FALSE(SaveSystem::FromJson(bad, r)) << bad;
     }
 }

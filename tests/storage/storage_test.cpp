@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "engine/core/log.h"
 #include "engine/storage/data_folder.h"
 #include "engine/storage/file_store.h"
 #include "engine/storage/player_prefs.h"
@@ -59,11 +60,41 @@ TEST_F(StorageTest, PreferencesSurviveAReloadAndDeleteAllClearsThem) {
     EXPECT_EQ(PlayerPrefs::GetInt("startupCounter", 7), 7);
 }
 
-TEST_F(StorageTest, AnUnreadablePreferenceFileStartsEmptyAndIsReplacedOnTheNextWrite) {
+TEST_F(StorageTest, AnUnreadablePreferenceFileIsKeptAsideAndReplacedOnTheNextWrite) {
     ASSERT_TRUE(FileStore::WriteAllTextAtomic(PlayerPrefs::FilePath(), "{not json"));
     PlayerPrefs::Reload();
     EXPECT_FALSE(PlayerPrefs::HasKey("x"));
+    EXPECT_EQ(*FileStore::ReadAllText(PlayerPrefs::FilePath() + ".corrupt"), "{not json");
     PlayerPrefs::SetInt("x", 1);
     PlayerPrefs::Reload();
     EXPECT_EQ(PlayerPrefs::GetInt("x"), 1);
+}
+
+// Values an int cannot hold are dropped with a note; the rest of the store loads.
+TEST_F(StorageTest, PreferenceValuesOutOfRangeAreIgnoredWithAWarning) {
+    ASSERT_TRUE(FileStore::WriteAllTextAtomic(
+        PlayerPrefs::FilePath(),
+        R"({"big":2147483648,"small":-2147483649,"huge":1e30,"half":0.5,"text":"1","whole":3.0,"max":2147483647})"));
+    engine::LogCapture log;
+    PlayerPrefs::Reload();
+    for (const char* key : {"big", "small", "huge", "half", "text"}) {
+        SCOPED_TRACE(key);
+        EXPECT_FALSE(PlayerPrefs::HasKey(key));
+        EXPECT_TRUE(log.Contains(std::string("\"") + key + "\" ignored"));
+    }
+    EXPECT_EQ(PlayerPrefs::GetInt("whole"), 3);
+    EXPECT_EQ(PlayerPrefs::GetInt("max"), 2147483647);
+}
+
+// A write cut short by a kill leaves ".NAME.tmpXXXXXX"; the next opening of the folder removes it.
+TEST_F(StorageTest, OpeningTheFolderRemovesTheLeftoversOfCutWrites) {
+    const std::vector<std::string> leftovers = {".save.dat.tmpAb12Cd", ".prefs.json.tmp000000"};
+    const std::vector<std::string> kept = {"save.dat", ".hidden", "notes.tmp123456", ".save.dat.tmp12", ".x.tmp12345!"};
+    for (const auto& name : leftovers) ASSERT_TRUE(FileStore::WriteAllTextAtomic((dir / name).string(), "half"));
+    for (const auto& name : kept) ASSERT_TRUE(FileStore::WriteAllTextAtomic((dir / name).string(), "keep"));
+    engine::LogCapture log;
+    engine::DataFolder::Override(dir.string());
+    for (const auto& name : leftovers) EXPECT_FALSE(fs::exists(dir / name)) << name;
+    for (const auto& name : kept) EXPECT_TRUE(fs::exists(dir / name)) << name;
+    EXPECT_TRUE(log.Contains("removed .save.dat.tmpAb12Cd"));
 }
