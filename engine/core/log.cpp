@@ -22,14 +22,32 @@ LogState& State() {
     return state;
 }
 
+// One printable line: text from outside (a reply, a file) may hold line
+// breaks, terminal escape sequences or NULs, none of which may reach the
+// terminal or cut the line. Line feeds become "\n", carriage returns go, other
+// control characters (C0, DEL, and C1 as UTF-8) become "\xNN" / "\u00NN".
 std::string OneLine(std::string_view message) {
+    static constexpr char kHex[] = "0123456789abcdef";
     std::string line;
     line.reserve(message.size());
-    for (char c : message) {
+    for (size_t i = 0; i < message.size(); ++i) {
+        const auto c = static_cast<unsigned char>(message[i]);
         if (c == '\n') {
             line += "\\n";
-        } else if (c != '\r') {
-            line += c;
+        } else if (c == '\r') {
+            // dropped: CRLF replies log like LF ones
+        } else if ((c < 0x20 && c != '\t') || c == 0x7F) {
+            line += "\\x";
+            line += kHex[c >> 4];
+            line += kHex[c & 15];
+        } else if (c == 0xC2 && i + 1 < message.size() && static_cast<unsigned char>(message[i + 1]) >= 0x80 &&
+                   static_cast<unsigned char>(message[i + 1]) <= 0x9F) {
+            const auto c1 = static_cast<unsigned char>(message[++i]);
+            line += "\\u00";
+            line += kHex[c1 >> 4];
+            line += kHex[c1 & 15];
+        } else {
+            line += static_cast<char>(c);
         }
     }
     return line;

@@ -14,8 +14,9 @@ namespace engine {
 /// when SWISHLINE_VERBOSE is set: repeats and chatter a player need not read.
 enum class LogLevel { Info, Warning, Error, Detail };
 
-/// The process-wide log. Every message becomes exactly one line (embedded
-/// line breaks are kept as "\n" escapes so a line stays a line).
+/// The process-wide log. Every message becomes exactly one printable line:
+/// line breaks are kept as "\n", other control characters as "\xNN" (NUL and
+/// escape included), so text from outside can be logged as it came.
 class Log {
 public:
     using Sink = std::function<void(LogLevel, const std::string&)>;
