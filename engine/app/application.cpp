@@ -26,6 +26,7 @@
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/wav_file.h"
 #include "engine/core/asset.h"
+#include "engine/core/asset_name.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
@@ -103,6 +104,10 @@ int ExportAudio(const std::string& folder) {
     std::filesystem::create_directories(folder, ec);
     int written = 0;
     for (auto& clip : AssetRegistry::All<AudioClip>()) {
+        if (std::string why; !IsConfinedName(clip->name, &why, /*allowFolders=*/false)) {
+            std::fprintf(stderr, "swishline: sound %s; not exported\n", why.c_str());
+            return 1;
+        }
         const std::string path = folder + "/" + clip->name + ".wav";
         if (!WriteWav(path, *clip)) {
             std::fprintf(stderr, "swishline: cannot write %s\n", path.c_str());

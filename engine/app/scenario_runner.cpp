@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/checked_number.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -23,14 +24,8 @@ std::vector<std::string> SplitBlanks(const std::string& s) {
     return out;
 }
 
-bool ParseNumber(const std::string& s, double& out) {
-    if (s.empty()) return false;
-    const char* b = s.data();
-    const char* e = b + s.size();
-    if (*b == '+') ++b;
-    auto r = std::from_chars(b, e, out);
-    return r.ec == std::errc() && r.ptr == e;
-}
+// A finite number; "nan" and "inf" are not values a script compares or waits for.
+bool ParseNumber(const std::string& s, double& out) { return CheckedFromWord(s, out); }
 
 // A quoted VALUE with \n and \" escapes, or the text as it stands.
 std::string Unquote(const std::string& v) {
@@ -53,9 +48,9 @@ std::string FormatNumber(double d) {
         std::snprintf(buf, sizeof buf, "%.0f", d);
         return buf;
     }
-    const float f = static_cast<float>(d);
+    float f = 0;
     std::to_chars_result r;
-    if (static_cast<double>(f) == d) {
+    if (CheckedFromDouble(d, f) && static_cast<double>(f) == d) {
         r = std::to_chars(buf, buf + sizeof buf, f);
     } else {
         r = std::to_chars(buf, buf + sizeof buf, d);
@@ -91,6 +86,10 @@ bool KeyForChar(char c, Key& k) {
     return true;
 }
 
+// A swipe queues one frame of input per frame, so it is kept shorter.
+constexpr double kLongestSwipeSeconds = 60;
+constexpr float kFarthestPixel = 1e6f;
+
 const std::vector<std::string> kBuiltins = {"wait",   "frames", "tap",  "down", "move",   "up",    "swipe",
                                             "wheel", "key",    "keydown", "keyup", "type", "print", "expect", "screenshot",
                                             "background", "foreground"};
@@ -109,11 +108,18 @@ ScenarioRunner::~ScenarioRunner() {
 }
 
 bool ScenarioRunner::Load(const std::string& path, std::string& error) {
-    std::ifstream in(path);
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "cannot read script " + path;
         return false;
     }
+    std::stringstream all;
+    all << in.rdbuf();
+    return Parse(all.str(), path, error);
+}
+
+bool ScenarioRunner::Parse(const std::string& script, const std::string& path, std::string& error) {
+    std::istringstream in(script);
     std::string text;
     int number = 0;
     while (std::getline(in, text)) {
@@ -155,10 +161,16 @@ bool ScenarioRunner::Load(const std::string& path, std::string& error) {
 }
 
 int ScenarioRunner::FramesFor(double seconds) const {
-    return static_cast<int>(std::llround(std::max(0.0, seconds) * frameRate));
+    const double rate = std::isfinite(frameRate) && frameRate > 0 ? std::min(frameRate, 1e5) : 60.0;
+    const double s = std::isfinite(seconds) ? std::clamp(seconds, 0.0, kLongestWaitSeconds) : 0.0;
+    return static_cast<int>(std::llround(s * rate));
 }
 
-void ScenarioRunner::QueueFrame(std::function<void()> inject) { frames.push_back(std::move(inject)); }
+void ScenarioRunner::QueueFrame(std::function<void()> inject) { frames.push_back({std::move(inject), 1}); }
+
+void ScenarioRunner::QueueIdleFrames(long long count) {
+    if (count > 0) frames.push_back({{}, count});
+}
 
 bool ScenarioRunner::BeforeFrame() {
     while (frames.empty() && next < lines.size()) {
@@ -168,7 +180,12 @@ bool ScenarioRunner::BeforeFrame() {
         }
     }
     if (frames.empty()) return false;
-    auto inject = std::move(frames.front());
+    Frame& front = frames.front();
+    if (front.repeat > 1) {
+        --front.repeat;
+        return true;
+    }
+    auto inject = std::move(front.inject);
     frames.pop_front();
     if (inject) inject();
     return true;
@@ -183,30 +200,41 @@ void ScenarioRunner::Fail(const Line& line, const std::string& message) {
 bool ScenarioRunner::Execute(const Line& line) {
     const auto& a = line.args;
     auto number = [&](size_t i, double& out) { return i < a.size() && ParseNumber(a[i], out); };
+    // Screen coordinates, kept within a million pixels of the origin so the
+    // input code's own arithmetic on them stays finite.
+    auto pixel = [&](size_t i, float& out) {
+        return i < a.size() && CheckedFromWord(a[i], out) && std::fabs(out) <= kFarthestPixel;
+    };
     auto bad = [&](const std::string& usage) {
         Fail(line, "cannot run \"" + line.command + " " + line.rest + "\": usage: " + usage);
         return false;
     };
     const std::string& c = line.command;
+    // Times and counts a script can ask for: up to an hour of game time per command.
+    const std::string longest = std::to_string(static_cast<int>(kLongestWaitSeconds));
     if (c == "wait") {
         double s;
-        if (!number(0, s)) return bad("wait SECONDS");
-        for (int i = 0, n = FramesFor(s); i < n; ++i) QueueFrame();
+        if (!number(0, s) || s < 0 || s > kLongestWaitSeconds) return bad("wait SECONDS (0 to " + longest + ")");
+        QueueIdleFrames(FramesFor(s));
     } else if (c == "frames") {
-        double n;
-        if (!number(0, n) || n < 0) return bad("frames N");
-        for (int i = 0; i < static_cast<int>(n); ++i) QueueFrame();
+        long long n = 0;
+        const long long most = FramesFor(kLongestWaitSeconds);
+        if (a.empty() || !CheckedFromWord(a[0], n) || n < 0 || n > most) {
+            return bad("frames N (a whole number, 0 to " + std::to_string(most) + ")");
+        }
+        QueueIdleFrames(n);
     } else if (c == "down" || c == "move" || c == "up") {
-        double x, y;
-        if (!number(0, x) || !number(1, y)) return bad(c + " X Y");
-        const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+        float fx, fy;
+        if (!pixel(0, fx) || !pixel(1, fy)) return bad(c + " X Y");
         if (c == "down") QueueFrame([fx, fy] { Input::InjectPointerDown(fx, fy); });
         if (c == "move") QueueFrame([fx, fy] { Input::InjectPointerMove(fx, fy); });
         if (c == "up") QueueFrame([fx, fy] { Input::InjectPointerUp(fx, fy); });
     } else if (c == "swipe") {
-        double x1, y1, x2, y2, s;
-        if (!number(0, x1) || !number(1, y1) || !number(2, x2) || !number(3, y2) || !number(4, s)) {
-            return bad("swipe X1 Y1 X2 Y2 SECONDS");
+        float x1, y1, x2, y2;
+        double s;
+        if (!pixel(0, x1) || !pixel(1, y1) || !pixel(2, x2) || !pixel(3, y2) || !number(4, s) || s < 0 ||
+            s > kLongestSwipeSeconds) {
+            return bad("swipe X1 Y1 X2 Y2 SECONDS (0 to " + std::to_string(static_cast<int>(kLongestSwipeSeconds)) + ")");
         }
         const int n = std::max(1, FramesFor(s));
         QueueFrame([=] { Input::InjectPointerDown(float(x1), float(y1)); });
@@ -296,10 +324,9 @@ bool ScenarioRunner::Execute(const Line& line) {
         expected = Unquote(expected);
         bool ok = false;
         const std::string actual = Evaluate(getter, ok);
-        double index;
-        if (!lastEnumNames.empty() && ParseNumber(expected, index) && index >= 0 &&
-            index < static_cast<double>(lastEnumNames.size()) && std::floor(index) == index) {
-            expected = lastEnumNames[static_cast<size_t>(index)];  // enums compare by name or number
+        size_t index = 0;
+        if (!lastEnumNames.empty() && CheckedFromWord(expected, index) && index < lastEnumNames.size()) {
+            expected = lastEnumNames[index];  // enums compare by name or number
         }
         if (ok && Compare(actual, op, expected)) {
             ++passed;
@@ -388,13 +415,13 @@ std::string ScenarioRunner::Evaluate(const std::string& getter, bool& ok) const 
             v = Json(v[member]);
         } else if (what[i] == '[') {
             const size_t close = what.find(']', i);
-            double index = -1;
-            if (close == std::string::npos || !ParseNumber(what.substr(i + 1, close - i - 1), index)) {
+            size_t index = 0;
+            if (close == std::string::npos || !CheckedFromWord(what.substr(i + 1, close - i - 1), index)) {
                 return "<bad index in " + what + ">";
             }
             i = close + 1;
-            if (!v.is_array() || index < 0 || index >= static_cast<double>(v.size())) return "<index out of range>";
-            v = Json(v[static_cast<size_t>(index)]);
+            if (!v.is_array() || index >= v.size()) return "<index out of range>";
+            v = Json(v[index]);
         } else {
             return "<bad getter " + what + ">";
         }

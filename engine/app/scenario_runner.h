@@ -33,6 +33,8 @@ public:
     /// Reads and checks the script; false with `error` when it cannot be read
     /// or a line is not a command.
     bool Load(const std::string& path, std::string& error);
+    /// The same for a script already in memory; `name` stands for its file in messages.
+    bool Parse(const std::string& text, const std::string& name, std::string& error);
     /// Call before each frame: runs the commands due and injects this frame's
     /// input. Returns false when the script has ended (no frame to run).
     bool BeforeFrame();
@@ -41,8 +43,13 @@ public:
 
     /// Queues one frame whose input is injected by `inject` just before it runs.
     void QueueFrame(std::function<void()> inject = {});
-    /// Frames that make up `seconds` at the run's frame rate.
+    /// Queues `count` frames without input; they are counted down, not stored.
+    void QueueIdleFrames(long long count);
+    /// Frames that make up `seconds` at the run's frame rate (0 for a negative
+    /// time, at most the frames of kLongestWaitSeconds).
     int FramesFor(double seconds) const;
+    /// The longest one command may run frames for, in game seconds.
+    static constexpr double kLongestWaitSeconds = 3600;
     double frameRate = 60;
     /// Writes a PNG of the last frame (set by the app for rendered runs).
     std::function<bool(const std::string& file, std::string& error)> screenshot;
@@ -67,7 +74,11 @@ private:
     };
     std::vector<Line> lines;
     size_t next = 0;
-    std::deque<std::function<void()>> frames;
+    struct Frame {
+        std::function<void()> inject;
+        long long repeat = 1;  ///< idle frames run this many times
+    };
+    std::deque<Frame> frames;
     std::vector<std::string> logLines;
     int logSink = -1;
 

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "engine/assets/sound_recipe.h"
+#include "engine/core/asset_name.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -47,7 +48,8 @@ void RegisterSoundType(const std::string& type, SoundGenerator build) {
 std::shared_ptr<AudioClip> BuildSound(const nlohmann::json& recipe) {
     SoundRecipe r(recipe);
     const std::string name = r.RequiredText("name");
-    if (name.empty()) throw SoundRecipeError("'name' is empty");
+    // The name is also the file name of an exported sound: it stays a plain name.
+    if (std::string why; !IsConfinedName(name, &why, /*allowFolders=*/false)) throw SoundRecipeError("'name' " + why);
     const std::string type = r.RequiredText("type");
     for (const auto& [known, build] : SoundTypes()) {
         if (known == type) return build(r, name, type);

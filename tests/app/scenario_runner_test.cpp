@@ -83,6 +83,42 @@ TEST_F(ScenarioRunnerTest, GettersReadFieldsRecordsArraysAndActivity) {
     EXPECT_FALSE(ok);
 }
 
+// Numbers a script gives are checked before they become counts, indexes or
+// coordinates: each bad line is one failed check, runs no frame and reads nothing out of range.
+TEST_F(ScenarioRunnerTest, BadNumbersFailTheirLineAndRunNothing) {
+    const char* lines[] = {
+        "frames 3e9", "frames 1.5", "frames -1", "frames nan", "frames 0x10", "frames",
+        "wait 1e7", "wait nan", "wait inf", "wait -1",
+        "down 1e39 0", "move nan 5", "up 5 inf", "swipe 0 0 10 10 1e9", "swipe 0 0 1e30 10 0.1",
+        "expect MainScriptObj:Holder.saveData.playerNames[nan] == x",
+        "expect MainScriptObj:Holder.saveData.playerNames[1e30] == x",
+        "expect MainScriptObj:Holder.saveData.playerNames[-1] == x",
+        "expect MainScriptObj:Holder.saveData.playerNames[inf] == x",
+        "expect MainScriptObj:Holder.curScreen == 1e300",
+    };
+    for (const char* line : lines) {
+        SCOPED_TRACE(line);
+        engine::ScenarioRunner r;
+        std::string error;
+        ASSERT_TRUE(r.Parse(line, "s.txt", error)) << error;
+        int frames = 0;
+        while (r.BeforeFrame() && frames < 10) ++frames;
+        EXPECT_EQ(frames, 0);
+        EXPECT_EQ(r.failed, 1);
+    }
+}
+
+// Long waits are counted down frame by frame, not stored, and end exactly.
+TEST_F(ScenarioRunnerTest, WaitsRunTheirFramesOneByOne) {
+    std::string error;
+    ASSERT_TRUE(runner.Parse("wait 3600\nframes 3\nwait 0.5\nexpect MainScriptObj:active == 1\n", "s.txt", error));
+    long long frames = 0;
+    while (runner.BeforeFrame()) ++frames;
+    EXPECT_EQ(frames, 3600 * 60 + 3 + 30);
+    EXPECT_EQ(runner.passed, 1);
+    EXPECT_EQ(runner.failed, 0);
+}
+
 TEST(ScenarioCompareTest, NumbersCompareAsNumbersElseAsText) {
     struct Case {
         const char* actual;

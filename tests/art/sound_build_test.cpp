@@ -238,6 +238,8 @@ TEST_F(BadRecipeTest, BadRecipesAreLoggedWithFileAndNameAndSkipped) {
          "beat: 'parts.A.beat.kick' has 4 steps, not 16"},
         {"j_dup.json", R"({"sounds": [{"name": "twice", "type": "click"}, {"name": "twice", "type": "click"}]})",
          "twice: the name is already used"},
+        {"j_escape.json", R"({"name": "../../escape", "type": "click"})", "'name' \"../../escape\" holds a \"/\""},
+        {"j_absolute.json", R"({"name": "..", "type": "click"})", "'name' \"..\" leaves its folder"},
         {"k_good.json", "{\"name\": \"tune\", " + music + "}", nullptr},
     };
     for (const auto& c : cases) Write(c.file, c.text);
