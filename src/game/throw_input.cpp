@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/core/checked_number.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
@@ -114,7 +115,7 @@ void ThrowInput::ThrowTheBall() {
     }
     const auto slot = static_cast<size_t>(ballToThrow);
     const GAME_MODE gameMode = ctx->gameMode;
-    if (gameMode != GAME_MODE::PRACTICE) ctx->saveData.totalThrows += 1;
+    if (gameMode != GAME_MODE::PRACTICE) ctx->saveData.totalThrows = engine::SaturatingAdd(ctx->saveData.totalThrows, 1);
     const engine::Vector3 ballPos = court->ballsTransformArray[slot]->position();
     const PlayRules::Throw t = PlayRules::ComputeThrow(prevBallPos, endBallPos, ballPos, camera->BasketX(),
                                                        camera->bMoveBasket, engine::Time::deltaTime);

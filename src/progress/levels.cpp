@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "engine/core/checked_number.h"
 #include "engine/core/content_error.h"
 #include "engine/core/game_object.h"
 #include "engine/render/particle_system.h"
@@ -94,9 +95,9 @@ void Levels::StartLevelUp(int score) {
 void Levels::LevelProgressGameOverInvoke() {
     SaveSystem& saveData = ctx->saveData;
     lusCurXp -= lusProgSpeed;
-    saveData.lusXpForProgress += lusProgSpeed;
+    saveData.lusXpForProgress = engine::SaturatingAdd(saveData.lusXpForProgress, lusProgSpeed);
     if (saveData.lusXpForProgress >= saveData.lusXpToLevelUp) {
-        saveData.lusCurLevel += 1;
+        saveData.lusCurLevel = engine::SaturatingAdd(saveData.lusCurLevel, 1);
         SetLevelUpAndMultiplierGameOver();
         if (levelGameOverParticle) levelGameOverParticle->Play();
         saveData.lusXpForProgress = 0;
