@@ -213,7 +213,7 @@ bool ScenarioRunner::Execute(const Line& line) {
     // Times and counts a script can ask for: up to an hour of game time per command.
     const std::string longest = std::to_string(static_cast<int>(kLongestWaitSeconds));
     if (c == "wait") {
-        double s;
+        double s = 0;
         if (!number(0, s) || s < 0 || s > kLongestWaitSeconds) return bad("wait SECONDS (0 to " + longest + ")");
         QueueIdleFrames(FramesFor(s));
     } else if (c == "frames") {
@@ -231,7 +231,7 @@ bool ScenarioRunner::Execute(const Line& line) {
         if (c == "up") QueueFrame([fx, fy] { Input::InjectPointerUp(fx, fy); });
     } else if (c == "swipe") {
         float x1, y1, x2, y2;
-        double s;
+        double s = 0;
         if (!pixel(0, x1) || !pixel(1, y1) || !pixel(2, x2) || !pixel(3, y2) || !number(4, s) || s < 0 ||
             s > kLongestSwipeSeconds) {
             return bad("swipe X1 Y1 X2 Y2 SECONDS (0 to " + std::to_string(static_cast<int>(kLongestSwipeSeconds)) + ")");
@@ -433,7 +433,7 @@ std::string ScenarioRunner::Evaluate(const std::string& getter, bool& ok) const 
 
 bool ScenarioRunner::Compare(const std::string& actual, const std::string& op, const std::string& expected) {
     if (op == "contains") return actual.find(expected) != std::string::npos;
-    double x, y;
+    double x = 0, y = 0;
     int cmp;
     if (ParseNumber(actual, x) && ParseNumber(expected, y)) {
         cmp = x < y ? -1 : x > y ? 1 : 0;
