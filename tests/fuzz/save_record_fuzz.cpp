@@ -2,6 +2,7 @@
 // is defined behaviour, and a record it accepts is written back as JSON that
 // reads again to the same record (a bad number must never reach the next save).
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -16,6 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     game::SaveSystem record;
     if (!game::SaveSystem::FromJson(text, record)) return 0;
     const std::string saved = game::SaveSystem::ToJson(record);
+    if (!nlohmann::json::accept(saved)) std::fprintf(stderr, "saved as: %s\n", saved.c_str());
     fuzz::Check(nlohmann::json::accept(saved), "a record read from a file saves as JSON");
     game::SaveSystem again;
     fuzz::Check(game::SaveSystem::FromJson(saved, again), "a saved record reads back");
