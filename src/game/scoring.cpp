@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "engine/core/checked_number.h"
 #include "src/game/camera_rig.h"
 #include "src/game/court.h"
 #include "src/game/game_audio.h"
@@ -139,7 +140,7 @@ void Scoring::DunkTriggerOnEnter(int ballNum, DUNK_TRIGGER triggerNum) {
             court->SetBallFire(ballNum, false);
             if (o.lifeLost) display->SetValue(1, std::to_string(endlessLives));
             if (o.livesOut) flow->EndGame();
-            saveData.totalMissed += 1;
+            saveData.totalMissed = engine::SaturatingAdd(saveData.totalMissed, 1);
         }
         camera->OnBallLanded();
         return;
@@ -165,7 +166,7 @@ void Scoring::DunkTriggerOnEnter(int ballNum, DUNK_TRIGGER triggerNum) {
         display->SetValue(1, std::to_string(endlessLives));
         display->ShowTerm("Life +1");
     }
-    saveData.totalDunks += 1;
+    saveData.totalDunks = engine::SaturatingAdd(saveData.totalDunks, 1);
 
     if (o.basketCaughtFire) {
         court->PlayBasketFire(true);
@@ -178,7 +179,7 @@ void Scoring::DunkTriggerOnEnter(int ballNum, DUNK_TRIGGER triggerNum) {
     }
 
     if (o.perfect) {
-        saveData.perfectDunks += 1;
+        saveData.perfectDunks = engine::SaturatingAdd(saveData.perfectDunks, 1);
         court->SetBallFire(ballNum, true);
         court->PlayBasketPerfect();
         audio->PlayPerfectBasket();

@@ -2,6 +2,7 @@
 // played and its display form.
 #include "src/progress/stats.h"
 
+#include "engine/core/checked_number.h"
 #include "engine/core/content_error.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
@@ -75,7 +76,8 @@ void Stats::GoToStats() {
 void Stats::CalculateCommonStats() {
     // The game clock as a 32-bit float, as the record has always counted it.
     const float t = static_cast<float>(engine::Time::time);
-    ctx->saveData.timePlayed += static_cast<int>(std::floor(t - static_cast<float>(timeAlreadySaved)));
+    ctx->saveData.timePlayed = engine::SaturatingAdd(
+        ctx->saveData.timePlayed, static_cast<int>(std::floor(t - static_cast<float>(timeAlreadySaved))));
     timeAlreadySaved = static_cast<int>(t);
 }
 
