@@ -103,7 +103,7 @@ bool SaveSystem::FromJson(const std::string& text, SaveSystem& out) {
         const auto it = j.find(name);
         if (ok && it != j.end()) {
             ok = Read(*it, r.*member);
-            if (!ok) MainScript::DebugLog(std::string("save file: \"") + name + "\" cannot hold " + it->dump(), "error");
+            if (!ok) DebugLog(std::string("save file: \"") + name + "\" cannot hold " + it->dump(), "error");
         }
     });
     if (!ok) return false;
