@@ -176,6 +176,7 @@ TEST_F(ReflectionTest, SceneTypesAreRegisteredOnlyWhenTheirSceneIsBuilt) {
         EXPECT_EQ(scene->FindByPath("Cab")->GetComponent<ArcadeOnly>()->coins, 3);
     }
     EXPECT_EQ(registrations, 1) << "registered once, on the first build";
+}
 
 // A number a field's type cannot hold is an error naming the field, and the
 // field keeps its value; so is a prefab name that would leave the prefabs folder.
