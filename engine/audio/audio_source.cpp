@@ -8,10 +8,6 @@
 
 namespace engine {
 
-AudioSource::AudioSource(const AudioSource& other)
-    : Component(other), clip(other.clip), loop(other.loop), playOnAwake(other.playOnAwake), mixer(other.mixer),
-      volume(other.volume), mute(other.mute) {}
-
 void AudioSource::UseMixer(AudioMixer& m) {
     Stop();
     mixer = &m;

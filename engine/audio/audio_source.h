@@ -21,8 +21,6 @@ class AudioSource : public Component {
 
 public:
     AudioSource() = default;
-    /// A copy for Instantiate: same settings, no voices.
-    AudioSource(const AudioSource& other);
 
     /// The clip Play() starts.
     std::shared_ptr<AudioClip> clip;
@@ -71,8 +69,8 @@ private:
     AudioMixer* mixer = &AudioMixer::Main();
     float volume = 1.0f;
     bool mute = false;
-    VoiceId mainVoice = 0;
-    std::vector<OneShot> oneShots;
+    Fresh<VoiceId> mainVoice;
+    Fresh<std::vector<OneShot>> oneShots;
 };
 
 }  // namespace engine

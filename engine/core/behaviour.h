@@ -17,7 +17,6 @@ public:
     using Base = Component;
     static constexpr const char* kTypeName = "Behaviour";
     Behaviour() = default;
-    Behaviour(const Behaviour& other) : Component(other) {}
 
     /// Calls the registered method `methodName` once, `delay` seconds of
     /// scaled game time from now; never inside the step that schedules it.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/collision.h"
+#include "engine/core/fresh.h"
 #include "engine/core/type_info.h"
 
 namespace engine {
@@ -57,14 +58,20 @@ public:                                                                         
                                                                                                          \
 private:
 
-/// Base of every component. Not copyable by assignment; Clone copies fields.
+/// Base of every component. Not copyable by assignment; Clone copies every
+/// field with the compiler's copy constructor. This base's copy belongs to no
+/// object and has run no hook yet; subclasses keep their run-time state
+/// (back-end handles, live simulation, caches) in Fresh members, so their
+/// copies start without it and need no copy constructor of their own.
 class Component {
 public:
     using Base = void;
     static constexpr const char* kTypeName = "Component";
 
     Component() = default;
-    /// Copies the fields for Instantiate; the copy belongs to no object yet.
+    /// The owner and the lifecycle flags are the object's, not the fields':
+    /// the copy starts unattached. (Plain members: they are read everywhere,
+    /// often through `?:`, where a Fresh member would be copied fresh.)
     Component(const Component& other) : enabled(other.enabled) {}
     Component& operator=(const Component&) = delete;
     virtual ~Component() = default;

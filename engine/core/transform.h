@@ -21,9 +21,6 @@ class Transform : public Component {
 public:
     Transform() = default;
     /// Copies the local placement only; hierarchy links are rebuilt by Instantiate.
-    Transform(const Transform& other)
-        : Component(other), localPosition(other.localPosition), localRotation(other.localRotation),
-          localScale(other.localScale) {}
 
     Vector3 localPosition{0};
     Quaternion localRotation = IdentityRotation();
@@ -95,8 +92,8 @@ protected:
 private:
     friend class GameObject;
     friend class Scene;
-    Transform* parentTransform = nullptr;
-    std::vector<Transform*> childList;
+    Fresh<Transform*> parentTransform;
+    Fresh<std::vector<Transform*>> childList;
     void DetachFromParent();
 };
 

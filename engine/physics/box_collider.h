@@ -11,7 +11,6 @@ class BoxCollider : public Collider {
     ENGINE_COMPONENT(BoxCollider, Collider)
 public:
     BoxCollider() = default;
-    BoxCollider(const BoxCollider& other) : Collider(other), size(other.size) {}
 
     /// Full edge lengths in the object's local units.
     Vector3 size{1};

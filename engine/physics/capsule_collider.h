@@ -11,8 +11,6 @@ class CapsuleCollider : public Collider {
     ENGINE_COMPONENT(CapsuleCollider, Collider)
 public:
     CapsuleCollider() = default;
-    CapsuleCollider(const CapsuleCollider& other)
-        : Collider(other), radius(other.radius), height(other.height), direction(other.direction) {}
 
     /// Cap radius in local units.
     float radius = 0.5f;

@@ -23,13 +23,6 @@ class Collider : public Component {
     ENGINE_COMPONENT(Collider, Component)
 public:
     Collider() = default;
-    /// Copies the settings; the copy has no body until it is enabled.
-    Collider(const Collider& other)
-        : Component(other),
-          isTrigger(other.isTrigger),
-          center(other.center),
-          bounciness(other.bounciness),
-          friction(other.friction) {}
     ~Collider() override;
 
     /// Reports entering colliders instead of pushing them.
@@ -49,9 +42,9 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    // Engine-side handles, not copied.
-    PhysicsWorld* world = nullptr;  ///< the world this collider is in, while enabled
-    PhysicsBody* body = nullptr;    ///< its back-end body, while in the world
+    // Engine-side handles: a copy starts without them.
+    Fresh<PhysicsWorld*> world;  ///< the world this collider is in, while enabled
+    Fresh<PhysicsBody*> body;    ///< its back-end body, while in the world
 };
 
 }  // namespace engine

@@ -15,8 +15,6 @@ class MeshCollider : public Collider {
     ENGINE_COMPONENT(MeshCollider, Collider)
 public:
     MeshCollider() = default;
-    MeshCollider(const MeshCollider& other)
-        : Collider(other), vertices(other.vertices), triangles(other.triangles) {}
 
     /// Vertex positions in local units.
     std::vector<Vector3> vertices;
@@ -31,7 +29,7 @@ public:
     ColliderShape DescribeShape() const override;
 
 private:
-    unsigned meshVersion = 0;
+    Fresh<unsigned> meshVersion;
 };
 
 }  // namespace engine

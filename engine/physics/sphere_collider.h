@@ -12,7 +12,6 @@ class SphereCollider : public Collider {
     ENGINE_COMPONENT(SphereCollider, Collider)
 public:
     SphereCollider() = default;
-    SphereCollider(const SphereCollider& other) : Collider(other), radius(other.radius) {}
 
     /// Radius in the object's local units.
     float radius = 0.5f;

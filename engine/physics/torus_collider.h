@@ -13,11 +13,6 @@ class TorusCollider : public Collider {
     ENGINE_COMPONENT(TorusCollider, Collider)
 public:
     TorusCollider() = default;
-    TorusCollider(const TorusCollider& other)
-        : Collider(other),
-          majorRadius(other.majorRadius),
-          minorRadius(other.minorRadius),
-          segments(other.segments) {}
 
     /// Distance from the ring's centre to the centre of its tube.
     float majorRadius = 0.5f;

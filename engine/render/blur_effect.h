@@ -22,13 +22,6 @@ class BlurEffect : public Component {
     ENGINE_COMPONENT(BlurEffect, Component)
 public:
     BlurEffect() = default;
-    /// Copies the settings; the work textures are made again.
-    BlurEffect(const BlurEffect& other)
-        : Component(other),
-          strength(other.strength),
-          iterations(other.iterations),
-          downsample(other.downsample),
-          holdStill(other.holdStill) {}
 
     /// Spread of the kernel in work-texture texels (0: no blur).
     float strength = 1.5f;
@@ -58,7 +51,7 @@ public:
 
 private:
     bool holding = false;  ///< workA holds the blurred picture and holdStill keeps it
-    std::shared_ptr<RenderTexture> workA, workB;  ///< A holds the scene (with depth), then each finished pass
+    Fresh<std::shared_ptr<RenderTexture>> workA, workB;  ///< A holds the scene (with depth), then each finished pass
 };
 
 }  // namespace engine

@@ -17,12 +17,6 @@ namespace {
 float Sign(float v) { return v > 0 ? 1.0f : v < 0 ? -1.0f : 0.0f; }
 }  // namespace
 
-Camera::Camera(const Camera& other)
-    : Component(other), fieldOfView(other.fieldOfView), nearClipPlane(other.nearClipPlane),
-      farClipPlane(other.farClipPlane), orthographic(other.orthographic), orthographicSize(other.orthographicSize),
-      cullingMask(other.cullingMask), clearFlags(other.clearFlags), backgroundColor(other.backgroundColor),
-      depth(other.depth), rect(other.rect), targetTexture(other.targetTexture), aspectOverride(other.aspectOverride) {}
-
 Camera::~Camera() { RenderRegistry::Remove(this); }
 
 void Camera::OnEnable() {

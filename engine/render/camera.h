@@ -32,8 +32,6 @@ class Camera : public Component {
     ENGINE_COMPONENT(Camera, Component)
 public:
     Camera() = default;
-    /// Copies the settings, not any projection or view override.
-    Camera(const Camera& other);
     ~Camera() override;
 
     /// Vertical field of view in degrees (perspective).
@@ -109,8 +107,8 @@ public:
 
 private:
     float aspectOverride = 0;
-    std::optional<Matrix4x4> projectionOverride;
-    std::optional<Matrix4x4> viewOverride;
+    Fresh<std::optional<Matrix4x4>> projectionOverride;
+    Fresh<std::optional<Matrix4x4>> viewOverride;
     /// Target size in pixels (render texture or display; 540 × 960 without either).
     Vector2 TargetSize() const;
 };

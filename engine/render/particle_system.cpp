@@ -35,16 +35,6 @@ T SampleKeys(const std::vector<T>& keys, float t, T fallback) {
 
 }  // namespace
 
-ParticleSystem::ParticleSystem(const ParticleSystem& o)
-    : Renderer(o), playOnAwake(o.playOnAwake), loop(o.loop), duration(o.duration), maxParticles(o.maxParticles),
-      randomSeed(o.randomSeed), simulationSpace(o.simulationSpace), blend(o.blend), sprite(o.sprite), emissionRate(o.emissionRate),
-      bursts(o.bursts), startLifetime(o.startLifetime), startSpeed(o.startSpeed), startSize(o.startSize),
-      startRotation(o.startRotation), angularVelocity(o.angularVelocity), startColor(o.startColor),
-      startColors(o.startColors), gravityModifier(o.gravityModifier), drag(o.drag),
-      colorOverLifetime(o.colorOverLifetime), sizeOverLifetime(o.sizeOverLifetime), blinkRate(o.blinkRate),
-      shape(o.shape), shapeRadius(o.shapeRadius), shapeAngle(o.shapeAngle), shapeBox(o.shapeBox),
-      presetName(o.presetName) {}
-
 namespace {
 
 /// The registered presets, in registration order (the order messages list them in).

@@ -60,8 +60,6 @@ class ParticleSystem : public Renderer {
     ENGINE_COMPONENT(ParticleSystem, Renderer)
 public:
     ParticleSystem() = default;
-    /// Copies the settings; the copy starts with no live particles.
-    ParticleSystem(const ParticleSystem& other);
 
     struct Particle {
         Vector3 position;  ///< world or local, by simulationSpace
@@ -155,16 +153,17 @@ public:
 
 private:
     std::string presetName;
-    std::vector<Particle> particles;
-    bool playing = false;
-    float cycleTime = 0;
-    float emitDebt = 0;
-    uint64_t rng = 0x9E3779B97F4A7C15ull;
-    std::shared_ptr<Mesh> batch;
-    std::shared_ptr<Material> defaultMaterial;
-    ParticleBlend defaultMaterialBlend = ParticleBlend::Additive;
-    ParticleSprite defaultMaterialSprite = ParticleSprite::Soft;
-    int edgeIndex = 0;
+    // The live simulation: a copy starts with no particles, not playing.
+    Fresh<std::vector<Particle>> particles;
+    Fresh<bool> playing;
+    Fresh<float> cycleTime;
+    Fresh<float> emitDebt;
+    Fresh<uint64_t, 0x9E3779B97F4A7C15ull> rng;
+    Fresh<std::shared_ptr<Mesh>> batch;
+    Fresh<std::shared_ptr<Material>> defaultMaterial;
+    Fresh<ParticleBlend> defaultMaterialBlend;
+    Fresh<ParticleSprite> defaultMaterialSprite;
+    Fresh<int> edgeIndex;
 
     float Rand01();
     float RandRange(const Vector2& range) { return range.x + (range.y - range.x) * Rand01(); }

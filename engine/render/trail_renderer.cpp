@@ -22,10 +22,6 @@ Color Gradient(const std::vector<Color>& keys, float t) {
 }
 }  // namespace
 
-TrailRenderer::TrailRenderer(const TrailRenderer& o)
-    : Renderer(o), time(o.time), startWidth(o.startWidth), endWidth(o.endWidth), minVertexDistance(o.minVertexDistance),
-      colorGradient(o.colorGradient), emitting(o.emitting) {}
-
 void TrailRenderer::Clear() { points.clear(); }
 
 void TrailRenderer::OnEnable() {

@@ -18,8 +18,6 @@ class TrailRenderer : public Renderer {
     ENGINE_COMPONENT(TrailRenderer, Renderer)
 public:
     TrailRenderer() = default;
-    /// Copies the settings; the copy starts with an empty trail.
-    TrailRenderer(const TrailRenderer& other);
 
     /// Seconds a point stays.
     float time = 0.5f;
@@ -47,9 +45,9 @@ private:
         Vector3 position;
         double born;
     };
-    std::vector<Point> points;  ///< oldest first
-    std::shared_ptr<Mesh> strip;
-    std::shared_ptr<Material> defaultMaterial;
+    Fresh<std::vector<Point>> points;  ///< oldest first
+    Fresh<std::shared_ptr<Mesh>> strip;
+    Fresh<std::shared_ptr<Material>> defaultMaterial;
 };
 
 }  // namespace engine

@@ -38,10 +38,9 @@ public:
     };
 
     EventTrigger() = default;
-    /// Callbacks are not copied: an instantiated object is wired again in code.
-    EventTrigger(const EventTrigger& other) : Component(other) {}
 
-    std::vector<Entry> triggers;
+    /// Not copied: an instantiated object is wired again in code.
+    Fresh<std::vector<Entry>> triggers;
 
     /// Appends `fn` to the entry of `type` (made when missing).
     void AddListener(EventTriggerType type, Callback fn);

@@ -26,8 +26,6 @@ class Graphic : public Component {
     ENGINE_COMPONENT(Graphic, Component)
 public:
     Graphic() = default;
-    Graphic(const Graphic& other)
-        : Component(other), color(other.color), raycastTarget(other.raycastTarget) {}
 
     /// Base colour (straight alpha), multiplied into every vertex.
     Color color = Color::White();
@@ -56,7 +54,7 @@ public:
     Color VertexColor() const { return color * tintColor; }
 
 private:
-    Color tintColor = Color::White();
+    Fresh<Color> tintColor;  ///< white
 };
 
 }  // namespace engine

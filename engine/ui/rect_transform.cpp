@@ -3,15 +3,6 @@
 
 namespace engine {
 
-RectTransform::RectTransform(const RectTransform& other)
-    : Transform(other),
-      anchorMinValue(other.anchorMinValue),
-      anchorMaxValue(other.anchorMaxValue),
-      pivotValue(other.pivotValue),
-      anchoredPositionValue(other.anchoredPositionValue),
-      sizeDeltaValue(other.sizeDeltaValue),
-      writtenLocal(other.writtenLocal) {}
-
 void RectTransform::AdoptLocalEdits() const {
     const Vector2 local(localPosition.x, localPosition.y);
     if (local != writtenLocal) {

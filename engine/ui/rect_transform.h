@@ -39,8 +39,6 @@ public:
     enum class Axis { Horizontal, Vertical };
 
     RectTransform() = default;
-    /// Copies the layout values and the local placement.
-    RectTransform(const RectTransform& other);
 
     /// Anchor corners as fractions of the parent rectangle (0..1).
     Vector2 anchorMin() const { return anchorMinValue; }

@@ -14,7 +14,6 @@ class Selectable : public Component, public IPointerDownHandler, public IPointer
     ENGINE_COMPONENT(Selectable, Component)
 public:
     Selectable() = default;
-    Selectable(const Selectable& other);
 
     /// Responds to the pointer (canvas groups above may still forbid it).
     bool interactable = true;
@@ -43,7 +42,7 @@ public:
     void RemapReferences(const ReferenceMap& map) override;
 
 protected:
-    bool pressed = false;
+    Fresh<bool> pressed;
 };
 
 }  // namespace engine

@@ -21,8 +21,6 @@ class BallScript : public engine::Behaviour {
     ENGINE_COMPONENT(BallScript, engine::Behaviour)
 public:
     BallScript() = default;
-    /// Copies the scene settings; the references are found again at Start.
-    BallScript(const BallScript& other) : Behaviour(other), layerMaskGround(other.layerMaskGround) {}
 
     /// Layers the shadow ray hits (set in the scene).
     int layerMaskGround = 0;

@@ -14,8 +14,6 @@ class BasketRingCollision : public engine::Behaviour {
     ENGINE_COMPONENT(BasketRingCollision, engine::Behaviour)
 public:
     BasketRingCollision() = default;
-    /// The copy finds the controller again at Start.
-    BasketRingCollision(const BasketRingCollision& other) : Behaviour(other) {}
 
     /// The controller on "MainScriptObj".
     MainScript* mainScriptComp = nullptr;

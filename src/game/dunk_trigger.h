@@ -15,8 +15,6 @@ class DunkTrigger : public engine::Behaviour {
     ENGINE_COMPONENT(DunkTrigger, engine::Behaviour)
 public:
     DunkTrigger() = default;
-    /// Copies the role; the copy finds the controller again at Start.
-    DunkTrigger(const DunkTrigger& other) : Behaviour(other), triggerNum(other.triggerNum) {}
 
     /// The controller on "MainScriptObj".
     MainScript* mainScriptScript = nullptr;

@@ -22,14 +22,6 @@ class TermScript : public engine::Behaviour {
     ENGINE_COMPONENT(TermScript, engine::Behaviour)
 public:
     TermScript() = default;
-    /// Copies the spring settings; the references are found again on the copy.
-    TermScript(const TermScript& other)
-        : Behaviour(other),
-          bounceEnd(other.bounceEnd),
-          bounceAccel(other.bounceAccel),
-          bounceConvert(other.bounceConvert),
-          bounceActualSize(other.bounceActualSize),
-          bounceSizeAdd(other.bounceSizeAdd) {}
 
     /// Takes the own rectangle, label and the burst beside the display; size 0.
     void Awake() override;
@@ -68,7 +60,7 @@ private:
     float bounceConvert = 0.4f;
     float bounceActualSize = 0;
     float bounceSizeAdd = 0.01f;
-    bool referencesFound = false;
+    engine::Fresh<bool> referencesFound;
 };
 
 }  // namespace game
