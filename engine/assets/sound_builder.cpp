@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "engine/assets/sound_recipe.h"
+#include "engine/audio/clip_edges.h"
 #include "engine/core/asset_name.h"
 #include "engine/core/log.h"
 
@@ -52,7 +53,11 @@ std::shared_ptr<AudioClip> BuildSound(const nlohmann::json& recipe) {
     if (std::string why; !IsConfinedName(name, &why, /*allowFolders=*/false)) throw SoundRecipeError("'name' " + why);
     const std::string type = r.RequiredText("type");
     for (const auto& [known, build] : SoundTypes()) {
-        if (known == type) return build(r, name, type);
+        if (known != type) continue;
+        auto clip = build(r, name, type);
+        // Every generated sound starts and ends at rest, whatever its composition.
+        if (clip) SealClipEdges(*clip);
+        return clip;
     }
     throw SoundRecipeError("unknown type '" + type + "' (" + KnownTypes() + ")");
 }
