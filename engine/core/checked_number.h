@@ -54,7 +54,7 @@ bool CheckedFromDouble(double d, T& out, std::string* why = nullptr) {
         out = static_cast<T>(d);
     } else {
         if (std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max())) return refuse();
-        out = static_cast<T>(d);
+        out = static_cast<T>(d) + T{0};  // -0 reads as 0, so a value saves as it was read
     }
     return true;
 }
