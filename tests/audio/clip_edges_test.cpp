@@ -33,7 +33,9 @@ TEST(ClipEdges, OffsetsGoAndTheEndsComeToRest) {
             double mean = 0;
             for (int i = 0; i < c.frames; ++i) mean += clip.data[size_t(i) * c.channels + ch];
             mean /= c.frames;
-            if (c.frames >= 100) EXPECT_NEAR(mean, 0, 0.01) << "channel " << ch;  // a few frames: the fades move it
+            if (c.frames >= 100) {  // a few frames: the fades move it
+                EXPECT_NEAR(mean, 0, 0.01) << "channel " << ch;
+            }
             EXPECT_EQ(clip.data[size_t(ch)], 0.0f);
             EXPECT_EQ(clip.data[size_t(c.frames - 1) * c.channels + ch], 0.0f);
         }
