@@ -11,17 +11,7 @@ source "$(dirname "$0")/launch.bash"
 run() { launch "$offline" "$work/data" "$1"; }
 
 open_game="wait 4.5
-tap Canvas/AllParent/MainMenu/PracticeBtn
-wait 1
-tap Canvas/AllParent/EnterName/NamePlayerBtn0
-wait 0.8
-type Fay
-key escape
-wait 0.8
-tap Canvas/AllParent/EnterName/StartGameBtn
-wait 1.5
-tap Canvas/AllParent/Help
-wait 1.5"
+$(start_game Practice Fay)"
 tap_left_neighbour="down 112 502
 frames 1
 up 112 502

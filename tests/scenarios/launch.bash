@@ -16,3 +16,12 @@ launch() {
         return 1
     }
 }
+
+# start_game MODE NAME: script lines that open a game of MODE (TimeTrial,
+# Endless or Practice) from the main menu, the first player named NAME, and
+# close the help screen.
+start_game() {
+    printf '%s\n' "tap Canvas/AllParent/MainMenu/$1Btn" "wait 1" "tap Canvas/AllParent/EnterName/NamePlayerBtn0" \
+        "wait 0.8" "type $2" "key escape" "wait 0.8" "tap Canvas/AllParent/EnterName/StartGameBtn" "wait 1.5" \
+        "tap Canvas/AllParent/Help" "wait 1.5"
+}

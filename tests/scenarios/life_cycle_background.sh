@@ -8,17 +8,7 @@ source "$(dirname "$0")/launch.bash"
 run() { launch "$offline" "$work/data" "$1"; }
 
 run "wait 4.5
-tap Canvas/AllParent/MainMenu/TimeTrialBtn
-wait 1
-tap Canvas/AllParent/EnterName/NamePlayerBtn0
-wait 0.8
-type Fay
-key escape
-wait 0.8
-tap Canvas/AllParent/EnterName/StartGameBtn
-wait 1.5
-tap Canvas/AllParent/Help
-wait 1.5
+$(start_game TimeTrial Fay)
 throw 0 260
 throw 1
 wait 0.5

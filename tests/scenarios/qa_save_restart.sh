@@ -17,17 +17,7 @@ frames 2
 expect MainScriptObj:MainScript.saveData.soundEnabled == 0
 tap Canvas/AllParent/Settings/BackBtn
 wait 1
-tap Canvas/AllParent/MainMenu/EndlessBtn
-wait 1
-tap Canvas/AllParent/EnterName/NamePlayerBtn0
-wait 0.8
-type Zed
-key escape
-wait 0.8
-tap Canvas/AllParent/EnterName/StartGameBtn
-wait 1.5
-tap Canvas/AllParent/Help
-wait 1.5
+$(start_game Endless Zed)
 throw 2
 wait 3
 throw 0 260
