@@ -191,7 +191,7 @@ void AddProbe(const std::string& path, ProbeKind kind) {
 }
 
 // ---------------------------------------------------------------------------
-// Part 1: the arena, thrown at through the throw rules.
+// The arena alone, thrown at through the throw rules.
 
 class Arena {
 public:
@@ -510,7 +510,7 @@ void RunArena(int randomThrows, unsigned seed) {
 }
 
 // ---------------------------------------------------------------------------
-// Part 2: the whole main scene with the controller, a 30-second time trial.
+// The whole main scene with the controller: a 30-second time trial.
 
 /// The time-trial player: a flick like the "throw" command's, released up to
 /// kReleaseSpread pixels either side of the middle, about one a second.
