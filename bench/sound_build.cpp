@@ -2,7 +2,8 @@
 // one core, with the process's peak resident memory as a counter.
 //   bench_sound_build [--export DIR] [benchmark flags]
 // --export DIR writes every clip as DIR/NAME.wav first, for listening.
-// BM_BuildSound/NAME times each recipe on its own.
+// BM_BuildSound/NAME times each recipe on its own; BM_ConvertAllSounds/RATE
+// the one conversion of every clip to a device's rate (done while generating).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/sound_builder.h"
+#include "engine/audio/clip_resampler.h"
 #include "engine/audio/wav_file.h"
 #include "src/art/art_types.h"
 
@@ -51,6 +53,22 @@ void BM_BuildAllSounds(benchmark::State& state) {
     state.counters["peak_over_start_MB"] = static_cast<double>(StatusKb("VmHWM") - before) / 1024.0;
 }
 BENCHMARK(BM_BuildAllSounds)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_ConvertAllSounds(benchmark::State& state) {
+    const int rate = static_cast<int>(state.range(0));
+    const auto all = engine::BuildAllSounds(RecipesDir);
+    size_t samples = 0;
+    for (auto _ : state) {
+        samples = 0;
+        for (const auto& c : all) {
+            auto converted = engine::ResampleClip(*c, rate, false);
+            samples += converted ? converted->data.size() : 0;
+            benchmark::DoNotOptimize(converted);
+        }
+    }
+    state.counters["converted_MB"] = static_cast<double>(samples * sizeof(float)) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_ConvertAllSounds)->Arg(48000)->Arg(44100)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 /// One benchmark per recipe (BM_BuildSound/NAME), to see where the time goes.
 void RegisterPerRecipe() {

@@ -243,7 +243,11 @@ int RunApplication(int argc, char** argv, const ApplicationHooks& hooks) {
     // The window's icon is wanted as the display opens: it comes first too.
     std::vector<std::string> firstNames = QuotedIn(SceneLoader::ScenePath(sceneName));
     if (!settings.windowIcon.empty()) firstNames.push_back(settings.windowIcon);
-    AssetGeneration::Start(AssetsSlot(), AssetGeneration::DefaultWorkers(), firstNames);
+    // The output opens first so that the sounds are made ready for its rate as they are generated.
+    const bool toolRun = !cl.exportAudio.empty() || !cl.writeIcon.empty();
+    if (!cl.headless && !toolRun) AudioMixer::Main().OpenDevice();
+    AssetGeneration::Start(AssetsSlot(), AssetGeneration::DefaultWorkers(), firstNames,
+                           toolRun ? 0 : AudioMixer::Main().SampleRate());
     startup.Mark("generation started");
     SceneLoading::SetBuildGate([](bool wait) {
         if (wait) AssetGeneration::Finish();
@@ -272,7 +276,6 @@ int RunApplication(int argc, char** argv, const ApplicationHooks& hooks) {
     QualitySettings::pixelLightCount =
         cl.pixelLights >= 0 ? cl.pixelLights : QualitySettings::DefaultPixelLightCount(display.IsSoftwareRasteriser());
     Canvas::SetDefaultScreenSize(display.Width(), display.Height());
-    if (!cl.headless) AudioMixer::Main().OpenDevice();
     startup.Mark("display open");
 
     std::unique_ptr<ScenarioRunner> runner;

@@ -14,6 +14,7 @@
 
 #include "engine/assets/sound_builder.h"
 #include "engine/assets/texture_builder.h"
+#include "engine/audio/clip_resampler.h"
 #include "engine/core/asset.h"
 #include "engine/core/log.h"
 #include "engine/render/material_library.h"
@@ -51,6 +52,7 @@ struct Generation {
     bool stopping = false;
     bool done = true;  ///< nothing started: nothing to wait for
     std::string materialsFile;
+    int soundRate = 0;  ///< sounds are converted for this output rate too (0: not)
     std::thread::id mainThread;
     std::chrono::steady_clock::time_point started;
 };
@@ -65,6 +67,12 @@ void Make(Job& job) {
         job.image = BuildTextureOrLog(job.texture);
     } else {
         job.clip = BuildSoundOrLog(job.sound);
+        // The game keeps the sound at the mixer's rate only, converted here rather
+        // than on its first play (a long track takes a tenth of a second or more).
+        const int rate = G().soundRate;
+        if (job.clip && rate > 0 && job.clip->sampleRate != rate) {
+            if (auto converted = ResampleClip(*job.clip, rate, false)) job.clip = std::move(converted);
+        }
     }
 }
 
@@ -152,8 +160,10 @@ void OnMiss(const std::string& name) {
 
 }  // namespace
 
-void AssetGeneration::Start(const std::string& assetsFolder, int workers, const std::vector<std::string>& firstNames) {
+void AssetGeneration::Start(const std::string& assetsFolder, int workers, const std::vector<std::string>& firstNames,
+                            int soundRate) {
     Generation& g = G();
+    g.soundRate = soundRate;
     g.started = std::chrono::steady_clock::now();
     g.mainThread = std::this_thread::get_id();
     g.materialsFile = assetsFolder + "/materials.json";

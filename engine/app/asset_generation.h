@@ -21,9 +21,11 @@ public:
     /// starts `workers` threads (at least 1) making them. The assets named in
     /// `firstNames` (what the first scene shows) come first, and the rest
     /// waits for ReleaseRest, so that they do not compete with opening the
-    /// display and drawing the first frame. Call once, on the main thread,
-    /// before any scene is loaded.
-    static void Start(const std::string& assetsFolder, int workers, const std::vector<std::string>& firstNames = {});
+    /// display and drawing the first frame. With a `soundRate`, every sound is
+    /// converted to that rate (the mixer's) and kept only so.
+    /// Call once, on the main thread, before any scene is loaded.
+    static void Start(const std::string& assetsFolder, int workers, const std::vector<std::string>& firstNames = {},
+                      int soundRate = 0);
     /// Lets the workers go on to the rest.
     static void ReleaseRest();
     /// Main thread, once per frame: registers what the workers finished.

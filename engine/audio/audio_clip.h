@@ -1,9 +1,12 @@
 // AudioClip: a block of decoded or generated sound held in memory as floats.
 // Clips are shared (std::shared_ptr) between sources, the mixer and the asset
 // store; the mixer keeps a clip alive until its last voice has finished.
-// Depends on: nothing.
+// A clip made at another rate than the mixer's plays from a copy converted
+// once (AtRate) and kept with the clip.
+// Depends on: clip_resampler.h (AtRate).
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +31,14 @@ public:
     float length() const { return sampleRate > 0 ? static_cast<float>(samples()) / static_cast<float>(sampleRate) : 0.0f; }
     /// True when the layout is one the mixer can play (1–2 channels, a positive rate, whole frames).
     bool Valid() const;
+
+    /// This clip at `rate` Hz (resampled as a loop when `loop`), converted on
+    /// the first call and kept for the next; null (logged) when it cannot be.
+    /// Main thread only; `data` must not change after the first call.
+    std::shared_ptr<const AudioClip> AtRate(int rate, bool loop);
+
+private:
+    std::shared_ptr<const AudioClip> converted[2];  ///< one-shot and loop copies, each at the rate last asked for
 };
 
 }  // namespace engine

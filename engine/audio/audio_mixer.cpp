@@ -77,26 +77,31 @@ VoiceId AudioMixer::Play(std::shared_ptr<AudioClip> clip, float volume, bool loo
                      " channels, " + std::to_string(clip->sampleRate) + " Hz)");
         return 0;
     }
+    std::shared_ptr<const AudioClip> played = clip;
+    if (clip->sampleRate != SampleRate() && !(played = clip->AtRate(SampleRate(), loop))) return 0;
     const VoiceId voice = nextVoice++;
     if (nextVoice == 0) nextVoice = 1;
     MixCommand c;
     c.kind = MixCommand::Kind::Play;
     c.voice = voice;
-    c.clip = clip.get();
+    c.clip = played.get();
     c.volume = std::clamp(volume, 0.0f, 1.0f);
     c.loop = loop;
-    held[voice] = Held{std::move(clip), false};
+    held[voice] = Held{std::move(played), false};
     Send(c);
     return voice;
 }
 
-void AudioMixer::Stop(VoiceId voice) {
+void AudioMixer::Stop(VoiceId voice) { FadeOut(voice, 0.0f); }
+
+void AudioMixer::FadeOut(VoiceId voice, float seconds) {
     auto it = held.find(voice);
     if (it == held.end() || it->second.stopped) return;
     it->second.stopped = true;
     MixCommand c;
     c.kind = MixCommand::Kind::Stop;
     c.voice = voice;
+    c.fadeSeconds = std::max(0.0f, seconds);
     Send(c);
 }
 

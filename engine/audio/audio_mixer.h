@@ -2,7 +2,9 @@
 // device the clock is the device's consumed samples; without one (headless
 // runs, tests) the app calls Advance(seconds) every frame and the very same
 // voice clock runs on game time, so IsPlaying ends exactly when the sound
-// would have ended. All methods are for the main thread only.
+// would have ended. A clip made at another rate than the output's plays from
+// its copy converted to that rate (AudioClip::AtRate), so the mix itself never
+// resamples. All methods are for the main thread only.
 // Depends on: audio_clip.h, mixer_core.h, audio_device.h, engine/core/log.h.
 #pragma once
 
@@ -46,9 +48,13 @@ public:
     int SampleRate() const { return core->OutputRate(); }
 
     /// Starts a voice; returns its id, or 0 (logged) for a missing or malformed clip.
+    /// A clip at another rate is converted first, once (see AudioClip::AtRate).
     VoiceId Play(std::shared_ptr<AudioClip> clip, float volume = 1.0f, bool loop = false);
     /// Stops a voice (a few-millisecond fade); unknown or ended ids are ignored.
     void Stop(VoiceId voice);
+    /// Stops a voice that goes on sounding as it fades to silence over
+    /// `seconds` (a soft change of track); IsPlaying is false from now on.
+    void FadeOut(VoiceId voice, float seconds);
     /// Stops every voice of this mixer.
     void StopAll();
     /// Sets a playing voice's volume (0..1); takes effect within one mix block.
@@ -72,7 +78,7 @@ public:
 
 private:
     struct Held {
-        std::shared_ptr<AudioClip> clip;  ///< alive until the mixing side reports the end
+        std::shared_ptr<const AudioClip> clip;  ///< what the voice plays, alive until the mixing side reports the end
         bool stopped = false;
     };
 

@@ -46,9 +46,11 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeSc
     if (v != 0) oneShots.push_back({v, scale});
 }
 
-void AudioSource::Stop() {
-    if (mainVoice != 0) mixer->Stop(mainVoice);
-    for (const OneShot& s : oneShots) mixer->Stop(s.voice);
+void AudioSource::Stop() { FadeOut(0.0f); }
+
+void AudioSource::FadeOut(float seconds) {
+    if (mainVoice != 0) mixer->FadeOut(mainVoice, seconds);
+    for (const OneShot& s : oneShots) mixer->FadeOut(s.voice, seconds);
     mainVoice = 0;
     oneShots.clear();
 }

@@ -45,6 +45,10 @@ public:
     void PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeScale = 1.0f);
     /// Stops every voice of this source.
     void Stop();
+    /// Lets every voice of this source fade to silence over `seconds` and lets
+    /// go of them: isPlaying is false at once and the next Play starts while
+    /// the old sound still fades (a soft change of track).
+    void FadeOut(float seconds);
     /// True while any voice of this source sounds.
     bool isPlaying();
 

@@ -1,4 +1,4 @@
-// MixerCore: command application, resampling voice mix, limiter.
+// MixerCore: command application, voice mix with fades, limiter.
 #include "engine/audio/mixer_core.h"
 
 #include <algorithm>
@@ -32,7 +32,7 @@ void MixerCore::SetOutputRate(int rate) {
     // The limiter recovers with a ~120 ms time constant whatever the rate.
     limiterRelease = std::exp(-1.0f / (0.12f * static_cast<float>(rate)));
     for (Voice& v : voices) {
-        if (v.id != 0) v.step = static_cast<double>(v.sourceRate) / rate;
+        if (v.id != 0 && v.rate != rate) Finish(v);
     }
 }
 
@@ -47,7 +47,8 @@ void MixerCore::Apply(const MixCommand& c) {
             }
         }
         const AudioClip* clip = c.clip;
-        if (slot == nullptr || clip == nullptr || !clip->Valid() || clip->samples() == 0) {
+        if (slot == nullptr || clip == nullptr || !clip->Valid() || clip->samples() == 0 ||
+            clip->sampleRate != outputRate) {
             // Refused or empty: it ends at once; the main thread learns of it like any end.
             // The ended queue holds more than the command queue plus every slot, and the
             // main thread drains it before each push, so this report always fits.
@@ -60,20 +61,19 @@ void MixerCore::Apply(const MixCommand& c) {
         slot->data = clip->data.data();
         slot->frames = clip->samples();
         slot->channels = clip->channels;
-        slot->sourceRate = clip->sampleRate;
-        slot->step = static_cast<double>(clip->sampleRate) / outputRate;
+        slot->rate = clip->sampleRate;
         slot->volume = slot->targetVolume = c.volume;
         slot->loop = c.loop;
         return;
     }
     case MixCommand::Kind::Stop:
         for (Voice& v : voices) {
-            if (v.id == c.voice && !v.finished) v.stopping = true;
+            if (v.id == c.voice && !v.finished) FadeOut(v, c.fadeSeconds);
         }
         return;
     case MixCommand::Kind::StopAll:
         for (Voice& v : voices) {
-            if (v.id != 0 && !v.finished) v.stopping = true;
+            if (v.id != 0 && !v.finished) FadeOut(v, 0.0f);
         }
         return;
     case MixCommand::Kind::SetVolume:
@@ -85,6 +85,15 @@ void MixerCore::Apply(const MixCommand& c) {
         masterVolume = c.volume;
         return;
     }
+}
+
+void MixerCore::FadeOut(Voice& v, float seconds) {
+    const int frames = std::max(BlockFrames, static_cast<int>(std::lround(seconds * static_cast<float>(outputRate))));
+    // A voice already fading keeps the sooner end: a stop never lengthens a fade.
+    if (v.fading && v.fadeFrames <= frames) return;
+    v.fading = true;
+    v.fadeFrames = frames;
+    v.fadeStep = v.fadeGain / static_cast<float>(frames);
 }
 
 void MixerCore::Finish(Voice& v) {
@@ -99,44 +108,40 @@ void MixerCore::ReportFinished() {
 }
 
 void MixerCore::MixVoice(Voice& v, float* mix, int frames) {
-    // A stopping voice fades to silence over this block; others ramp to their new volume.
+    // The volume ramps to its new value over this block; a stopped voice also
+    // falls along its fade, frame by frame, and ends when the fade does.
     const float from = v.volume;
-    const float to = v.stopping ? 0.0f : v.targetVolume;
+    const float to = v.targetVolume;
     const float slope = (to - from) / static_cast<float>(frames);
-    const double end = static_cast<double>(v.frames);
-    const int last = v.frames - 1;
     const float* d = v.data;
-    double pos = v.position;
-    int i = 0;
-    for (; i < frames; ++i) {
-        if (pos >= end) {
-            if (!v.loop) break;
-            pos = std::fmod(pos, end);
+    const bool stereo = v.channels == 2;
+    int pos = v.position;
+    bool over = false;
+    for (int i = 0; i < frames; ++i) {
+        if (pos >= v.frames) {
+            if (!v.loop) {
+                over = true;
+                break;
+            }
+            pos = 0;
         }
-        const int idx = static_cast<int>(pos);
-        const float t = static_cast<float>(pos - idx);
-        // Past the last frame a one-shot interpolates towards silence, a loop towards its start.
-        const int nextIdx = idx < last ? idx + 1 : (v.loop ? 0 : -1);
-        const float gain = from + slope * static_cast<float>(i);
-        float l, r;
-        if (v.channels == 1) {
-            const float a = d[idx];
-            const float b = nextIdx >= 0 ? d[nextIdx] : 0.0f;
-            l = r = a + (b - a) * t;
-        } else {
-            const float al = d[idx * 2], ar = d[idx * 2 + 1];
-            const float bl = nextIdx >= 0 ? d[nextIdx * 2] : 0.0f;
-            const float br = nextIdx >= 0 ? d[nextIdx * 2 + 1] : 0.0f;
-            l = al + (bl - al) * t;
-            r = ar + (br - ar) * t;
+        float gain = from + slope * static_cast<float>(i);
+        if (v.fading) {
+            gain *= v.fadeGain;
+            v.fadeGain = std::max(0.0f, v.fadeGain - v.fadeStep);
         }
-        mix[i * 2] += l * gain;
-        mix[i * 2 + 1] += r * gain;
-        pos += v.step;
+        const float* f = d + static_cast<size_t>(pos) * (stereo ? 2 : 1);
+        mix[i * 2] += f[0] * gain;
+        mix[i * 2 + 1] += (stereo ? f[1] : f[0]) * gain;
+        ++pos;
+        if (v.fading && --v.fadeFrames == 0) {
+            over = true;
+            break;
+        }
     }
     v.position = pos;
     v.volume = to;
-    if (i < frames || v.stopping || (!v.loop && pos >= end)) Finish(v);
+    if (over || (!v.loop && pos >= v.frames)) Finish(v);
 }
 
 void MixerCore::Limit(float* mix, int frames) {

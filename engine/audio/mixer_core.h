@@ -1,10 +1,11 @@
 // MixerCore: the voice engine behind AudioMixer, free of any platform code.
 // The main thread pushes commands; whoever owns the clock (the SDL audio
 // callback, or AudioMixer::Advance when there is no device) calls Render,
-// which applies the commands, mixes every voice with linear resampling into
-// float stereo, limits the sum and reports the voices that ended. Render never
-// locks, allocates or frees: clips are referenced by raw pointer and kept alive
-// by AudioMixer until their end is reported.
+// which applies the commands, mixes every voice sample for sample into float
+// stereo (AudioMixer hands it clips already at the output rate), fades the
+// stopped ones out, limits the sum and reports the voices that ended. Render
+// never locks, allocates or frees: clips are referenced by raw pointer and
+// kept alive by AudioMixer until their end is reported.
 // Depends on: audio_clip.h, spsc_queue.h.
 #pragma once
 
@@ -26,8 +27,9 @@ struct MixCommand {
     Kind kind = Kind::Play;
     bool loop = false;                ///< Play only
     VoiceId voice = 0;                ///< the voice the command is about (not StopAll, SetMaster)
-    const AudioClip* clip = nullptr;  ///< Play only; must outlive the voice
+    const AudioClip* clip = nullptr;  ///< Play only; at the output rate, and must outlive the voice
     float volume = 1.0f;              ///< Play, SetVolume, SetMaster
+    float fadeSeconds = 0.0f;         ///< Stop only: how long the voice fades out; at least one block
 };
 
 /// Mixes up to MaxVoices voices into interleaved float stereo.
@@ -35,13 +37,14 @@ class MixerCore {
 public:
     /// Voices that can sound at once; more are refused (and reported).
     static constexpr int MaxVoices = 64;
-    /// Frames mixed per inner block: volume ramps and stop fades last one block.
+    /// Frames mixed per inner block: volume ramps last one block, and so does the shortest stop fade.
     static constexpr int BlockFrames = 256;
 
     /// A mixer writing `outputRate` frames per second.
     explicit MixerCore(int outputRate);
 
-    /// Changes the output rate; only while no thread is inside Render.
+    /// Changes the output rate; only while no thread is inside Render. Voices
+    /// made for the old rate end (they are reported with the next Render).
     void SetOutputRate(int rate);
     /// Output frames per second.
     int OutputRate() const { return outputRate; }
@@ -64,18 +67,21 @@ private:
         const float* data = nullptr;
         int frames = 0;
         int channels = 1;
-        int sourceRate = 1;
-        double position = 0.0;  ///< in source frames
-        double step = 1.0;      ///< source frames per output frame
-        float volume = 1.0f;    ///< applied at the start of the next block
+        int rate = 0;          ///< the clip's rate, which is the output rate
+        int position = 0;      ///< next frame to play
+        float volume = 1.0f;   ///< applied at the start of the next block
         float targetVolume = 1.0f;
+        float fadeGain = 1.0f;  ///< falls from 1 to 0 while the voice fades out
+        float fadeStep = 0.0f;  ///< fall per frame
+        int fadeFrames = 0;     ///< frames left of the fade
+        bool fading = false;    ///< stopped: fading out, then ends
         bool loop = false;
-        bool stopping = false;  ///< fading out over one block, then ends
         bool finished = false;  ///< sound over; waiting for the report to go through
     };
 
     void Apply(const MixCommand& command);
     void MixVoice(Voice& voice, float* mix, int frames);
+    void FadeOut(Voice& voice, float seconds);
     void Finish(Voice& voice);
     void ReportFinished();
     void Limit(float* mix, int frames);

@@ -1,7 +1,7 @@
 // Background generation of the art and sound: a lookup finishes the asset it
 // names at once even while the rest is held back, a material waits for every
 // texture (and the material library then names them), and a bad recipe is
-// logged without stopping the others.
+// logged without stopping the others; sounds are kept at the mixer's rate.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/app/asset_generation.h"
+#include "engine/assets/sound_builder.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/core/asset.h"
 #include "engine/core/log.h"
@@ -65,18 +66,26 @@ TEST_F(AssetGenerationTest, ALookupMakesWhatItNamesAndAMaterialWaitsForEverythin
     EXPECT_FALSE(AssetRegistry::Find<Texture>("nowhere"));  // no recipe: nothing to wait for
 }
 
-TEST_F(AssetGenerationTest, ABadRecipeIsLoggedAndTheRestIsMade) {
+TEST_F(AssetGenerationTest, ABadRecipeIsLoggedAndTheRestIsMadeSoundsAtTheMixersRate) {
     Write("recipes/textures/t.json", R"({"textures": [
         {"name": "broken", "generator": "no-such-painter", "width": 16, "height": 16},
         {"name": "second", "generator": "disc", "width": 32, "height": 32}]})");
     LogCapture log;
-    AssetGeneration::Start(root.string(), 2);
+    AssetGeneration::Start(root.string(), 2, {}, 48000);
     while (!AssetGeneration::Update()) {
     }
     EXPECT_TRUE(log.Contains("texture broken: unknown generator"));
     EXPECT_FALSE(AssetRegistry::Find<Texture>("broken"));
     EXPECT_TRUE(AssetRegistry::Find<Texture>("second"));
     EXPECT_TRUE(AssetRegistry::Find<Material>("Dots"));
+    // The sound is kept at the rate it will play at, as long as it was made.
+    auto blip = AssetRegistry::Find<AudioClip>("blip");
+    ASSERT_TRUE(blip);
+    EXPECT_EQ(blip->sampleRate, 48000);
+    const auto made = BuildSound(nlohmann::json::parse(R"({"name": "blip", "type": "click"})"));
+    ASSERT_TRUE(made);
+    EXPECT_NE(made->sampleRate, 48000);
+    EXPECT_NEAR(blip->length(), made->length(), 1.0 / 48000);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // AudioMixer: the headless voice clock, overlapping and looping voices, live
-// volume, resampling, the limiter and the real SDL device path (disk driver).
+// volume, clips at other rates (converted once), fades, the limiter and the real SDL device path (disk driver).
 #include "engine/audio/audio_mixer.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +40,16 @@ std::vector<float> RenderLeft(AudioMixer& mixer, double seconds) {
     std::vector<float> left(static_cast<size_t>(frames));
     for (int i = 0; i < frames; ++i) left[static_cast<size_t>(i)] = stereo[static_cast<size_t>(i) * 2];
     return left;
+}
+
+/// Largest difference between `out` and a `hz` sine of `amplitude` at `rate`, over [from, to) frames.
+float WorstErrorAgainstSine(const std::vector<float>& out, double hz, int rate, float amplitude, size_t from, size_t to) {
+    float worst = 0.0f;
+    for (size_t i = from; i < to && i < out.size(); ++i) {
+        const double ideal = amplitude * std::sin(2.0 * std::numbers::pi * hz * static_cast<double>(i) / rate);
+        worst = std::max(worst, static_cast<float>(std::fabs(out[i] - ideal)));
+    }
+    return worst;
 }
 
 }  // namespace
@@ -114,20 +124,74 @@ TEST(AudioMixer, VolumeChangeReachesAPlayingVoice) {
     EXPECT_NEAR(RenderLeft(mixer, 0.02).back(), 0.05f, 1e-4f);
 }
 
-TEST(AudioMixer, ResamplingKeepsPitch) {
-    // 441 Hz at 22050 Hz, mixed at 48 kHz: one second holds 882 zero crossings.
-    AudioMixer mixer(48000);
-    mixer.Play(Sine(441.0, 1.2, 22050));
-    const std::vector<float> out = RenderLeft(mixer, 1.0);
-    int crossings = 0;
-    for (size_t i = 1; i < out.size(); ++i) {
-        if ((out[i - 1] < 0.0f) != (out[i] < 0.0f)) ++crossings;
+TEST(AudioMixer, ClipsAtOtherRatesPlayAsTheSameSoundAtTheOutputRate) {
+    // A clip at another rate is converted (band-limited) once and played sample for
+    // sample: the output is the same tone as if it had been made at the output rate.
+    // A high tone shows the converter: linear interpolation between the 22.05 kHz
+    // samples of a 7 kHz tone is off by nearly half its amplitude (0.23 of 0.5).
+    struct Case {
+        int from, to;
+        double hz;
+    };
+    for (const Case& c : {Case{22050, 48000, 441.0}, Case{22050, 48000, 7000.0}, Case{22050, 44100, 7000.0},
+                          Case{44100, 48000, 3000.0}, Case{48000, 22050, 441.0}}) {
+        SCOPED_TRACE(std::to_string(c.from) + " -> " + std::to_string(c.to) + " Hz, " + std::to_string(c.hz) + " Hz tone");
+        AudioMixer mixer(c.to);
+        const VoiceId v = mixer.Play(Sine(c.hz, 1.0, c.from));
+        ASSERT_NE(v, 0u);
+        const std::vector<float> out = RenderLeft(mixer, 0.9);
+        // Away from the clip's first milliseconds (the converter starts from silence).
+        EXPECT_LT(WorstErrorAgainstSine(out, c.hz, c.to, 0.5f, c.to / 100, out.size()), 0.025f);
+        mixer.Advance(0.099);
+        EXPECT_TRUE(mixer.IsPlaying(v));  // a second at any rate
+        mixer.Advance(0.002);
+        EXPECT_FALSE(mixer.IsPlaying(v));
     }
-    EXPECT_NEAR(crossings, 882, 2);
-    // Linear interpolation: the resampled sine stays smooth (no zero-order steps).
+}
+
+TEST(AudioMixer, ALoopAtAnotherRateWrapsWithoutASeam) {
+    // A third of a second of 3 kHz at 22.05 kHz holds exactly 1000 periods; looped and
+    // mixed at 48 kHz it must be the unbroken tone across every wrap. Converted as a
+    // one-shot, the converter would see silence past each end and dent every seam
+    // (by 0.04 of the 0.5 amplitude; wrapped, the loop stays within 0.001).
+    AudioMixer mixer(48000);
+    mixer.Play(Sine(3000.0, 1.0 / 3.0, 22050), 1.0f, true);
+    const std::vector<float> out = RenderLeft(mixer, 1.5);
+    EXPECT_LT(WorstErrorAgainstSine(out, 3000.0, 48000, 0.5f, 480, out.size()), 0.005f);
+
+    // A loop shorter than the converter's reach wraps as well: a steady level stays level.
+    AudioMixer steady(48000);
+    steady.Play(Constant(0.25f, 0.002, 22050), 1.0f, true);
+    const std::vector<float> level = RenderLeft(steady, 0.1);
+    for (size_t i = 480; i < level.size(); ++i) ASSERT_NEAR(level[i], 0.25f, 0.005f) << "frame " << i;
+}
+
+TEST(AudioMixer, FadeOutFallsOverItsTimeWithoutAStep) {
+    // A track stopped for a change of music: it sounds on, falling evenly to silence
+    // over 0.3 s, while the voice already counts as stopped.
+    AudioMixer mixer(48000);
+    const VoiceId v = mixer.Play(Sine(200.0, 2.0, 22050));  // two whole periods in every 10 ms window
+    RenderLeft(mixer, 0.2);
+    mixer.FadeOut(v, 0.3f);
+    EXPECT_FALSE(mixer.IsPlaying(v));
+    const std::vector<float> out = RenderLeft(mixer, 0.4);
+
+    const size_t w = 480;  // 10 ms windows
+    auto rms = [&](size_t k) {
+        double sum = 0;
+        for (size_t i = k * w; i < (k + 1) * w; ++i) sum += static_cast<double>(out[i]) * out[i];
+        return std::sqrt(sum / static_cast<double>(w));
+    };
+    const double full = 0.5 / std::sqrt(2.0);
+    EXPECT_NEAR(rms(0), full, 0.03 * full);
+    EXPECT_NEAR(rms(14), full * 0.5, 0.05 * full);  // halfway, 0.14 to 0.15 s
+    for (size_t k = 1; k < 30; ++k) EXPECT_LT(rms(k), rms(k - 1) + 1e-3) << "window " << k;
+    EXPECT_GT(rms(28), 0.0);
+    for (size_t i = 30 * w; i < out.size(); ++i) ASSERT_EQ(out[i], 0.0f) << "frame " << i;
+    // No step: nothing moves further between two frames than the tone itself does.
     float worstStep = 0.0f;
     for (size_t i = 1; i < out.size(); ++i) worstStep = std::max(worstStep, std::fabs(out[i] - out[i - 1]));
-    EXPECT_LT(worstStep, 0.5f * 2.0f * std::numbers::pi_v<float> * 441.0f / 48000.0f * 1.05f);
+    EXPECT_LT(worstStep, 0.5f * 2.0f * std::numbers::pi_v<float> * 200.0f / 48000.0f * 1.05f);
 }
 
 TEST(AudioMixer, StackedOneShotsNeverLeaveTheUnitRange) {

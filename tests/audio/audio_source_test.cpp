@@ -1,6 +1,7 @@
-// AudioSource: one-shots overlap the main voice and each other, volume and mute
-// reach voices already playing, disabling or destroying the object silences it,
-// and scene files set clips by asset name.
+// AudioSource: one-shots overlap the main voice and each other, a fade-out lets
+// the next clip start under it, volume and mute reach voices already playing,
+// disabling or destroying the object silences it, and scene files set clips by
+// asset name.
 #include "engine/audio/audio_source.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "tests/audio/mixer_probe.h"
 #include "engine/core/scene_loader.h"
 
 using namespace engine;
@@ -39,13 +41,7 @@ protected:
         AssetRegistry::Clear();
         AudioMixer::Main().StopAll();
     }
-    /// The next output sample after `seconds` more of the headless clock.
-    float SampleAfter(double seconds) {
-        mixer.Advance(seconds);
-        float frame[2];
-        mixer.Render(frame, 1);
-        return frame[0];
-    }
+    float SampleAfter(double seconds) { return audiotest::SampleAfter(mixer, seconds); }
 };
 
 }  // namespace
@@ -76,6 +72,24 @@ TEST_F(AudioSourceTest, PlayRestartsTheMainVoiceAndStopSilencesEverything) {
     source->Stop();
     EXPECT_FALSE(source->isPlaying());
     EXPECT_EQ(SampleAfter(0.02), 0.0f);
+}
+
+TEST_F(AudioSourceTest, FadeOutFreesTheSourceAndTheNextClipStartsUnderTheFade) {
+    // A change of track: the old music falls over 0.3 s while the new one plays at once.
+    source->clip = Constant("track", 0.4f, 5.0);
+    source->Play();
+    mixer.Advance(0.5);
+    source->FadeOut(0.3f);
+    EXPECT_FALSE(source->isPlaying());
+    source->clip = Constant("tune", 0.2f, 5.0);
+    source->Play();
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_NEAR(SampleAfter(0.0), 0.6f, 0.01f);
+    EXPECT_NEAR(SampleAfter(0.15), 0.4f, 0.01f);
+    EXPECT_NEAR(SampleAfter(0.16), 0.2f, 1e-4f);
+    source->SetVolume(0.5f);  // reaches the new clip only
+    EXPECT_NEAR(SampleAfter(0.01), 0.1f, 1e-4f);
+    EXPECT_EQ(mixer.PlayingCount(), 1);
 }
 
 TEST_F(AudioSourceTest, VolumeAndMuteReachVoicesAlreadyPlaying) {
