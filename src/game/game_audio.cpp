@@ -57,7 +57,7 @@ void GameAudio::SetMenuMusicVol(float val) {
 
 void GameAudio::PlayGameCompleteTune() {
     if (!off && musicAudioSource && ctx->saveData.musicVolVal > 0) {
-        musicAudioSource->Stop();
+        musicAudioSource->FadeOut(MUSIC_CHANGE_FADE_SECONDS);
         playNextTrack = false;
         musicAudioSource->SetVolume(ctx->saveData.musicVolVal);
         musicAudioSource->clip = gameCompleteMusic;
@@ -69,7 +69,7 @@ void GameAudio::PlayGameCompleteTune() {
 
 void GameAudio::RestartPlaylist() {
     if (off || !musicAudioSource) return;
-    musicAudioSource->Stop();
+    musicAudioSource->FadeOut(MUSIC_CHANGE_FADE_SECONDS);
     playNextTrack = true;
 }
 

@@ -19,6 +19,11 @@ namespace game {
 
 class GameAudio {
 public:
+    /// Seconds over which the music playing fades out when the game-over tune
+    /// takes its place, or the playlist the tune's: the next sound starts at
+    /// once, under the fading one, so no change of music cuts hard.
+    static constexpr float MUSIC_CHANGE_FADE_SECONDS = 0.3f;
+
     engine::AudioSource *thisAudioSource = nullptr, *musicAudioSource = nullptr;
     /// Set in the scene: the music tracks and the effects.
     std::vector<std::shared_ptr<engine::AudioClip>> musicArray;
@@ -49,9 +54,10 @@ public:
     void MusicStep();
     /// Music volume: the record's volume times `val` (1 in menus, 0.9 in a game).
     void SetMenuMusicVol(float val);
-    /// The end of a game: the game-over tune in place of the playlist (with music on), and its sound.
+    /// The end of a game: the game-over tune in place of the playlist (with music on;
+    /// the track playing fades out under it), and its sound.
     void PlayGameCompleteTune();
-    /// After the game-over tune: the playlist goes on with a new track.
+    /// After the game-over tune: it fades out and the playlist goes on with a new track.
     void RestartPlaylist();
 
 private:
