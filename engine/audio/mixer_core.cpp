@@ -88,7 +88,8 @@ void MixerCore::Apply(const MixCommand& c) {
 }
 
 void MixerCore::FadeOut(Voice& v, float seconds) {
-    const int frames = std::max(BlockFrames, static_cast<int>(std::lround(seconds * static_cast<float>(outputRate))));
+    const double wanted = std::min(static_cast<double>(seconds) * outputRate, 1e9);  // NaN and negatives: one block
+    const int frames = wanted > BlockFrames ? static_cast<int>(wanted) : BlockFrames;
     // A voice already fading keeps the sooner end: a stop never lengthens a fade.
     if (v.fading && v.fadeFrames <= frames) return;
     v.fading = true;
