@@ -6,6 +6,12 @@
 
 namespace engine {
 
+HandleTable<Component>& Component::Handles() {
+    // Never destroyed: components of a scene still alive at exit give up their slots after statics go.
+    static auto* table = new HandleTable<Component>();
+    return *table;
+}
+
 Transform* Component::transform() const { return gameObject ? gameObject->transform() : nullptr; }
 
 const std::string& Component::name() const {

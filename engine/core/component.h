@@ -12,6 +12,7 @@
 
 #include "engine/core/collision.h"
 #include "engine/core/fresh.h"
+#include "engine/core/handle.h"
 #include "engine/core/type_info.h"
 
 namespace engine {
@@ -68,13 +69,20 @@ public:
     using Base = void;
     static constexpr const char* kTypeName = "Component";
 
-    Component() = default;
-    /// The owner and the lifecycle flags are the object's, not the fields':
-    /// the copy starts unattached. (Plain members: they are read everywhere,
-    /// often through `?:`, where a Fresh member would be copied fresh.)
-    Component(const Component& other) : enabled(other.enabled) {}
+    Component() : id(Handles().Insert(this)) {}
+    /// The owner, the lifecycle flags and the handle are the object's, not
+    /// the fields': the copy starts unattached, with a handle of its own.
+    /// (Plain members: they are read everywhere, often through `?:`, where a
+    /// Fresh member would be copied fresh.)
+    Component(const Component& other) : enabled(other.enabled), id(Handles().Insert(this)) {}
     Component& operator=(const Component&) = delete;
-    virtual ~Component() = default;
+    /// Gives up the handle: every Handle to this component resolves to null.
+    virtual ~Component() { Handles().Erase(id); }
+
+    /// The slots of every live component (what Handle<Component> resolves in).
+    static HandleTable<Component>& Handles();
+    /// This component's slot; Handle<T>(component) wraps it.
+    HandleId handleId() const { return id; }
 
     virtual const TypeInfo* GetTypeInfo() const = 0;
     virtual std::unique_ptr<Component> Clone() const = 0;
@@ -125,6 +133,9 @@ public:
 
 protected:
     bool enabled = true;
+
+private:
+    HandleId id;
 };
 
 }  // namespace engine

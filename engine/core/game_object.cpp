@@ -30,7 +30,19 @@ GameObject* GameObject::Create(std::string objectName, Transform* parent, Scene*
     return go;
 }
 
-GameObject::~GameObject() = default;
+HandleTable<GameObject>& GameObject::Handles() {
+    // Never destroyed, like the component table.
+    static auto* table = new HandleTable<GameObject>();
+    return *table;
+}
+
+GameObject::GameObject() : id(Handles().Insert(this)) {}
+
+GameObject::~GameObject() {
+    // Every handle to the object and its components goes stale before any of them is torn down.
+    Handles().Erase(id);
+    for (auto& c : components) Component::Handles().Erase(c->handleId());
+}
 
 bool GameObject::activeInHierarchy() const {
     for (const Transform* t = transformComponent; t; t = t->parent()) {

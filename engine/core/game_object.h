@@ -93,18 +93,25 @@ public:
 
     bool IsPendingDestroy() const { return pendingDestroy; }
 
+    /// The slots of every live object (what Handle<GameObject> resolves in).
+    static HandleTable<GameObject>& Handles();
+    /// This object's slot; Handle<GameObject>(object) wraps it.
+    HandleId handleId() const { return id; }
+
     // Used by Transform and Scene.
     void HierarchyActivityChanged(bool wasActive);
 
 private:
     friend class Scene;
-    GameObject() = default;
+    GameObject();
     void ActivateSubtree();
     void DeactivateSubtree();
     Transform* transformComponent = nullptr;
     std::vector<std::unique_ptr<Component>> components;
     bool activeSelfFlag = true;
     bool pendingDestroy = false;
+    HandleId id;
+    size_t sceneSlot = 0;  ///< position in the scene's object list
 
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {

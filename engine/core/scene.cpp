@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <unordered_set>
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -28,6 +27,7 @@ Scene::~Scene() {
 }
 
 void Scene::Adopt(GameObject* object) {
+    object->sceneSlot = objects.size();
     objects.emplace_back(object);
 }
 
@@ -234,14 +234,16 @@ void Scene::Schedule(Behaviour* owner, const std::string& method, double delay, 
 }
 
 void Scene::Cancel(Behaviour* owner, const std::string* method) {
+    const Handle<Behaviour> h(owner);
     for (auto& c : calls) {
-        if (c.owner == owner && (!method || c.method == *method)) c.cancelled = true;
+        if (c.owner == h && (!method || c.method == *method)) c.cancelled = true;
     }
 }
 
 bool Scene::IsScheduled(const Behaviour* owner, const std::string& method) const {
+    const Handle<Behaviour> h(owner);
     for (auto& c : calls) {
-        if (!c.cancelled && c.owner == owner && c.method == method) return true;
+        if (!c.cancelled && c.owner == h && c.method == method) return true;
     }
     return false;
 }
@@ -256,7 +258,11 @@ void Scene::RunScheduledCalls() {
             if (!next || c.due < next->due || (c.due == next->due && c.seq < next->seq)) next = &c;
         }
         if (!next) break;
-        Behaviour* owner = next->owner;
+        Behaviour* owner = next->owner.Get();
+        if (!owner || owner->destroyed) {
+            next->cancelled = true;  // its behaviour is gone
+            continue;
+        }
         const std::string method = next->method;
         if (next->period > 0) {
             next->due += next->period;
@@ -292,15 +298,16 @@ void Scene::Resume(Routine& r) {
     if (auto err = r.co.GetHandle().promise().error) {
         r.co.GetHandle().promise().error = nullptr;
         r.stopped = true;
-        Behaviour* owner = r.owner;
+        Behaviour* owner = r.owner.Get();
         SafeCall(owner, "coroutine", [err] { std::rethrow_exception(err); });
     }
     if (r.co.Done()) r.stopped = true;
 }
 
 void Scene::StopRoutines(const Behaviour* owner) {
+    const Handle<Behaviour> h(owner);
     for (auto& r : routines) {
-        if (r->owner == owner) r->stopped = true;
+        if (r->owner == h) r->stopped = true;
     }
 }
 
@@ -309,6 +316,10 @@ void Scene::RunCoroutines() {
     for (auto& r : routines) snapshot.push_back(r.get());
     for (Routine* r : snapshot) {
         if (r->stopped || r->running) continue;
+        if (!r->owner) {
+            r->stopped = true;  // its behaviour is gone
+            continue;
+        }
         const CoroutineWait& w = r->co.GetHandle().promise().wait;
         if (Time::frameCount <= w.frame) continue;
         bool ready = false;
@@ -329,27 +340,25 @@ void Scene::RunCoroutines() {
 }
 
 void Scene::QueueDestroy(GameObject* object) {
-    destroyQueue.push_back(object);
+    destroyQueue.emplace_back(object);
 }
 
 void Scene::FlushDestroys() {
+    if (destroyQueue.empty()) return;
     while (!destroyQueue.empty()) {
-        std::vector<GameObject*> batch;
+        std::vector<Handle<GameObject>> batch;
         batch.swap(destroyQueue);
-        for (GameObject* go : batch) DestroyNow(go);
+        // A queued child of an already destroyed parent is gone with it: its handle finds nothing.
+        for (const Handle<GameObject>& h : batch) {
+            if (GameObject* go = h.Get()) DestroyNow(go);
+        }
     }
+    // Routines of the destroyed behaviours (stopped when their objects went inactive)
+    // must not outlive them.
+    std::erase_if(routines, [](const std::unique_ptr<Routine>& r) { return r->stopped && !r->running; });
 }
 
 void Scene::DestroyNow(GameObject* object) {
-    // A queued child of an already destroyed parent is gone with it.
-    bool alive = false;
-    for (auto& o : objects) {
-        if (o.get() == object) {
-            alive = true;
-            break;
-        }
-    }
-    if (!alive) return;
     if (object->activeInHierarchy()) {
         object->activeSelfFlag = false;
         object->DeactivateSubtree();
@@ -365,20 +374,24 @@ void Scene::DestroyNow(GameObject* object) {
             Component* c = up.get();
             if (c->awoken && !c->destroyed) SafeCall(c, "OnDestroy", [c] { c->OnDestroy(); });
             c->destroyed = true;
-            if (auto* b = dynamic_cast<Behaviour*>(c)) {
-                Cancel(b, nullptr);
-                StopRoutines(b);
-            }
+            // Scheduled calls and routines hold handles: they find nothing from now on.
             ComponentDisabled(c);
             pendingStart.erase(std::remove(pendingStart.begin(), pendingStart.end(), c), pendingStart.end());
         }
     }
-    std::erase_if(calls, [](const ScheduledCall& c) { return c.cancelled; });
-    // Routines of the destroyed behaviours must not outlive them.
-    std::erase_if(routines, [](const std::unique_ptr<Routine>& r) { return r->stopped && !r->running; });
     object->transform()->DetachFromParent();
-    std::unordered_set<GameObject*> gone(subtree.begin(), subtree.end());
-    std::erase_if(objects, [&](const std::unique_ptr<GameObject>& o) { return gone.count(o.get()) > 0; });
+    std::vector<std::unique_ptr<GameObject>> doomed;  // deleted together, once the list is whole again
+    doomed.reserve(subtree.size());
+    for (GameObject* g : subtree) {
+        // Swap with the last object and drop it: O(1), the list is in no particular order.
+        const size_t slot = g->sceneSlot;
+        doomed.push_back(std::move(objects[slot]));
+        if (slot + 1 != objects.size()) {
+            objects[slot] = std::move(objects.back());
+            objects[slot]->sceneSlot = slot;
+        }
+        objects.pop_back();
+    }
 }
 
 namespace {

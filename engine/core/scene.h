@@ -133,7 +133,7 @@ public:
 
 private:
     struct ScheduledCall {
-        Behaviour* owner;
+        Handle<Behaviour> owner;  ///< a destroyed owner's calls resolve to nothing and are dropped
         std::string method;
         double due;
         double period;  ///< < 0: once
@@ -141,7 +141,7 @@ private:
         bool cancelled = false;
     };
     struct Routine {
-        Behaviour* owner;
+        Handle<Behaviour> owner;
         Coroutine co;
         bool stopped = false;
         bool running = false;
@@ -155,7 +155,7 @@ private:
     std::vector<ScheduledCall> calls;
     unsigned long long nextSeq = 1;
     std::vector<std::unique_ptr<Routine>> routines;
-    std::vector<GameObject*> destroyQueue;
+    std::vector<Handle<GameObject>> destroyQueue;
     int currentStep = 0;
 
     void RebuildSystemOrder();

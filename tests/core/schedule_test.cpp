@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/core/core_fixture.h"
+#include "tests/core/same_address.h"
 
 using namespace coretest;
 using engine::GameObject;
@@ -105,6 +106,23 @@ TEST_F(ScheduleTest, CallsKeepFiringWhileInactiveAndAreDroppedWithTheObject) {
     scene->Frame(0.02);
     scene->Frame(0.3);  // three more periods pass: a call that outlived its behaviour would tick (or crash)
     EXPECT_EQ(ticks, 2);
+}
+
+TEST_F(ScheduleTest, CallsOfADestroyedBehaviourNeverReachOneBornAtItsAddress) {
+    s->InvokeRepeating("Tick", 0.1f, 0.1f);
+    s->Invoke("Once", 0.2f);
+    const void* gone = s;
+    GameObject::Destroy(s->gameObject);
+    scene->Frame(0.02);
+    // A new behaviour of the same class, where the allocator puts it: usually the old address.
+    Scheduler* successor =
+        MakeAtAddressOf(gone, [] { return GameObject::Create("S2")->AddComponent<Scheduler>(); });
+    RecordProperty("address_reused", static_cast<const void*>(successor) == gone ? "yes" : "no");
+    EXPECT_FALSE(successor->IsInvoking("Tick"));
+    EXPECT_FALSE(successor->IsInvoking("Once"));
+    scene->Frame(0.3);
+    EXPECT_EQ(successor->count, 0);
+    EXPECT_TRUE(successor->log.empty());
 }
 
 TEST_F(ScheduleTest, UnknownMethodNamesAreLoggedNotScheduled) {
