@@ -5,7 +5,7 @@ namespace engine {
 
 void Button::OnPointerClick(const PointerEventData&) {
     if (!IsInteractable()) return;
-    onClick.Invoke();
+    onClick.Invoke(this);
 }
 
 }  // namespace engine

@@ -10,8 +10,7 @@ namespace engine {
 class Button : public Selectable, public IPointerClickHandler {
     ENGINE_COMPONENT(Button, Selectable)
 public:
-    Button() { onClick.SetOwner(this); }
-    Button(const Button& other) : Selectable(other), onClick(other.onClick) { onClick.SetOwner(this); }
+    Button() = default;
 
     /// Fired on a click while interactable.
     Event<> onClick{"onClick"};

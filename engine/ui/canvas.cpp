@@ -50,15 +50,6 @@ Vector2& DefaultScreen() {
 }
 }  // namespace
 
-Canvas::Canvas(const Canvas& other)
-    : Component(other),
-      renderMode(other.renderMode),
-      sortingOrder(other.sortingOrder),
-      referenceResolution(other.referenceResolution),
-      matchWidthOrHeight(other.matchWidthOrHeight),
-      worldCamera(other.worldCamera),
-      planeDistance(other.planeDistance) {}
-
 void Canvas::SetDefaultScreenSize(int width, int height) {
     DefaultScreen() =
         Vector2(static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1)));

@@ -50,7 +50,6 @@ class Canvas : public Component, public RenderOverlay {
     ENGINE_COMPONENT(Canvas, Component)
 public:
     Canvas() = default;
-    Canvas(const Canvas& other);
 
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     /// Overlays draw in ascending order; the pointer tries higher orders first.
@@ -115,8 +114,9 @@ private:
     Vector2 screen{720, 1280};
     Vector4 region{0, 0, 720, 1280};  ///< pixels covered: x, y, width, height
     Matrix4x4 worldToScreen{1};       ///< identity for overlays
-    UiMesh scratch;
-    bool overlayAdded = false;
+    // The last layout (above) is copied: a copy lays itself out again when enabled.
+    Fresh<UiMesh> scratch;     ///< working mesh of BuildDrawList
+    Fresh<bool> overlayAdded;  ///< in the render system's overlays (the copy is not, until enabled)
     void Unregister();
 
     /// `clip`: the screen rectangle of the masks above `t` (null: none).

@@ -4,13 +4,12 @@
 #include <algorithm>
 
 #include "engine/input/input.h"
+#include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/pointer_handlers.h"
 
 namespace engine {
-
-EventSystem::EventSystem(Scene& owner) : scene(owner) {}
 
 EventSystem* EventSystem::current() {
     Scene* s = SceneManager::ActiveScene();
@@ -51,29 +50,20 @@ bool EventSystem::IsPointerOverUI() const {
     return RaycastAll(Input::touchPosition()) != nullptr;
 }
 
-void EventSystem::DropStaleTargets() {
-    GameObject** slots[] = {
-        &selected,          &pressTarget,          &dragTarget,        &upTarget,
-        &data.pointerPress, &data.rawPointerPress, &data.pointerEnter, &data.pointerCurrentRaycast};
-    for (GameObject** slot : slots) {
-        if (!*slot) continue;
-        const auto& all = scene.AllObjects();
-        const bool alive =
-            std::any_of(all.begin(), all.end(), [&](const auto& o) { return o.get() == *slot; });
-        if (!alive || (*slot)->IsPendingDestroy()) *slot = nullptr;
-    }
+GameObject* EventSystem::Live(const Handle<GameObject>& target) {
+    GameObject* go = target.Get();
+    return go && !go->IsPendingDestroy() ? go : nullptr;
 }
 
 void EventSystem::SetSelectedGameObject(GameObject* object) {
-    if (object == selected) return;
-    GameObject* old = selected;
+    GameObject* old = Live(selected);
+    if (object == old) return;
     selected = object;
     if (old) Send<IDeselectHandler>(old, "OnDeselect", [&](IDeselectHandler& h) { h.OnDeselect(data); });
     if (object) Send<ISelectHandler>(object, "OnSelect", [&](ISelectHandler& h) { h.OnSelect(data); });
 }
 
 void EventSystem::PointerEvents() {
-    DropStaleTargets();
     UpdateLayouts();
     const Vector2 position = Input::touchPosition();
     if (Input::touchBegan()) Press(position);
@@ -117,7 +107,9 @@ void EventSystem::Press(const Vector2& position) {
     FindHandler<IPointerClickHandler>(hitObject, &clickOwner);
     pressTarget = downOwner ? downOwner : clickOwner;
     data.pointerPress = pressTarget;
-    FindHandler<IDragHandler>(hitObject, &dragTarget);
+    GameObject* dragOwner = nullptr;
+    FindHandler<IDragHandler>(hitObject, &dragOwner);
+    dragTarget = dragOwner;
 }
 
 void EventSystem::Drag(const Vector2& position) {
@@ -125,7 +117,8 @@ void EventSystem::Drag(const Vector2& position) {
     data.position = position;
     if (data.delta == Vector2(0)) return;
     data.dragging = true;
-    if (dragTarget) Send<IDragHandler>(dragTarget, "OnDrag", [&](IDragHandler& h) { h.OnDrag(data); });
+    if (GameObject* target = Live(dragTarget))
+        Send<IDragHandler>(target, "OnDrag", [&](IDragHandler& h) { h.OnDrag(data); });
 }
 
 void EventSystem::Release(const Vector2& position) {
@@ -135,21 +128,21 @@ void EventSystem::Release(const Vector2& position) {
     Graphic* hit = RaycastAll(position);
     GameObject* hitObject = hit ? hit->gameObject : nullptr;
     data.pointerEnter = data.pointerCurrentRaycast = hitObject;
-    if (dragTarget && data.delta != Vector2(0)) {
+    if (GameObject* target = Live(dragTarget); target && data.delta != Vector2(0)) {
         data.dragging = true;
-        Send<IDragHandler>(dragTarget, "OnDrag", [&](IDragHandler& h) { h.OnDrag(data); });
+        Send<IDragHandler>(target, "OnDrag", [&](IDragHandler& h) { h.OnDrag(data); });
     }
-    if (upTarget)
-        Send<IPointerUpHandler>(upTarget, "OnPointerUp", [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+    if (GameObject* target = Live(upTarget))
+        Send<IPointerUpHandler>(target, "OnPointerUp", [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
     GameObject* clickOwner = nullptr;
     FindHandler<IPointerClickHandler>(hitObject, &clickOwner);
-    if (clickOwner && pressTarget && clickOwner == pressTarget) {
+    if (clickOwner && clickOwner == Live(pressTarget)) {
         data.clickCount = 1;
         Send<IPointerClickHandler>(clickOwner, "OnPointerClick",
                                    [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
     }
-    pressTarget = dragTarget = upTarget = nullptr;
-    data.pointerPress = nullptr;
+    pressTarget = dragTarget = upTarget = Handle<GameObject>();
+    data.pointerPress = Handle<GameObject>();
     data.dragging = false;
 }
 

@@ -22,7 +22,7 @@ class GameObject;
 
 class EventSystem : public SceneSystem {
 public:
-    explicit EventSystem(Scene& owner);
+    explicit EventSystem(Scene&) {}
 
     /// The active scene's event system (made on first use), or null without a scene.
     static EventSystem* current();
@@ -37,7 +37,7 @@ public:
     Graphic* RaycastAll(const Vector2& screenPoint) const;
 
     /// The selected object (the last selectable pressed), or null.
-    GameObject* currentSelectedGameObject() const { return selected; }
+    GameObject* currentSelectedGameObject() const { return Live(selected); }
     /// Selects `object` (null clears), telling the old one it lost the selection.
     void SetSelectedGameObject(GameObject* object);
 
@@ -60,13 +60,14 @@ public:
     static GameObject* Send(GameObject* object, const char* hook, F call);
 
 private:
-    Scene& scene;
     std::vector<Canvas*> canvasList;
     PointerEventData data;
-    GameObject* selected = nullptr;
-    GameObject* pressTarget = nullptr;  ///< the object whose handler took the down
-    GameObject* dragTarget = nullptr;
-    GameObject* upTarget = nullptr;  ///< where OnPointerUp goes (the down handler's object)
+    // Held from one frame to another: handles, so that an object destroyed
+    // meanwhile (and any new one at its address) gets none of its events.
+    Handle<GameObject> selected;
+    Handle<GameObject> pressTarget;  ///< the object whose handler took the down
+    Handle<GameObject> dragTarget;
+    Handle<GameObject> upTarget;  ///< where OnPointerUp goes (the down handler's object)
     bool pressing = false;
     Vector2 lastPosition{0};
 
@@ -75,8 +76,8 @@ private:
     void Drag(const Vector2& position);
     /// Sends the wheel to the scroll handler under `position`.
     void Scroll(const Vector2& position, const Vector2& steps);
-    /// Forgets pointers to objects that are about to be destroyed or have gone inactive.
-    void DropStaleTargets();
+    /// The object of a held target, or null once it is destroyed or about to be.
+    static GameObject* Live(const Handle<GameObject>& target);
 };
 
 template <class I>

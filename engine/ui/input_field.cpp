@@ -10,28 +10,6 @@
 
 namespace engine {
 
-InputField::InputField() {
-    onValueChanged.SetOwner(this);
-    onEndEdit.SetOwner(this);
-}
-
-InputField::InputField(const InputField& other)
-    : Selectable(other),
-      textComponent(other.textComponent),
-      placeholder(other.placeholder),
-      characterLimit(other.characterLimit),
-      readOnly(other.readOnly),
-      showSystemKeyboard(other.showSystemKeyboard),
-      caretColor(other.caretColor),
-      caretWidth(other.caretWidth),
-      caretBlinkRate(other.caretBlinkRate),
-      onValueChanged(other.onValueChanged),
-      onEndEdit(other.onEndEdit),
-      value(other.value) {
-    onValueChanged.SetOwner(this);
-    onEndEdit.SetOwner(this);
-}
-
 void InputField::SetText(const std::string& s) {
     value = s;
     if (characterLimit > 0) {
@@ -68,7 +46,7 @@ void InputField::End(EndEditReason reason) {
     keyboard = nullptr;
     if (reason == EndEditReason::Cancel) value = textAtFocus;
     ShowValue();
-    onEndEdit.Invoke(value);
+    onEndEdit.Invoke(this, value);
 }
 
 void InputField::DeactivateInputField() {
@@ -106,7 +84,7 @@ void InputField::Update() {
         if (edited != value) {
             value = edited;
             blinkClock = 0;
-            onValueChanged.Invoke(value);
+            onValueChanged.Invoke(this, value);
         }
     }
     EndEditReason reason = EndEditReason::None;

@@ -30,8 +30,7 @@ struct EnumNames<EndEditReason> {
 class InputField : public Selectable, public ISelectHandler, public IDeselectHandler {
     ENGINE_COMPONENT(InputField, Selectable)
 public:
-    InputField();
-    InputField(const InputField& other);
+    InputField() = default;
 
     /// The Text that shows the value.
     Text* textComponent = nullptr;
@@ -74,11 +73,12 @@ public:
 
 private:
     std::string value;
-    std::string textAtFocus;
-    bool focused = false;
-    EndEditReason endReason = EndEditReason::None;
-    float blinkClock = 0;
-    SystemKeyboard* keyboard = nullptr;
+    // The edit in progress: a copy starts without one.
+    Fresh<std::string> textAtFocus;
+    Fresh<bool> focused;
+    Fresh<EndEditReason> endReason;
+    Fresh<float> blinkClock;
+    Fresh<SystemKeyboard*> keyboard;
     void End(EndEditReason reason);
     void ShowValue();
 };

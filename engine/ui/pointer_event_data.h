@@ -1,7 +1,10 @@
-// PointerEventData: what a UI handler learns about the single pointer.
-// Depends on: engine/math.
+// PointerEventData: what a UI handler learns about the single pointer. The
+// event system keeps it from the press to the release, so the objects and the
+// camera it names are handles: one destroyed in between reads as null.
+// Depends on: engine/math, engine/core (Handle).
 #pragma once
 
+#include "engine/core/handle.h"
 #include "engine/math/math_types.h"
 
 namespace engine {
@@ -15,12 +18,11 @@ struct PointerEventData {
     Vector2 pressPosition{0};               ///< where it went down
     Vector2 delta{0};                       ///< movement since the last frame
     Vector2 scrollDelta{0};                 ///< wheel steps this frame (y above 0: away from the user)
-    GameObject* pointerEnter = nullptr;     ///< the raycast target under the pointer
-    GameObject* pointerPress = nullptr;     ///< the object handling the press
-    GameObject* rawPointerPress = nullptr;  ///< the raycast target that was pressed
-    GameObject* pointerCurrentRaycast =
-        nullptr;                         ///< the raycast target under the pointer (same as pointerEnter)
-    Camera* pressEventCamera = nullptr;  ///< the camera of the pressed element's canvas (null for overlays)
+    Handle<GameObject> pointerEnter;           ///< the raycast target under the pointer
+    Handle<GameObject> pointerPress;           ///< the object handling the press
+    Handle<GameObject> rawPointerPress;        ///< the raycast target that was pressed
+    Handle<GameObject> pointerCurrentRaycast;  ///< the raycast target under the pointer (same as pointerEnter)
+    Handle<Camera> pressEventCamera;           ///< the camera of the pressed element's canvas (null for overlays)
     bool dragging = false;               ///< the pointer moved while held
     int clickCount = 0;
     float clickTime = 0;

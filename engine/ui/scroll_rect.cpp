@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "engine/render/camera.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
 
@@ -37,9 +38,9 @@ void ScrollRect::OnDrag(const PointerEventData& data) {
     auto* view = dynamic_cast<const RectTransform*>(transform());
     if (!view || !content) return;
     Vector2 now, before;
-    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(view, data.position, data.pressEventCamera, now) ||
+    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(view, data.position, data.pressEventCamera.Get(), now) ||
         !RectTransformUtility::ScreenPointToLocalPointInRectangle(view, data.position - data.delta,
-                                                                  data.pressEventCamera, before))
+                                                                  data.pressEventCamera.Get(), before))
         return;
     const Vector2 delta = now - before;
     MoveContent(delta);

@@ -4,22 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/camera.h"
 #include "engine/ui/rect_transform_utility.h"
 
 namespace engine {
-
-Slider::Slider(const Slider& other)
-    : Selectable(other),
-      fillRect(other.fillRect),
-      handleRect(other.handleRect),
-      direction(other.direction),
-      minValue(other.minValue),
-      maxValue(other.maxValue),
-      wholeNumbers(other.wholeNumbers),
-      onValueChanged(other.onValueChanged),
-      rawValue(other.rawValue) {
-    onValueChanged.SetOwner(this);
-}
 
 float Slider::Clamped(float v) const {
     const float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
@@ -37,7 +25,7 @@ void Slider::Set(float v, bool notify) {
     const float old = value();
     rawValue = std::isnan(v) ? minValue : v;
     UpdateVisuals();
-    if (notify && value() != old) onValueChanged.Invoke(value());
+    if (notify && value() != old) onValueChanged.Invoke(this, value());
 }
 
 void Slider::SetValue(float v) {
@@ -89,7 +77,7 @@ void Slider::FollowPointer(const PointerEventData& data) {
     if (!area) area = dynamic_cast<const RectTransform*>(transform());
     if (!area) return;
     Vector2 local;
-    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(area, data.position, data.pressEventCamera,
+    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(area, data.position, data.pressEventCamera.Get(),
                                                                   local))
         return;
     const Rect r = area->rect();

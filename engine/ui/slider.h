@@ -25,8 +25,7 @@ struct EnumNames<SliderDirection> {
 class Slider : public Selectable, public IDragHandler {
     ENGINE_COMPONENT(Slider, Selectable)
 public:
-    Slider() { onValueChanged.SetOwner(this); }
-    Slider(const Slider& other);
+    Slider() = default;
 
     RectTransform* fillRect = nullptr;
     RectTransform* handleRect = nullptr;

@@ -3,11 +3,6 @@
 
 namespace engine {
 
-Toggle::Toggle(const Toggle& other)
-    : Selectable(other), graphic(other.graphic), onValueChanged(other.onValueChanged), on(other.on) {
-    onValueChanged.SetOwner(this);
-}
-
 void Toggle::UpdateGraphic() {
     if (!graphic) return;
     Color t = graphic->tint();
@@ -26,7 +21,7 @@ void Toggle::SetIsOn(bool value) {
         return;
     }
     SetIsOnWithoutNotify(value);
-    onValueChanged.Invoke(on);
+    onValueChanged.Invoke(this, on);
 }
 
 void Toggle::OnPointerClick(const PointerEventData&) {

@@ -11,8 +11,7 @@ namespace engine {
 class Toggle : public Selectable, public IPointerClickHandler {
     ENGINE_COMPONENT(Toggle, Selectable)
 public:
-    Toggle() { onValueChanged.SetOwner(this); }
-    Toggle(const Toggle& other);
+    Toggle() = default;
 
     /// The check mark, shown while on.
     Graphic* graphic = nullptr;

@@ -5,10 +5,12 @@
 // listener is logged without stopping the next one.
 #include "engine/ui/event_system.h"
 #include "engine/core/log.h"
+#include "engine/core/type_builder.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_trigger.h"
 #include "engine/ui/text.h"
+#include "tests/core/same_address.h"
 #include "ui_fixture.h"
 
 namespace uitest {
@@ -202,14 +204,57 @@ TEST_F(EventSystemTest, EveryTriggerOnTheObjectRunsItsEntries) {
     EXPECT_EQ(seen, (std::vector<std::string>{"down", "up"}));
 }
 
-TEST_F(EventSystemTest, DestroyedPressTargetIsForgotten) {
+TEST_F(EventSystemTest, DestroyedPressTargetIsForgottenEvenByAnObjectAtItsAddress) {
     int clicks = 0;
     Button* b = MakeButton("Btn", canvas->transform(), {0, 0}, {100, 100}, &clicks);
     Down(360, 640);
+    const void* gone = b->gameObject;
     GameObject::Destroy(b->gameObject);
     Frame();  // destroyed at the end of this frame
+    // A new button under the pointer, where the allocator puts it: usually the old object's address.
+    int successorClicks = 0;
+    Button* successor = coretest::MakeAtAddressOf(gone, [&]() -> GameObject* {
+        return MakeButton("Btn2", canvas->transform(), {0, 0}, {100, 100}, &successorClicks)->gameObject;
+    })->GetComponent<Button>();
+    RecordProperty("address_reused", static_cast<const void*>(successor->gameObject) == gone ? "yes" : "no");
     Up(360, 640);
     EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(successorClicks, 0) << "the press was not on the new button";
+    Tap(360, 640);
+    EXPECT_EQ(successorClicks, 1);
+}
+
+/// A behaviour that wires a control to itself, as game behaviours do.
+class Wired : public engine::Behaviour {
+    ENGINE_COMPONENT(Wired, engine::Behaviour)
+public:
+    int heard = 0;
+    void Wire(Button* b) {
+        b->onClick.AddListener(this, [this] { ++heard; });
+    }
+};
+
+TEST_F(EventSystemTest, ListenerOfADestroyedTargetNeverRunsNotEvenForOneAtItsAddress) {
+    engine::RegisterType<Wired>();
+    Button* b = MakeBox("Btn", canvas->transform(), {0, 0}, {100, 100})->gameObject->AddComponent<Button>();
+    int untargeted = 0;
+    b->onClick.AddListener([&] { ++untargeted; });
+    Wired* target = GameObject::Create("Target")->AddComponent<Wired>();
+    target->Wire(b);
+    Tap(360, 640);
+    EXPECT_EQ(target->heard, 1);
+    EXPECT_EQ(b->onClick.GetListenerCount(), 2);
+
+    const void* gone = target;
+    GameObject::Destroy(target->gameObject);
+    Frame();
+    EXPECT_EQ(b->onClick.GetListenerCount(), 1) << "the destroyed target's listener no longer counts";
+    // The listener captured the old address: a behaviour born there must not hear the click.
+    Wired* successor = coretest::MakeAtAddressOf(gone, [] { return GameObject::Create("New")->AddComponent<Wired>(); });
+    RecordProperty("address_reused", static_cast<const void*>(successor) == gone ? "yes" : "no");
+    Tap(360, 640);
+    EXPECT_EQ(successor->heard, 0);
+    EXPECT_EQ(untargeted, 2) << "a listener without a target runs as long as the control lives";
 }
 
 }  // namespace
