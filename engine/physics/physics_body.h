@@ -2,7 +2,7 @@
 // shape, its btRigidBody and what was last synced between the body and the
 // object's transform. Internal to engine/physics (it includes Bullet);
 // game code never sees it.
-// Depends on: Bullet, collider_shape.h.
+// Depends on: Bullet, engine/core (Handle), collider.h, rigidbody.h, collider_shape.h.
 #pragma once
 
 #include <btBulletDynamicsCommon.h>
@@ -10,15 +10,18 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/handle.h"
 #include "engine/math/math_types.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/collider_shape.h"
+#include "engine/physics/rigidbody.h"
 
 namespace engine {
 
 class Collider;
 class Rigidbody;
 
-/// Tag in btCollisionObject::getUserIndex() saying the user pointer is a Collider*.
+/// Tag in btCollisionObject::getUserIndex() saying user indices 2 and 3 hold a Collider's handle.
 inline constexpr int kColliderUserIndex = 0x5357;
 
 inline btVector3 ToBt(const Vector3& v) {
@@ -34,10 +37,18 @@ inline Quaternion FromBt(const btQuaternion& q) {
     return Quaternion(q.w(), q.x(), q.y(), q.z());
 }
 
-/// The Collider a Bullet object belongs to, or null for a foreign object.
+/// Links a Bullet object to its collider by the collider's handle.
+inline void LinkCollider(btCollisionObject& o, const Collider& c) {
+    o.setUserIndex(kColliderUserIndex);
+    o.setUserIndex2(static_cast<int>(c.handleId().index));
+    o.setUserIndex3(static_cast<int>(c.handleId().generation));
+}
+/// The Collider a Bullet object belongs to, or null for a foreign object or a collider that is gone.
 inline Collider* ColliderOf(const btCollisionObject* o) {
-    return o && o->getUserIndex() == kColliderUserIndex ? static_cast<Collider*>(o->getUserPointer())
-                                                        : nullptr;
+    if (!o || o->getUserIndex() != kColliderUserIndex) return nullptr;
+    Handle<Collider> h;
+    h.id = {static_cast<uint32_t>(o->getUserIndex2()), static_cast<uint32_t>(o->getUserIndex3())};
+    return h.Get();
 }
 
 struct PhysicsBody {
@@ -50,9 +61,11 @@ struct PhysicsBody {
         Follower,   ///< a further collider on a Rigidbody's object: follows the transform
     };
 
-    Collider* collider = nullptr;
-    Rigidbody* rigidbody = nullptr;  ///< the driving Rigidbody (Dynamic, Kinematic)
+    Collider* collider = nullptr;  ///< the owner: the body lives only while the collider is in the world
+    Handle<Rigidbody> rigidbody;   ///< the driving Rigidbody (Dynamic, Kinematic); null once it is gone
     Mode mode = Mode::Static;
+    HandleId id;      ///< this body's slot in its world; contact pairs are keyed by it
+    size_t slot = 0;  ///< position in the world's body list
 
     ColliderShape shapeDesc;                                ///< what the shape was built from
     std::vector<std::unique_ptr<btCollisionShape>> shapes;  ///< shapes.front() is the body's

@@ -104,11 +104,17 @@ struct PhysicsWorld::Impl {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     LayerFilter filter;
 
+    /// Bodies in the order they joined; a removed body leaves a null until the next step closes the gap.
     std::vector<std::unique_ptr<PhysicsBody>> bodies;
+    size_t gaps = 0;
+    /// The slots of the bodies: a pair of them is named by their ids, so a body
+    /// that leaves ends its pairs without any list being searched, and one that
+    /// (re)joins, wherever it sits in memory, starts new ones.
+    HandleTable<PhysicsBody> bodyIds;
     /// Enabled colliders without a usable shape yet, with the description that failed.
     std::vector<std::pair<Collider*, ColliderShape>> waiting;
-    using PairKey = std::pair<Collider*, Collider*>;  ///< lower address first
-    std::vector<PairKey> touching;                    ///< pairs touching after the last step, sorted
+    using PairKey = std::pair<uint64_t, uint64_t>;  ///< the two bodies' ids, lower first
+    std::vector<PairKey> touching;                  ///< pairs touching after the last step, sorted
     unsigned layerVersion = 0;
     long long steps = 0;
     float lastDt = 0.02f;
@@ -132,14 +138,27 @@ struct PhysicsWorld::Impl {
 
     ~Impl() {
         for (auto& b : bodies) {
+            if (!b) continue;
             if (b->inWorld) world.removeRigidBody(b->body.get());
             b->collider->body = nullptr;
             b->collider->world = nullptr;
-            if (b->rigidbody && b->rigidbody->body == b.get()) b->rigidbody->body = nullptr;
+            if (Rigidbody* rb = b->rigidbody.Get(); rb && rb->body == b.get()) rb->body = nullptr;
         }
         bodies.clear();
         for (auto& w : waiting) w.first->world = nullptr;
         waiting.clear();
+    }
+
+    static uint64_t Key(const PhysicsBody& b) {
+        return (static_cast<uint64_t>(b.id.index) << 32) | b.id.generation;
+    }
+
+    /// Closes the gaps removed bodies left, keeping the order of the rest.
+    void CloseGaps() {
+        if (gaps == 0) return;
+        std::erase_if(bodies, [](const std::unique_ptr<PhysicsBody>& p) { return !p; });
+        for (size_t i = 0; i < bodies.size(); ++i) bodies[i]->slot = i;
+        gaps = 0;
     }
 
     static Vector3 CenterOffset(const Collider* c, const Transform* t, const Quaternion& rot) {
@@ -199,7 +218,6 @@ struct PhysicsWorld::Impl {
                     const btVector3 p0(major * std::cos(a0), 0, major * std::sin(a0));
                     const btVector3 p1(major * std::cos(a1), 0, major * std::sin(a1));
                     auto capsule = std::make_unique<btCapsuleShape>(minor, chord);
-                    capsule->setUserPointer(b.collider);
                     compound->addChildShape(
                         btTransform(RotationFromUp((p1 - p0).normalized()), (p0 + p1) * 0.5f), capsule.get());
                     parts.push_back(std::move(capsule));
@@ -255,7 +273,7 @@ struct PhysicsWorld::Impl {
 
     /// Mass, drag, rotation lock and sweeps of a dynamic body from its Rigidbody.
     void ApplyRigidbody(PhysicsBody& b, float dt) {
-        Rigidbody* rb = b.rigidbody;
+        Rigidbody* rb = b.rigidbody.Get();
         btRigidBody* body = b.body.get();
         if (!rb || b.mode != Mode::Dynamic) return;
         const float mass = rb->mass > 0 ? rb->mass : 1e-4f;
@@ -331,8 +349,7 @@ struct PhysicsWorld::Impl {
         info.m_friction = c->friction;
         info.m_restitution = c->bounciness;
         b.body = std::make_unique<btRigidBody>(info);
-        b.body->setUserPointer(c);
-        b.body->setUserIndex(kColliderUserIndex);
+        LinkCollider(*b.body, *c);
         b.ownerWorld = &world;
         ConfigureMode(b, velocity, angular);
     }
@@ -405,24 +422,28 @@ struct PhysicsWorld::Impl {
         CreateBody(*b, v, w);
         c->body = b.get();
         AddToWorld(*b);
+        b->id = bodyIds.Insert(b.get());
+        b->slot = bodies.size();
         bodies.push_back(std::move(b));
         return bodies.back().get();
     }
 
     /// Takes b out of the world and forgets it; its pairs end silently.
     void Remove(Collider* c) {
-        std::erase_if(waiting, [c](const auto& w) { return w.first == c; });
+        if (!waiting.empty()) std::erase_if(waiting, [c](const auto& w) { return w.first == c; });
         PhysicsBody* b = c->body;
         if (!b) return;
         RemoveFromWorld(*b);
-        if (b->rigidbody && b->rigidbody->body == b) {
-            b->rigidbody->body = nullptr;
-            b->rigidbody->storedVelocity = Vector3(0);
-            b->rigidbody->storedAngularVelocity = Vector3(0);
+        if (Rigidbody* rb = b->rigidbody.Get(); rb && rb->body == b) {
+            rb->body = nullptr;
+            rb->storedVelocity = Vector3(0);
+            rb->storedAngularVelocity = Vector3(0);
         }
-        std::erase_if(touching, [c](const PairKey& k) { return k.first == c || k.second == c; });
+        // Its pairs end with its id; the touching list forgets them at the next step.
+        bodyIds.Erase(b->id);
         c->body = nullptr;
-        std::erase_if(bodies, [b](const std::unique_ptr<PhysicsBody>& p) { return p.get() == b; });
+        bodies[b->slot].reset();
+        ++gaps;
     }
 
     /// Puts a body in a new mode (rigidbody switched kinematic, came or went).
@@ -431,7 +452,7 @@ struct PhysicsWorld::Impl {
         const Vector3 w = FromBt(b.body->getAngularVelocity());
         const bool wasDriven = b.mode == Mode::Dynamic || b.mode == Mode::Kinematic;
         RemoveFromWorld(b);
-        if (b.rigidbody && b.rigidbody != driver && b.rigidbody->body == &b) b.rigidbody->body = nullptr;
+        if (Rigidbody* rb = b.rigidbody.Get(); rb && rb != driver && rb->body == &b) rb->body = nullptr;
         b.rigidbody = driver;
         if (driver) driver->body = &b;
         b.mode = mode;
@@ -451,6 +472,7 @@ struct PhysicsWorld::Impl {
     void SyncIn(const Vector3& gravity, float dt) {
         const btVector3 g = ToBt(gravity);
         if (!waiting.empty()) RetryWaiting();
+        CloseGaps();
         const bool refilter = layerVersion != Physics::LayerMatrixVersion();
         layerVersion = Physics::LayerMatrixVersion();
         // Shapes, modes, flags and layers first; placements after, once every body has its final mode.
@@ -460,14 +482,11 @@ struct PhysicsWorld::Impl {
             const ColliderShape d = c->DescribeShape();
             if (!(d == b.shapeDesc)) {
                 RebuildShape(b, d);
-                if (!c->body) {
-                    --i;  // removed: the vector shrank
-                    continue;
-                }
+                if (!c->body) continue;  // removed: its place is a gap now
             }
             Rigidbody* driver = nullptr;
             const Mode wanted = WantedMode(c, b.shapeDesc, driver, &b);
-            if (wanted != b.mode || driver != b.rigidbody) ChangeMode(b, wanted, driver);
+            if (wanted != b.mode || driver != b.rigidbody.Get()) ChangeMode(b, wanted, driver);
             if (c->isTrigger != b.isTrigger) {
                 b.isTrigger = c->isTrigger;
                 b.body->setCollisionFlags(
@@ -482,6 +501,7 @@ struct PhysicsWorld::Impl {
             b.body->setRestitution(c->bounciness);
         }
         for (auto& bp : bodies) {
+            if (!bp) continue;
             PhysicsBody& b = *bp;
             Collider* c = b.collider;
             Transform* t = c->transform();
@@ -561,18 +581,18 @@ struct PhysicsWorld::Impl {
         const Vector3 w = FromBt(b.body->getAngularVelocity());
         Rigidbody* driver = nullptr;
         b.mode = WantedMode(c, d, driver, &b);
-        if (b.rigidbody != driver && b.rigidbody && b.rigidbody->body == &b) b.rigidbody->body = nullptr;
+        if (Rigidbody* rb = b.rigidbody.Get(); rb && rb != driver && rb->body == &b) rb->body = nullptr;
         b.rigidbody = driver;
         if (driver) driver->body = &b;
         ConfigureMode(b, v, w);
         AddToWorld(b);
     }
 
-    /// After a step: dynamic bodies move their transforms.
+    /// After a step: dynamic bodies move their transforms and tell their Rigidbodies their velocity.
     void SyncOut() {
         for (auto& bp : bodies) {
+            if (!bp || bp->mode != Mode::Dynamic) continue;
             PhysicsBody& b = *bp;
-            if (b.mode != Mode::Dynamic) continue;
             Collider* c = b.collider;
             Transform* t = c->transform();
             const btTransform& tr = b.body->getWorldTransform();
@@ -582,6 +602,11 @@ struct PhysicsWorld::Impl {
             t->SetPosition(pos);
             b.syncedPosition = t->position();
             b.syncedRotation = t->rotation();
+            if (Rigidbody* rb = b.rigidbody.Get()) {
+                // What a copy of the Rigidbody starts with.
+                rb->storedVelocity = FromBt(b.body->getLinearVelocity());
+                rb->storedAngularVelocity = FromBt(b.body->getAngularVelocity());
+            }
         }
     }
 
@@ -601,7 +626,8 @@ struct PhysicsWorld::Impl {
             Collider* a = ColliderOf(m->getBody0());
             Collider* b = ColliderOf(m->getBody1());
             if (!a || !b || !a->body || !b->body) continue;
-            const PairKey key = a < b ? PairKey{a, b} : PairKey{b, a};
+            const uint64_t ka = Key(*a->body), kb = Key(*b->body);
+            const PairKey key = ka < kb ? PairKey{ka, kb} : PairKey{kb, ka};
             const bool wasTouching = std::binary_search(touching.begin(), touching.end(), key);
             const bool trigger = a->isTrigger || b->isTrigger;
             int deepest = -1;
@@ -736,12 +762,12 @@ void PhysicsWorld::RefreshObject(GameObject* object) {
         }
         Rigidbody* driver = nullptr;
         const Mode wanted = Impl::WantedMode(c, b->shapeDesc, driver, b);
-        if (wanted != b->mode || driver != b->rigidbody) impl->ChangeMode(*b, wanted, driver);
+        if (wanted != b->mode || driver != b->rigidbody.Get()) impl->ChangeMode(*b, wanted, driver);
     }
 }
 
 int PhysicsWorld::bodyCount() const {
-    return static_cast<int>(impl->bodies.size());
+    return static_cast<int>(impl->bodyIds.size());
 }
 
 long long PhysicsWorld::stepCount() const {

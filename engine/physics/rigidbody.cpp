@@ -34,11 +34,6 @@ void Teleport(PhysicsBody* b) {
 
 }  // namespace
 
-Rigidbody::~Rigidbody() {
-    // The collider may outlive this component while its object is torn down.
-    if (body && body->rigidbody == this) body->rigidbody = nullptr;
-}
-
 void Rigidbody::OnEnable() {
     if (gameObject && gameObject->scene)
         gameObject->scene->GetSystem<PhysicsWorld>()->RefreshObject(gameObject);
@@ -115,6 +110,7 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
             break;
         case ForceMode::VelocityChange:
             b->setLinearVelocity(b->getLinearVelocity() + ToBt(force));
+            storedVelocity = FromBt(b->getLinearVelocity());
             break;
     }
     b->activate(true);

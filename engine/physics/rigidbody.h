@@ -39,19 +39,6 @@ class Rigidbody : public Component {
     ENGINE_COMPONENT(Rigidbody, Component)
 public:
     Rigidbody() = default;
-    /// Copies the settings and the current velocity; the copy has no body until enabled.
-    Rigidbody(const Rigidbody& other)
-        : Component(other),
-          mass(other.mass),
-          useGravity(other.useGravity),
-          isKinematic(other.isKinematic),
-          drag(other.drag),
-          angularDrag(other.angularDrag),
-          freezeRotation(other.freezeRotation),
-          collisionDetectionMode(other.collisionDetectionMode),
-          storedVelocity(other.velocity()),
-          storedAngularVelocity(other.angularVelocity()) {}
-    ~Rigidbody() override;
 
     /// Mass in kilograms (> 0).
     float mass = 1;
@@ -93,9 +80,10 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    // Engine-side handles, not copied.
-    PhysicsBody* body = nullptr;  ///< the simulated body, while in the world
-    /// Velocity to start with when the body (re)enters the world.
+    /// The simulated body, while in the world (engine side: a copy has none until enabled).
+    Fresh<PhysicsBody*> body;
+    /// The velocity as of the last physics step or the last write: what a copy
+    /// starts with, and the body when it (re)enters the world.
     Vector3 storedVelocity{0};
     Vector3 storedAngularVelocity{0};
 };

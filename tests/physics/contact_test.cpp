@@ -1,8 +1,10 @@
 // Contact and trigger callbacks: once per begin, on both objects, never
 // after an object left the world.
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/core/log.h"
+#include "tests/core/same_address.h"
 #include "tests/physics/physics_fixture.h"
 
 namespace physicstest {
@@ -83,6 +85,39 @@ TEST_F(PhysicsTest, DeactivatedWhileTouchingGivesNoFurtherCallback) {
     Steps(30);
     EXPECT_EQ(floorRec->collisions.size(), 2u);
     EXPECT_EQ(ballRec->collisions.size(), 2u);
+}
+
+TEST_F(PhysicsTest, ABallBornWhereADestroyedOneLayBeginsItsOwnContact) {
+    auto* floor = Floor();
+    auto* floorRec = floor->AddComponent<Recorder>();
+    auto* ball = Ball("Ball", {0, 0.5f, 0});
+    Steps(10);
+    ASSERT_EQ(floorRec->collisions.size(), 1u);
+    const void* gone = ball->GetComponent<engine::Collider>();
+    engine::GameObject::Destroy(ball);
+    Steps(1);
+    // A new ball resting on the same spot, its collider usually at the old one's address:
+    // the pair it makes with the floor is new, so it begins (a pair kept by address would
+    // count as touching all along and stay silent).
+    // (The old collider was freed before its Rigidbody, so a Rigidbody made first takes the
+    // Rigidbody's block and the collider made next the collider's.)
+    engine::Collider* last = nullptr;
+    auto* successor = coretest::MakeAtAddressOf(gone, [&] {
+        if (last) {  // not at the old address: gone again, so the tries do not pile up
+            engine::GameObject::Destroy(last->gameObject);
+            scene->FlushDestroys();
+        }
+        auto* go = engine::GameObject::Create("Ball2", nullptr, scene);
+        go->transform()->SetPosition({0, 0.5f, 0});
+        go->AddComponent<engine::Rigidbody>();
+        return last = go->AddComponent<engine::SphereCollider>();
+    });
+    RecordProperty("address_reused", static_cast<const void*>(successor) == gone ? "yes" : "no");
+    auto* successorRec = successor->gameObject->AddComponent<Recorder>();
+    Steps(5);
+    const auto withFloor = std::count_if(successorRec->collisions.begin(), successorRec->collisions.end(),
+                                         [&](const auto& c) { return c.collision.gameObject == floor; });
+    EXPECT_EQ(withFloor, 1);
 }
 
 TEST_F(PhysicsTest, CallbackThatDeactivatesObjectsStopsTheirPendingCallbacks) {
