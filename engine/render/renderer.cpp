@@ -10,16 +10,6 @@ namespace {
 bool invertCulling = false;
 }
 
-Renderer::Renderer(const Renderer& other)
-    : Component(other), sharedMaterials(other.sharedMaterials), hasColorOverride(other.hasColorOverride),
-      colorOverride(other.colorOverride) {
-    // An instantiated copy gets its own copy of an owned material, not the original's.
-    if (other.ownsFirstMaterial && !sharedMaterials.empty() && sharedMaterials[0]) {
-        sharedMaterials[0] = std::make_shared<Material>(*sharedMaterials[0]);
-        ownsFirstMaterial = true;
-    }
-}
-
 Renderer::~Renderer() { RenderRegistry::Remove(this); }
 
 void Renderer::OnEnable() { RenderRegistry::Add(this); }
@@ -29,16 +19,16 @@ void Renderer::OnDestroy() { RenderRegistry::Remove(this); }
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> m) {
     if (sharedMaterials.empty()) sharedMaterials.resize(1);
     sharedMaterials[0] = std::move(m);
-    ownsFirstMaterial = false;
+    sharedMaterials.ownsFirst = false;
 }
 
 Material* Renderer::material() {
-    if (!ownsFirstMaterial) {
+    if (!sharedMaterials.ownsFirst) {
         if (sharedMaterials.empty()) sharedMaterials.resize(1);
         auto copy = sharedMaterials[0] ? std::make_shared<Material>(*sharedMaterials[0]) : std::make_shared<Material>("Lit");
         copy->name = (sharedMaterials[0] ? sharedMaterials[0]->name : std::string("Default")) + " (Instance)";
         sharedMaterials[0] = std::move(copy);
-        ownsFirstMaterial = true;
+        sharedMaterials.ownsFirst = true;
     }
     return sharedMaterials[0].get();
 }
@@ -63,7 +53,6 @@ void Renderer::SetMainTextureOverride(std::shared_ptr<Texture> value) {
 
 void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> value) {
     sharedMaterials = std::move(value);
-    ownsFirstMaterial = false;
     if (hasColorOverride) material()->SetColor(colorOverride);
 }
 

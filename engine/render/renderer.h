@@ -12,6 +12,7 @@
 
 #include "engine/core/component.h"
 #include "engine/render/material.h"
+#include "engine/render/material_list.h"
 
 namespace engine {
 
@@ -22,11 +23,11 @@ class Renderer : public Component {
     ENGINE_COMPONENT(Renderer, Component)
 public:
     Renderer() = default;
-    Renderer(const Renderer& other);
     ~Renderer() override;
 
-    /// The materials shared with other renderers (each draws the geometry once).
-    std::vector<std::shared_ptr<Material>> sharedMaterials;
+    /// The materials shared with other renderers (each draws the geometry once);
+    /// the first may be this renderer's own instance (see material()).
+    MaterialList sharedMaterials;
     std::shared_ptr<Material> sharedMaterial() const { return sharedMaterials.empty() ? nullptr : sharedMaterials[0]; }
     void SetSharedMaterial(std::shared_ptr<Material> m);
     /// The renderer's own copy of the first material (made on first access;
@@ -72,7 +73,6 @@ public:
     virtual void PrepareForCamera(const CameraView&) {}
 
 private:
-    bool ownsFirstMaterial = false;
     bool hasColorOverride = false;
     Color colorOverride;
 };
