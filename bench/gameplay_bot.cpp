@@ -34,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/engine_setup.h"
 #include "engine/app/engine_types.h"
 #include "engine/app/settings.h"
 #include "engine/assets/sound_builder.h"
@@ -42,6 +43,7 @@
 #include "engine/core/asset.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/collision.h"
+#include "engine/core/engine_context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -57,6 +59,7 @@
 #include "engine/render/mesh_factory.h"
 #include "engine/render/texture.h"
 #include "engine/storage/data_folder.h"
+#include "src/game/game_hooks.h"
 #include "src/game/game_types.h"
 #include "src/game/main_script.h"
 #include "src/game/play_rules.h"
@@ -83,28 +86,29 @@ constexpr double kStuckAfter = 15.0;
 
 std::string AssetsRoot() { return SWISHLINE_SOURCE_DIR "/assets"; }
 
+/// The seed of the whole program's random numbers (--seed).
+unsigned gSeed = 1;
+
 void StartEngineOnce() {
     static bool started = false;
     if (started) return;
     started = true;
-    engine::SceneLoader::SetAssetsRoot(AssetsRoot());
-    const std::string data = (std::filesystem::temp_directory_path() / "swishline_bot_data").string();
-    std::filesystem::remove_all(data);
-    std::filesystem::create_directories(data);
-    engine::DataFolder::Override(data);
-    std::string error;
+    engine::RunOptions options;
+    options.assetsFolder = AssetsRoot();
     // The bot plays offline: the outside services point at a closed local port.
-    if (!engine::Settings::Load(AssetsRoot(), SWISHLINE_SOURCE_DIR "/tests/scenarios/offline.json", error))
-        std::fprintf(stderr, "bot: settings: %s\n", error.c_str());
-    engine::RegisterEngineTypes();
-    game::RegisterGameTypes();
-    game::RegisterArt();
-    engine::RegisterBuiltinMeshes();
-    for (auto& g : engine::BuildAllTextures(AssetsRoot() + "/recipes/textures"))
-        engine::AssetRegistry::Add(engine::Texture::FromImage(g.image, g.name));
-    for (auto& clip : engine::BuildAllSounds(AssetsRoot() + "/recipes/sounds")) engine::AssetRegistry::Add(clip);
-    engine::LoadMaterialLibrary(AssetsRoot() + "/materials.json");
+    options.configFile = SWISHLINE_SOURCE_DIR "/tests/scenarios/offline.json";
+    options.dataFolder = (std::filesystem::temp_directory_path() / "swishline_bot_data").string();
+    options.seed = gSeed;
+    options.headless = true;
+    std::filesystem::remove_all(options.dataFolder);
+    std::string error;
+    if (!engine::SetUpRun(options, error)) std::fprintf(stderr, "bot: settings: %s\n", error.c_str());
+    engine::BuildAllAssets(AssetsRoot(), game::GameHooks());
 }
+
+/// A new game's clocks; the random numbers carry on from the last game, so
+/// that one seed gives one sequence of throws over the whole program.
+void RestartClocks() { engine::EngineContext::Current().clocks = engine::Clocks{}; }
 
 /// CPU seconds this thread has used.
 double ThreadCpuSeconds() {
@@ -206,7 +210,7 @@ public:
             ref["prefab"] = p;
             doc["objects"].push_back(ref);
         }
-        engine::Time::Reset();
+        RestartClocks();
         std::vector<std::string> errors;
         auto built = engine::SceneLoader::Build(doc, "gameplay_bot arena", &errors);
         for (const auto& e : errors) std::fprintf(stderr, "bot: %s\n", e.c_str());
@@ -523,7 +527,7 @@ class FullGame {
 public:
     FullGame() {
         StartEngineOnce();
-        engine::Time::Reset();
+        RestartClocks();
         std::vector<std::string> errors;
         auto built = engine::SceneLoader::Load("main", &errors);
         for (const auto& e : errors) std::fprintf(stderr, "bot: %s\n", e.c_str());
@@ -665,7 +669,7 @@ int main(int argc, char** argv) {
         else if (a == "--trial-only") trialOnly = true;
         else rest.push_back(argv[i]);
     }
-    engine::Random::InitState(seed);
+    gSeed = seed;
     if (!trialOnly) RunArena(throws, seed);
     if (arenaOnly) return 0;
     RunTimeTrialReport();

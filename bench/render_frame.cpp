@@ -41,6 +41,7 @@
 #include <sys/resource.h>
 #include <vector>
 
+#include "engine/app/engine_setup.h"
 #include "engine/app/engine_types.h"
 #include "engine/app/scenario_runner.h"
 #include "engine/app/scene_loading.h"
@@ -51,6 +52,7 @@
 #include "engine/assets/texture_builder.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/asset.h"
+#include "engine/core/engine_context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -71,6 +73,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/font.h"
 #include "src/art/art_types.h"
+#include "src/game/game_hooks.h"
 #include "src/game/game_types.h"
 #include "src/showcase/showcase_types.h"
 
@@ -135,6 +138,20 @@ engine::Display& TheDisplay() {
     return display;
 }
 
+/// A fresh run as the game starts one, with the random numbers seeded by `seed`.
+bool NewRun(unsigned seed, std::string& error) {
+    engine::RunOptions options;
+    options.assetsFolder = kAssets;
+    // The game plays offline: its outside services point at a closed local port.
+    options.configFile = SWISHLINE_SOURCE_DIR "/tests/scenarios/offline.json";
+    options.dataFolder = (std::filesystem::temp_directory_path() / "swishline_render_bench").string();
+    options.seed = seed;
+    options.headless = true;
+    if (!engine::SetUpRun(options, error)) return false;
+    engine::SetUpDisplay(TheDisplay(), pixelLights);
+    return true;
+}
+
 /// Opens the display and builds what the game builds at start-up (once).
 bool Start(benchmark::State& state) {
     engine::Display& d = TheDisplay();
@@ -144,34 +161,14 @@ bool Start(benchmark::State& state) {
         state.SkipWithError(("no offscreen display: " + d.LastError()).c_str());
         return false;
     }
-    // The device's defaults unless the command line chose (as the game does).
-    engine::QualitySettings::pixelLightCount =
-        pixelLights >= 0 ? pixelLights : engine::QualitySettings::DefaultPixelLightCount(d.IsSoftwareRasteriser());
-    engine::Canvas::SetDefaultScreenSize(d.Width(), d.Height());
-    engine::SceneLoader::SetAssetsRoot(kAssets);
-    const std::string data = (std::filesystem::temp_directory_path() / "swishline_render_bench").string();
-    std::filesystem::remove_all(data);
-    std::filesystem::create_directories(data);
-    engine::DataFolder::Override(data);
-    // The game plays offline: its outside services point at a closed local port.
+    std::filesystem::remove_all((std::filesystem::temp_directory_path() / "swishline_render_bench"));
     std::string error;
-    if (!engine::Settings::Load(kAssets, SWISHLINE_SOURCE_DIR "/tests/scenarios/offline.json", error)) {
+    if (!NewRun(1, error)) {
         state.SkipWithError(("settings: " + error).c_str());
         return false;
     }
-    engine::WebRequestSystem::Configure(engine::Settings::Current().webRequests);
-    engine::Font::SetFontsFolder(engine::Settings::Current().fontsFolder);
-    engine::RegisterEngineTypes();
+    engine::BuildAllAssets(kAssets, game::GameHooks());
     game::RegisterShowcaseTypes();
-    game::RegisterGameTypes();
-    game::RegisterArt();
-    engine::RegisterBuiltinMeshes();
-    // The generated art first: materials and UI sprites name it.
-    for (auto& g : engine::BuildAllTextures(kAssets + "/recipes/textures")) {
-        engine::AssetRegistry::Add(engine::Texture::FromImage(g.image, g.name));
-    }
-    for (auto& clip : engine::BuildAllSounds(kAssets + "/recipes/sounds")) engine::AssetRegistry::Add(clip);
-    engine::LoadMaterialLibrary(kAssets + "/materials.json");
     return true;
 }
 
@@ -342,8 +339,10 @@ void BM_MainScene(benchmark::State& state) {
         return;
     }
     if (!g.scene) {
-        engine::Time::Reset();
-        engine::Random::InitState(1);
+        if (!NewRun(1, error)) {
+            state.SkipWithError(("settings: " + error).c_str());
+            return;
+        }
         std::vector<std::string> errors;
         auto loaded = engine::SceneLoader::Load("main", &errors);
         if (!loaded || !errors.empty()) {
@@ -382,7 +381,8 @@ void BM_MainScene(benchmark::State& state) {
 
 void BM_EmptyFrame(benchmark::State& state) {
     if (!Start(state)) return;
-    engine::Time::Reset();
+    engine::EngineContext::Reset();
+    engine::SetUpDisplay(TheDisplay(), pixelLights);
     engine::SceneManager::SetActiveScene(std::make_unique<engine::Scene>("empty"));
     engine::Scene* scene = engine::SceneManager::ActiveScene();
     auto* cam = engine::GameObject::Create("Camera")->AddComponent<engine::Camera>();
@@ -398,8 +398,11 @@ void BM_EmptyFrame(benchmark::State& state) {
 
 void BM_ShowcaseFrame(benchmark::State& state) {
     if (!Start(state)) return;
-    engine::Time::Reset();
-    engine::Random::InitState(42);
+    std::string error;
+    if (!NewRun(42, error)) {
+        state.SkipWithError(("settings: " + error).c_str());
+        return;
+    }
     std::vector<std::string> errors;
     auto loaded = engine::SceneLoader::Load(sceneName, &errors);
     if (!loaded || !errors.empty()) {

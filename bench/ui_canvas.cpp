@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/core_types.h"
+#include "engine/core/engine_context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
@@ -33,8 +34,7 @@ RectTransform* Rect(const std::string& name, Transform* parent, Vector2 pos, Vec
 }
 
 Canvas* BuildMenu() {
-    Time::Reset();
-    Input::Reset();
+    EngineContext::Reset();
     RegisterCoreTypes();
     RegisterUiTypes();
     Canvas::SetDefaultScreenSize(1080, 1920);

@@ -3,16 +3,14 @@
 // behaviours are registered only when that scene is loaded.
 #include "engine/app/application.h"
 #include "engine/core/scene_loader.h"
-#include "src/art/art_types.h"
-#include "src/game/game_types.h"
+#include "src/game/game_hooks.h"
 #include "src/showcase/showcase_types.h"
 
 int main(int argc, char** argv) {
-    engine::ApplicationHooks hooks;
-    hooks.registerTypes = [] {
-        game::RegisterGameTypes();
+    engine::ApplicationHooks hooks = game::GameHooks();
+    hooks.registerTypes = [gameTypes = hooks.registerTypes] {
+        gameTypes();
         engine::SceneLoader::RegisterSceneTypes("showcase", game::RegisterShowcaseTypes);
     };
-    hooks.registerArt = game::RegisterArt;
     return engine::RunApplication(argc, argv, hooks);
 }

@@ -16,7 +16,7 @@
 
 #include "engine/app/asset_generation.h"
 #include "engine/app/command_line.h"
-#include "engine/app/engine_types.h"
+#include "engine/app/engine_setup.h"
 #include "engine/app/scenario_runner.h"
 #include "engine/app/scene_loading.h"
 #include "engine/app/settings.h"
@@ -28,20 +28,15 @@
 #include "engine/core/asset.h"
 #include "engine/core/asset_name.h"
 #include "engine/core/log.h"
-#include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/input/sdl_input.h"
-#include "engine/net/url_opener.h"
 #include "engine/net/web_request_system.h"
 #include "engine/render/display.h"
-#include "engine/render/quality_settings.h"
 #include "engine/render/texture.h"
-#include "engine/storage/data_folder.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/font.h"
 
 #ifndef SWISHLINE_VERSION
 #define SWISHLINE_VERSION "dev"
@@ -52,11 +47,6 @@
 
 namespace engine {
 namespace {
-
-std::string& AssetsSlot() {
-    static std::string folder;
-    return folder;
-}
 
 // The assets folder: $SWISHLINE_ASSETS_DIR; else beside the executable, as
 // installed (PREFIX/bin/swishline finds PREFIX/share/swishline/assets) or
@@ -79,18 +69,8 @@ std::string FindAssets() {
     return SWISHLINE_ASSETS_DIR;
 }
 
-// The fonts: the configured folder; when it has no DejaVu Sans (a desktop
-// without fonts-dejavu-core), the copy an install puts beside the assets.
-std::string ChooseFontsFolder(const std::string& configured) {
-    std::error_code ec;
-    if (std::filesystem::exists(std::filesystem::path(configured) / "DejaVuSans.ttf", ec)) return configured;
-    const std::filesystem::path bundled = std::filesystem::path(AssetsSlot()) / "../fonts";
-    if (std::filesystem::exists(bundled / "DejaVuSans.ttf", ec)) return bundled.lexically_normal().string();
-    return configured;
-}
-
 int WriteAssetsSheet(const std::string& file) {
-    auto images = BuildAllTextures(AssetsSlot() + "/recipes/textures");
+    auto images = BuildAllTextures(SceneLoader::AssetsRoot() + "/recipes/textures");
     if (!WritePng(file, MakeContactSheet(images, 192))) {
         std::fprintf(stderr, "swishline: cannot write %s\n", file.c_str());
         return 1;
@@ -192,7 +172,7 @@ std::string DefaultScene() {
 
 }  // namespace
 
-const char* AssetsFolder() { return AssetsSlot().c_str(); }
+const char* AssetsFolder() { return SceneLoader::AssetsRoot().c_str(); }
 
 int RunApplication(int argc, char** argv, const ApplicationHooks& hooks) {
     StartupClock startup;
@@ -214,26 +194,18 @@ int RunApplication(int argc, char** argv, const ApplicationHooks& hooks) {
     }
     const DisplayMode renderMode = cl.EffectiveRender();
 
-    AssetsSlot() = FindAssets();
-    Log::Detail("assets: " + AssetsSlot());
-    SceneLoader::SetAssetsRoot(AssetsSlot());
-    if (!cl.dataDir.empty()) DataFolder::Override(cl.dataDir);
-    Random::InitState(cl.seed ? *cl.seed
-                              : static_cast<unsigned long long>(
-                                    std::chrono::steady_clock::now().time_since_epoch().count()));
-    if (!Settings::Load(AssetsSlot(), cl.configFile, error)) {
+    RunOptions options;
+    options.assetsFolder = FindAssets();
+    options.configFile = cl.configFile;
+    options.dataFolder = cl.dataDir;
+    if (cl.seed) options.seed = *cl.seed;
+    options.headless = cl.headless;
+    if (!SetUpRun(options, error)) {
         std::fprintf(stderr, "swishline: %s\n", error.c_str());
         return 2;
     }
     const Settings& settings = Settings::Current();
-    WebRequestSystem::Configure(settings.webRequests);
-    UrlOpener::SetStoreSchemes(settings.storeSchemes);
-    UrlOpener::SetHeadless(cl.headless);
-    Font::SetFontsFolder(ChooseFontsFolder(settings.fontsFolder));
-
-    RegisterEngineTypes();
-    if (hooks.registerTypes) hooks.registerTypes();
-    if (hooks.registerArt) hooks.registerArt();
+    RegisterAllTypes(hooks);
 
     // Everything the player sees and hears is generated from recipes, in the
     // background while the first scene shows; what it needs first is made
@@ -246,7 +218,7 @@ int RunApplication(int argc, char** argv, const ApplicationHooks& hooks) {
     // The output opens first so that the sounds are made ready for its rate as they are generated.
     const bool toolRun = !cl.exportAudio.empty() || !cl.writeIcon.empty();
     if (!cl.headless && !toolRun) AudioMixer::Main().OpenDevice();
-    AssetGeneration::Start(AssetsSlot(), AssetGeneration::DefaultWorkers(), firstNames,
+    AssetGeneration::Start(options.assetsFolder, AssetGeneration::DefaultWorkers(), firstNames,
                            toolRun ? 0 : AudioMixer::Main().SampleRate());
     startup.Mark("generation started");
     SceneLoading::SetBuildGate([](bool wait) {
@@ -273,9 +245,7 @@ int RunApplication(int argc, char** argv, const ApplicationHooks& hooks) {
     }
     if (auto icon = WindowIcon(); icon && !display.SetIcon(icon->pixels()))
         Log::Error("window icon: " + display.LastError());
-    QualitySettings::pixelLightCount =
-        cl.pixelLights >= 0 ? cl.pixelLights : QualitySettings::DefaultPixelLightCount(display.IsSoftwareRasteriser());
-    Canvas::SetDefaultScreenSize(display.Width(), display.Height());
+    SetUpDisplay(display, cl.pixelLights);
     startup.Mark("display open");
 
     std::unique_ptr<ScenarioRunner> runner;
@@ -292,7 +262,6 @@ int RunApplication(int argc, char** argv, const ApplicationHooks& hooks) {
         }
     }
 
-    Time::Reset();
     std::vector<std::string> loadErrors;
     auto scene = SceneLoader::Load(sceneName, &loadErrors);
     if (!scene) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/core/checked_number.h"
+#include "engine/core/engine_context.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_loader.h"
 #include "engine/storage/data_folder.h"
@@ -11,10 +12,7 @@
 
 namespace engine {
 
-Settings& Settings::Current() {
-    static Settings settings;
-    return settings;
-}
+Settings& Settings::Current() { return EngineContext::Current().Service<Settings>(); }
 
 bool Settings::Apply(const Json& doc, const std::string& fileName, std::string& error) {
     if (!doc.is_object()) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/engine_context.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -13,12 +14,10 @@ AudioMixer::AudioMixer(int rate)
 
 AudioMixer::~AudioMixer() { device.Close(); }
 
-AudioMixer& AudioMixer::Main() {
-    // Never destroyed: sources in scenes torn down during static destruction may still
-    // stop their voices. The app closes the device itself (CloseDevice) before exit.
-    static AudioMixer* mixer = new AudioMixer();
-    return *mixer;
-}
+// The engine context keeps it (and is never destroyed, so sources in scenes
+// torn down during static destruction may still stop their voices); the app
+// closes the device itself (CloseDevice) before exit.
+AudioMixer& AudioMixer::Main() { return EngineContext::Current().Service<AudioMixer>(); }
 
 bool AudioMixer::OpenDevice() {
     if (device.IsOpen()) return true;

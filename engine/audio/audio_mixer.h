@@ -31,7 +31,7 @@ public:
     AudioMixer(const AudioMixer&) = delete;
     AudioMixer& operator=(const AudioMixer&) = delete;
 
-    /// The process-wide mixer that AudioSource components play through.
+    /// The run's mixer (kept by the engine context) that AudioSource components play through.
     static AudioMixer& Main();
 
     /// Opens the platform output; false (logged) leaves the mixer headless.

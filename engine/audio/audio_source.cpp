@@ -16,8 +16,8 @@ void AudioSource::UseMixer(AudioMixer& m) {
 void AudioSource::SetVolume(float value) {
     volume = std::clamp(value, 0.0f, 1.0f);
     Prune();
-    if (mainVoice != 0) mixer->SetVolume(mainVoice, Effective(1.0f));
-    for (const OneShot& s : oneShots) mixer->SetVolume(s.voice, Effective(s.scale));
+    if (mainVoice != 0) Mixer().SetVolume(mainVoice, Effective(1.0f));
+    for (const OneShot& s : oneShots) Mixer().SetVolume(s.voice, Effective(s.scale));
 }
 
 void AudioSource::SetMute(bool value) {
@@ -26,13 +26,13 @@ void AudioSource::SetMute(bool value) {
 }
 
 void AudioSource::Play() {
-    if (mainVoice != 0) mixer->Stop(mainVoice);
+    if (mainVoice != 0) Mixer().Stop(mainVoice);
     mainVoice = 0;
     if (!clip) {
         Log::Warning("audio: AudioSource on '" + (gameObject ? name() : std::string("?")) + "' has no clip to play");
         return;
     }
-    mainVoice = mixer->Play(clip, Effective(1.0f), loop);
+    mainVoice = Mixer().Play(clip, Effective(1.0f), loop);
 }
 
 void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeScale) {
@@ -42,22 +42,22 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeSc
     }
     Prune();
     const float scale = std::max(0.0f, volumeScale);
-    const VoiceId v = mixer->Play(std::move(oneShot), std::min(1.0f, Effective(scale)), false);
+    const VoiceId v = Mixer().Play(std::move(oneShot), std::min(1.0f, Effective(scale)), false);
     if (v != 0) oneShots.push_back({v, scale});
 }
 
 void AudioSource::Stop() { FadeOut(0.0f); }
 
 void AudioSource::FadeOut(float seconds) {
-    if (mainVoice != 0) mixer->FadeOut(mainVoice, seconds);
-    for (const OneShot& s : oneShots) mixer->FadeOut(s.voice, seconds);
+    if (mainVoice != 0) Mixer().FadeOut(mainVoice, seconds);
+    for (const OneShot& s : oneShots) Mixer().FadeOut(s.voice, seconds);
     mainVoice = 0;
     oneShots.clear();
 }
 
 void AudioSource::Prune() {
-    if (mainVoice != 0 && !mixer->IsPlaying(mainVoice)) mainVoice = 0;
-    std::erase_if(oneShots, [this](const OneShot& s) { return !mixer->IsPlaying(s.voice); });
+    if (mainVoice != 0 && !Mixer().IsPlaying(mainVoice)) mainVoice = 0;
+    std::erase_if(oneShots, [this](const OneShot& s) { return !Mixer().IsPlaying(s.voice); });
 }
 
 bool AudioSource::isPlaying() {

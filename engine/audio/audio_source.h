@@ -69,8 +69,10 @@ private:
     };
     float Effective(float scale) const { return mute ? 0.0f : volume * scale; }
     void Prune();
+    /// The mixer in use, looked up at each call: the context's may be made anew.
+    AudioMixer& Mixer() const { return mixer ? *mixer : AudioMixer::Main(); }
 
-    AudioMixer* mixer = &AudioMixer::Main();
+    AudioMixer* mixer = nullptr;  ///< null: AudioMixer::Main()
     float volume = 1.0f;
     bool mute = false;
     Fresh<VoiceId> mainVoice;

@@ -1,13 +1,15 @@
 // Coroutine: C++20 routines that behaviours start and the scene resumes once
 // per frame (frame step 7). A routine awaits the next frame, some seconds of
 // scaled game time, or any condition (a web request being done, say).
-// Depends on: nothing.
+// Depends on: engine_context.h (the clocks it waits on).
 #pragma once
 
 #include <coroutine>
 #include <exception>
 #include <functional>
 #include <utility>
+
+#include "engine/core/engine_context.h"
 
 namespace engine {
 
@@ -60,10 +62,11 @@ private:
     Handle handle;
 };
 
-/// Current frame number and scaled time, set by the frame loop; awaiters read them.
+/// Current frame number and scaled time, set by the frame loop; awaiters
+/// read them. Views of the engine context's clocks.
 struct CoroutineClock {
-    static inline unsigned long long frame = 0;
-    static inline double time = 0;
+    static constinit inline unsigned long long& frame = detail::ContextClocks().routineFrame;
+    static constinit inline double& time = detail::ContextClocks().routineTime;
 };
 
 /// Resume in the next frame.

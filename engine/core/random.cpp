@@ -1,17 +1,20 @@
 // Random: xoshiro256** seeded through splitmix64.
 #include "engine/core/random.h"
 
+#include "engine/core/engine_context.h"
+
 namespace engine {
 namespace {
 
-uint64_t s[4] = {0x9E3779B97F4A7C15ull, 0xBF58476D1CE4E5B9ull, 0x94D049BB133111EBull, 0x2545F4914F6CDD1Dull};
+// The state lives in the engine context, so that its reset starts the sequence over.
+std::array<uint64_t, 4>& State() { return EngineContext::Current().randomState; }
 
 uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 
 }  // namespace
 
 void Random::InitState(uint64_t seed) {
-    for (auto& w : s) {
+    for (auto& w : State()) {
         seed += 0x9E3779B97F4A7C15ull;
         uint64_t z = seed;
         z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
@@ -21,6 +24,7 @@ void Random::InitState(uint64_t seed) {
 }
 
 uint64_t Random::NextU64() {
+    std::array<uint64_t, 4>& s = State();
     const uint64_t result = Rotl(s[1] * 5, 7) * 9;
     const uint64_t t = s[1] << 17;
     s[2] ^= s[0];

@@ -6,8 +6,8 @@
 
 namespace engine {
 
-/// One process-wide generator (xoshiro256**), seeded from the command line
-/// or the clock. Same seed → same sequence on every platform.
+/// One generator (xoshiro256**) whose state the engine context keeps, seeded
+/// from the command line or the clock. Same seed → same sequence on every platform.
 class Random {
 public:
     static void InitState(uint64_t seed);

@@ -394,27 +394,20 @@ void Scene::DestroyNow(GameObject* object) {
     }
 }
 
-namespace {
-std::unique_ptr<Scene>& ActiveSlot() {
-    static std::unique_ptr<Scene> active;
-    return active;
-}
-}  // namespace
-
 Scene* SceneManager::ActiveScene() {
-    auto& slot = ActiveSlot();
-    if (!slot) slot = std::make_unique<Scene>("untitled");
+    auto& slot = EngineContext::Current().activeScene;
+    if (!slot) slot.reset(new Scene("untitled"));
     return slot.get();
 }
 
 void SceneManager::SetActiveScene(std::unique_ptr<Scene> scene) {
     Unload();
-    ActiveSlot() = std::move(scene);
+    EngineContext::Current().activeScene.reset(scene.release());
     Time::timeSinceLevelLoad = 0;
 }
 
 void SceneManager::Unload() {
-    auto& slot = ActiveSlot();
+    auto& slot = EngineContext::Current().activeScene;
     if (!slot) return;
     std::vector<Transform*> roots = slot->roots();
     for (Transform* r : roots) GameObject::Destroy(r->gameObject);

@@ -7,6 +7,7 @@
 #include <map>
 #include <sstream>
 
+#include "engine/core/engine_context.h"
 #include "engine/core/asset_name.h"
 #include "engine/core/content_error.h"
 #include "engine/core/field_codec.h"
@@ -15,10 +16,11 @@
 namespace engine {
 namespace {
 
-std::string& Root() {
-    static std::string root = "assets";
-    return root;
-}
+struct AssetsRootSlot {
+    std::string root = "assets";
+};
+
+std::string& Root() { return EngineContext::Current().Service<AssetsRootSlot>().root; }
 
 struct Builder {
     Scene& scene;

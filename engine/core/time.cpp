@@ -19,14 +19,4 @@ void Time::AdvanceFrame(double frameSeconds) {
     ++frameCount;
 }
 
-void Time::Reset() {
-    deltaTime = unscaledDeltaTime = 0;
-    time = unscaledTime = realtimeSinceStartup = timeSinceLevelLoad = fixedTime = 0;
-    fixedDeltaTime = 0.02f;
-    timeScale = 1;
-    targetFrameRate = -1;
-    frameCount = 0;
-    inFixedTimeStep = false;
-}
-
 }  // namespace engine

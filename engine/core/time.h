@@ -1,31 +1,33 @@
 // Time: the clocks of a frame. deltaTime = min(frame time, 1/3 s) × timeScale;
 // unscaled values are the frame time itself. Inside FixedUpdate, deltaTime
 // reads fixedDeltaTime. Headless runs advance every clock by a fixed step.
-// Depends on: nothing.
+// The clocks belong to the engine context; these names are views of them
+// (EngineContext::Reset puts them back to their start).
+// Depends on: engine_context.h.
 #pragma once
+
+#include "engine/core/engine_context.h"
 
 namespace engine {
 
 class Time {
 public:
-    static inline float deltaTime = 0;
-    static inline float unscaledDeltaTime = 0;
-    static inline double time = 0;                ///< scaled game time since start
-    static inline double unscaledTime = 0;        ///< unscaled game time since start
-    static inline double realtimeSinceStartup = 0;
-    static inline double timeSinceLevelLoad = 0;  ///< scaled time since the scene loaded
-    static inline float fixedDeltaTime = 0.02f;
-    static inline double fixedTime = 0;           ///< scaled time of the last fixed step
-    static inline float timeScale = 1;
-    static inline float maximumDeltaTime = 1.0f / 3.0f;
-    static inline int targetFrameRate = -1;       ///< -1: as the platform likes
-    static inline unsigned long long frameCount = 0;
-    static inline bool inFixedTimeStep = false;
+    static constinit inline float& deltaTime = detail::ContextClocks().deltaTime;
+    static constinit inline float& unscaledDeltaTime = detail::ContextClocks().unscaledDeltaTime;
+    static constinit inline double& time = detail::ContextClocks().time;                  ///< scaled game time since start
+    static constinit inline double& unscaledTime = detail::ContextClocks().unscaledTime;  ///< unscaled game time since start
+    static constinit inline double& realtimeSinceStartup = detail::ContextClocks().realtimeSinceStartup;
+    static constinit inline double& timeSinceLevelLoad = detail::ContextClocks().timeSinceLevelLoad;  ///< scaled time since the scene loaded
+    static constinit inline float& fixedDeltaTime = detail::ContextClocks().fixedDeltaTime;
+    static constinit inline double& fixedTime = detail::ContextClocks().fixedTime;  ///< scaled time of the last fixed step
+    static constinit inline float& timeScale = detail::ContextClocks().timeScale;
+    static constinit inline float& maximumDeltaTime = detail::ContextClocks().maximumDeltaTime;
+    static constinit inline int& targetFrameRate = detail::ContextClocks().targetFrameRate;  ///< -1: as the platform likes
+    static constinit inline unsigned long long& frameCount = detail::ContextClocks().frameCount;
+    static constinit inline bool& inFixedTimeStep = detail::ContextClocks().inFixedTimeStep;
 
     /// Advances the clocks by one frame of `frameSeconds` (wall-clock length).
     static void AdvanceFrame(double frameSeconds);
-    /// Back to zero, for tests and a fresh run.
-    static void Reset();
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 
+#include "engine/core/engine_context.h"
 #include "engine/input/sdl_input.h"
 
 namespace engine {
@@ -19,10 +20,7 @@ struct State {
     bool background = false;
 };
 
-State& S() {
-    static State s;
-    return s;
-}
+State& S() { return EngineContext::Current().Service<State>(); }
 
 const char* const kNames[] = {"none", "escape", "space", "backspace", "return", "enter", "tab",
                               "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p",

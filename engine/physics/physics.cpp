@@ -1,10 +1,11 @@
-// Physics: the layer-pair matrix (process-wide, like a project setting) and
-// the queries that go to the active scene's world.
+// Physics: the layer-pair matrix (run-wide, like a project setting, kept by
+// the engine context) and the queries that go to the active scene's world.
 #include "engine/physics/physics.h"
 
 #include <array>
 #include <string>
 
+#include "engine/core/engine_context.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/physics/physics_world.h"
@@ -13,16 +14,20 @@ namespace engine {
 
 namespace {
 
+// Versions count on across context resets, so that a world made before a
+// reset never mistakes a new matrix for the one it filtered by.
+unsigned NextVersion() {
+    static unsigned last = 0;
+    return ++last;
+}
+
 struct LayerMatrix {
     std::array<unsigned, 32> rows;
-    unsigned version = 1;
+    unsigned version = NextVersion();
     LayerMatrix() { rows.fill(~0u); }
 };
 
-LayerMatrix& Matrix() {
-    static LayerMatrix m;
-    return m;
-}
+LayerMatrix& Matrix() { return EngineContext::Current().Service<LayerMatrix>(); }
 
 bool ValidLayer(int layer, const char* what) {
     if (layer >= 0 && layer < 32) return true;
@@ -55,7 +60,7 @@ void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
         m.rows[static_cast<size_t>(layerA)] |= 1u << layerB;
         m.rows[static_cast<size_t>(layerB)] |= 1u << layerA;
     }
-    if (m.rows[static_cast<size_t>(layerA)] != before) ++m.version;
+    if (m.rows[static_cast<size_t>(layerA)] != before) m.version = NextVersion();
 }
 
 bool Physics::GetIgnoreLayerCollision(int layerA, int layerB) {
@@ -68,7 +73,7 @@ void Physics::ResetLayerCollisions() {
     for (unsigned r : m.rows) {
         if (r != ~0u) {
             m.rows.fill(~0u);
-            ++m.version;
+            m.version = NextVersion();
             return;
         }
     }

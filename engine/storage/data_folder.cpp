@@ -5,15 +5,17 @@
 
 #include <filesystem>
 
+#include "engine/core/engine_context.h"
 #include "engine/core/log.h"
 #include "engine/storage/file_store.h"
 
 namespace engine {
 namespace {
-std::string& Slot() {
-    static std::string path;
-    return path;
-}
+struct DataFolderSlot {
+    std::string path;  ///< "" until the override or the first use
+};
+
+std::string& Slot() { return EngineContext::Current().Service<DataFolderSlot>().path; }
 }  // namespace
 
 void DataFolder::Override(const std::string& folder) {

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/engine_context.h"
 #include "engine/core/checked_number.h"
 #include "engine/core/log.h"
 #include "engine/storage/data_folder.h"
@@ -14,10 +15,11 @@
 namespace engine {
 namespace {
 
-std::optional<std::map<std::string, int>>& Cache() {
-    static std::optional<std::map<std::string, int>> cache;
-    return cache;
-}
+struct PrefsCache {
+    std::optional<std::map<std::string, int>> values;  ///< empty until first read
+};
+
+std::optional<std::map<std::string, int>>& Cache() { return EngineContext::Current().Service<PrefsCache>().values; }
 
 std::map<std::string, int>& Values() {
     auto& cache = Cache();

@@ -6,6 +6,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/engine_context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/type_builder.h"
@@ -44,10 +45,12 @@ void Collect(const GameObject* go, std::vector<T*>& out) {
     }
 }
 
-Vector2& DefaultScreen() {
-    static Vector2 s{540, 960};
-    return s;
-}
+/// The screen the UI lays out for when no display is open.
+struct DefaultScreenSlot {
+    Vector2 size{540, 960};
+};
+
+Vector2& DefaultScreen() { return EngineContext::Current().Service<DefaultScreenSlot>().size; }
 }  // namespace
 
 void Canvas::SetDefaultScreenSize(int width, int height) {

@@ -8,6 +8,7 @@
 
 #include "engine/app/scenario_runner.h"
 #include "engine/core/core_types.h"
+#include "engine/core/engine_context.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/time.h"
@@ -46,7 +47,7 @@ struct engine::EnumNames<Screen> {
 class ScenarioRunnerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Time::Reset();
+        engine::EngineContext::Reset();
         engine::RegisterCoreTypes();
         engine::RegisterType<Holder>()
             .Field("curScreen", &Holder::curScreen)
@@ -61,7 +62,7 @@ protected:
         engine::SceneManager::SetActiveScene(std::move(scene));
         s->ActivateLoaded();
     }
-    void TearDown() override { engine::SceneManager::Unload(); }
+    void TearDown() override { engine::EngineContext::Reset(); }
     engine::ScenarioRunner runner;
     std::string Eval(const std::string& g) {
         bool ok = false;

@@ -10,6 +10,7 @@
 #include "engine/app/scene_loading.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/core_types.h"
+#include "engine/core/engine_context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -37,7 +38,7 @@ protected:
     engine::Scene* oldScene = nullptr;
 
     void SetUp() override {
-        engine::Time::Reset();
+        engine::EngineContext::Reset();
         engine::RegisterCoreTypes();
         engine::RegisterType<LoadMarker>().Field("target", &LoadMarker::target);
         LoadMarker::awakes = 0;
@@ -63,8 +64,7 @@ protected:
     void TearDown() override {
         engine::SceneLoading::CancelAll();
         engine::SceneLoading::SetObjectsPerUpdate(8);
-        engine::SceneManager::Unload();
-        engine::SceneLoader::SetAssetsRoot("assets");
+        engine::EngineContext::Reset();
         fs::remove_all(root);
     }
 

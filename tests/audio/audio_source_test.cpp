@@ -10,6 +10,7 @@
 
 #include "engine/audio/audio_types.h"
 #include "engine/core/core_types.h"
+#include "engine/core/engine_context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -30,6 +31,7 @@ protected:
     AudioSource* source = nullptr;
 
     void SetUp() override {
+        EngineContext::Reset();
         RegisterCoreTypes();
         RegisterAudioTypes();
         SceneManager::SetActiveScene(std::make_unique<Scene>("audio"));
@@ -37,9 +39,8 @@ protected:
         source->UseMixer(mixer);
     }
     void TearDown() override {
-        SceneManager::Unload();
+        EngineContext::Reset();
         AssetRegistry::Clear();
-        AudioMixer::Main().StopAll();
     }
     float SampleAfter(double seconds) { return audiotest::SampleAfter(mixer, seconds); }
 };

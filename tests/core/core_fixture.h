@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/engine_context.h"
 #include "engine/core/log.h"
 #include "engine/core/core_types.h"
 #include "engine/core/game_object.h"
@@ -48,14 +49,14 @@ class CoreTest : public ::testing::Test {
 protected:
     engine::Scene* scene = nullptr;
     void SetUp() override {
-        engine::Time::Reset();
+        engine::EngineContext::Reset();
         engine::RegisterCoreTypes();
         engine::RegisterType<Spy>().Field("label", &Spy::label).Field("ticks", &Spy::ticks).Method("Tick", &Spy::Tick);
         engine::SceneManager::SetActiveScene(std::make_unique<engine::Scene>("test"));
         scene = engine::SceneManager::ActiveScene();
         Events().clear();
     }
-    void TearDown() override { engine::SceneManager::Unload(); }
+    void TearDown() override { engine::EngineContext::Reset(); }
     /// Builds a scene from JSON text and makes it active (hooks run).
     engine::Scene* Load(const std::string& json, std::vector<std::string>* errors = nullptr) {
         auto s = engine::SceneLoader::Build(engine::Json::parse(json, nullptr, true, true), "fixture.json", errors);

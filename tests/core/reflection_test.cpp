@@ -125,7 +125,6 @@ TEST_F(ReflectionTest, PrefabsInstantiateWithOverrides) {
     Load(R"({"objects": [{"prefab": "ball", "name": "0", "transform": {"position": [5, 0, 0]},
         "components": [{"type": "Fields", "i": 2}], "children": [{"name": "mesh", "active": false}, {"name": "extra"}]}]})",
          &errors);
-    engine::SceneLoader::SetAssetsRoot("assets");
     EXPECT_TRUE(errors.empty());
     GameObject* ball = scene->FindByPath("0");
     ASSERT_NE(ball, nullptr);

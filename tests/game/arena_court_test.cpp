@@ -17,6 +17,7 @@
 #include "engine/core/asset.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/collision.h"
+#include "engine/core/engine_context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -41,6 +42,7 @@
 #include "src/game/main_script.h"
 #include "src/game/play_rules.h"
 #include "src/art/art_types.h"
+#include "tests/game/main_scene_assets.h"
 
 namespace arenatest {
 namespace {
@@ -85,27 +87,14 @@ private:
 
 class Arena : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        RegisterEngineTypes();
-        game::RegisterGameTypes();
-        game::RegisterArt();
-        static bool built = false;
-        if (!built) {
-            built = true;
-            for (auto& g : BuildAllTextures(kAssets + "/recipes/textures")) AssetRegistry::Add(Texture::FromImage(g.image, g.name));
-            LoadMaterialLibrary(kAssets + "/materials.json");
-        }
-        SceneLoader::SetAssetsRoot(kAssets);
-    }
-
     Scene* scene = nullptr;
     Camera* camera = nullptr;
     std::array<Rigidbody*, 5> balls{};
     std::vector<std::string> loadErrors;
 
     void SetUp() override {
-        Time::Reset();
-        Input::Reset();
+        EngineContext::Reset();
+        gametest::PrepareMainSceneAssets();
         Json doc;
         doc["settings"] = SceneLoader::ParseFile(kAssets + "/scenes/main.json")["settings"];
         doc["objects"] = Json::array();
@@ -137,7 +126,7 @@ protected:
         gRecords = {};
         Run(1.0);  // the balls settle in the tray
     }
-    void TearDown() override { SceneManager::Unload(); }
+    void TearDown() override { EngineContext::Reset(); }
 
     GameObject* Find(const std::string& path) {
         GameObject* go = scene->FindByPath(path);

@@ -29,6 +29,7 @@
 #include "src/art/art_types.h"
 #include "src/game/game_types.h"
 #include "src/showcase/showcase_types.h"
+#include "tests/game/main_scene_assets.h"
 
 using namespace engine;
 
@@ -114,15 +115,8 @@ bool SetOtherValue(Component* c, const FieldInfo& field, Scene* scene, const std
 class CloneFields : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        RegisterEngineTypes();
-        game::RegisterGameTypes();
+        gametest::PrepareMainSceneAssets();
         game::RegisterShowcaseTypes();
-        game::RegisterArt();
-        RegisterBuiltinMeshes();
-        for (auto& g : BuildAllTextures(kAssets + "/recipes/textures"))
-            AssetRegistry::Add(Texture::FromImage(g.image, g.name));
-        for (auto& clip : BuildAllSounds(kAssets + "/recipes/sounds")) AssetRegistry::Add(clip);
-        LoadMaterialLibrary(kAssets + "/materials.json");
     }
 };
 

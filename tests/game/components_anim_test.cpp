@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/core_types.h"
+#include "engine/core/engine_context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -41,8 +42,7 @@ class AnimTest : public ::testing::Test {
 protected:
     Scene* scene = nullptr;
     void SetUp() override {
-        Time::Reset();
-        Input::Reset();
+        EngineContext::Reset();
         RegisterCoreTypes();
         RegisterUiTypes();
         game::RegisterUiComponentTypes();
@@ -53,8 +53,7 @@ protected:
         scene = SceneManager::ActiveScene();
     }
     void TearDown() override {
-        SceneManager::Unload();
-        Time::Reset();
+        EngineContext::Reset();
         game::ScreenSystem::btnAnimValue = 1;
         game::ScreenSystem::bAnimateGui = true;
         game::ScreenSystem::gameNamePos = 1;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/core_types.h"
+#include "engine/core/engine_context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
@@ -51,8 +52,7 @@ protected:
     }
 
     void SetUp() override {
-        Time::Reset();
-        Input::Reset();
+        EngineContext::Reset();
         RegisterCoreTypes();
         RegisterUiTypes();
         game::RegisterUiComponentTypes();
@@ -97,10 +97,8 @@ protected:
         kb->Init();
     }
     void TearDown() override {
-        SceneManager::Unload();
-        Input::Reset();
+        EngineContext::Reset();
         KeyboardScript::isActive = false;
-        Canvas::SetDefaultScreenSize(540, 960);
     }
 
     void Frame() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/app/settings.h"
+#include "engine/core/engine_context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -32,30 +33,26 @@ using game::SCREENS;
 
 class ControllerStartup : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { gametest::PrepareMainSceneAssets(); }
-
     std::string dataDir;
     Scene* scene = nullptr;
     MainScript* main = nullptr;
 
     void SetUp() override {
-        Time::Reset();
-        Input::Reset();
+        EngineContext::Reset();
+        gametest::PrepareMainSceneAssets();
         dataDir = (std::filesystem::temp_directory_path() /
                    ("swishline-startup-" +
                     std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
                       .string();
         std::filesystem::remove_all(dataDir);
         DataFolder::Override(dataDir);
-        PlayerPrefs::Reload();
         PlayerPrefs::SetInt("gdprConsentDone", 1);
         // No outside service: requests fail at once.
         Settings::Current().highScoresBaseUrl = "http://127.0.0.1:9";
         Settings::Current().consentBaseUrl = "http://127.0.0.1:9";
     }
     void TearDown() override {
-        SceneManager::Unload();
-        Input::Reset();
+        EngineContext::Reset();
         std::filesystem::remove_all(dataDir);
     }
 

@@ -17,6 +17,7 @@
 #include "engine/app/settings.h"
 #include "engine/assets/texture_builder.h"
 #include "engine/core/asset.h"
+#include "engine/core/engine_context.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_loader.h"
@@ -30,6 +31,7 @@
 #include "src/game/game_types.h"
 #include "src/game/main_script.h"
 #include "src/online/high_scores_script.h"
+#include "tests/game/main_scene_assets.h"
 #include "tests/net/local_server.h"
 
 namespace {
@@ -54,19 +56,6 @@ std::string Table(int ownRow) {
 
 class HighScoresClientTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        RegisterEngineTypes();
-        game::RegisterGameTypes();
-        game::RegisterArt();
-        static bool built = false;
-        if (!built) {
-            built = true;
-            for (auto& g : BuildAllTextures(kAssets + "/recipes/textures"))
-                AssetRegistry::Add(Texture::FromImage(g.image, g.name));
-        }
-        SceneLoader::SetAssetsRoot(kAssets);
-    }
-
     nettest::LocalServer server;
     std::mutex lock;
     std::vector<std::string> posts;
@@ -79,8 +68,8 @@ protected:
     HighScoresScript* hs = nullptr;
 
     void SetUp() override {
-        Time::Reset();
-        Input::Reset();
+        EngineContext::Reset();
+        gametest::PrepareMainSceneAssets();
         unsetenv("SWISHLINE_HIGHSCORE_KEY");
         dataDir = (std::filesystem::temp_directory_path() /
                    ("swishline-hs-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
@@ -122,7 +111,7 @@ protected:
         ASSERT_NE(hs, nullptr);
     }
     void TearDown() override {
-        SceneManager::Unload();
+        EngineContext::Reset();
         unsetenv("SWISHLINE_HIGHSCORE_KEY");
         game::GameContext::ywPlayerStaticID.clear();
         std::filesystem::remove_all(dataDir);

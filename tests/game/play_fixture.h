@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/app/engine_types.h"
+#include "engine/core/engine_context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -39,8 +40,7 @@ protected:
     std::string dataDir;
 
     void SetUp() override {
-        Time::Reset();
-        Input::Reset();
+        EngineContext::Reset();
         RegisterEngineTypes();
         game::RegisterGameTypes();
         dataDir = (std::filesystem::temp_directory_path() /
@@ -56,8 +56,7 @@ protected:
         scene->building = false;
     }
     void TearDown() override {
-        SceneManager::Unload();
-        Input::Reset();
+        EngineContext::Reset();
         std::filesystem::remove_all(dataDir);
     }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/app/engine_types.h"
+#include "engine/core/engine_context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -51,8 +52,7 @@ TEST(TrajectorySolution, TakesTheHighArcThatLandsOnTheTarget) {
 class TrajectoryScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        Time::Reset();
-        Input::Reset();
+        EngineContext::Reset();
         RegisterEngineTypes();
         game::RegisterGameTypes();
         SceneManager::SetActiveScene(std::make_unique<Scene>("trajectory test"));
@@ -68,10 +68,7 @@ protected:
         body->useGravity = false;
         test = launcher->AddComponent<TrajectoryTest>();
     }
-    void TearDown() override {
-        SceneManager::Unload();
-        Input::Reset();
-    }
+    void TearDown() override { EngineContext::Reset(); }
     /// One frame; `input` runs as the platform's events would, after the frame's input is reset.
     void Frame(void (*input)() = nullptr) {
         Input::BeginFrame();

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "engine/core/engine_context.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/storage/data_folder.h"
@@ -37,8 +38,8 @@ protected:
         dir = fs::temp_directory_path() /
               ("swishline_save_" + std::to_string(::getpid()) + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
+        engine::EngineContext::Reset();
         engine::DataFolder::Override(dir.string());
-        engine::PlayerPrefs::Reload();
         path = (dir / "save.dat").string();
         engine::Random::InitState(7);
     }

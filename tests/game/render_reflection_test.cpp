@@ -6,6 +6,7 @@
 
 #include "../render/offscreen_fixture.h"
 #include "engine/app/engine_types.h"
+#include "engine/core/engine_context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
@@ -56,6 +57,7 @@ TEST(DiffuseReflectionMaths, ReflectionMatrixMirrorsPointsInThePlane) {
 class ReflectionScene : public ::testing::Test {
 protected:
     void SetUp() override {
+        EngineContext::Reset();
         RegisterEngineTypes();
         game::RegisterGameTypes();
         RenderSettings::Reset();
@@ -75,7 +77,7 @@ protected:
         mirrorCamera->clearFlags = CameraClearFlags::SolidColor;
         mirrorCamera->backgroundColor = Color(0, 0, 0);
     }
-    void TearDown() override { SceneManager::Unload(); }
+    void TearDown() override { EngineContext::Reset(); }
 
     Scene* scene = nullptr;
     Camera* viewer = nullptr;
@@ -146,7 +148,7 @@ protected:
         AddBall("Green", {1, 0.6f, 1}, Color(0, 1, 0), DiffuseReflection::kNeverReflectedLayer);
     }
     void TearDown() override {
-        SceneManager::Unload();
+        EngineContext::Reset();
         OffscreenTest::TearDown();
     }
     void AddBall(const char* name, Vector3 position, Color color, int layer) {

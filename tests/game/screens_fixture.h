@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/core/core_types.h"
+#include "engine/core/engine_context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
@@ -45,8 +46,7 @@ protected:
     }
 
     void SetUp() override {
-        Time::Reset();
-        Input::Reset();
+        EngineContext::Reset();
         RegisterCoreTypes();
         RegisterUiTypes();
         MainScript::Reflect();
@@ -76,8 +76,7 @@ protected:
         ms->screens.MenuSystemInit();
     }
     void TearDown() override {
-        SceneManager::Unload();
-        Time::Reset();
+        EngineContext::Reset();
         game::ScreenSystem::btnAnimValue = 1;
         game::ScreenSystem::bAnimateGui = true;
         game::ScreenSystem::gameNamePos = 1;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/engine_context.h"
 #include "engine/input/input.h"
 #include "engine/input/sdl_input.h"
 
@@ -69,7 +70,7 @@ protected:
     static void TearDownTestSuite() { SDL_Quit(); }
     void SetUp() override {
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-        Input::Reset();
+        engine::EngineContext::Reset();
         if (SystemKeyboard* kb = SystemKeyboard::Current()) kb->Close();
     }
 

@@ -5,6 +5,7 @@
 
 #include <SDL2/SDL.h>
 
+#include "engine/core/engine_context.h"
 #include "engine/input/input.h"
 #include "engine/input/sdl_input.h"
 
@@ -28,7 +29,7 @@ protected:
     }
     void SetUp() override {
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-        Input::Reset();
+        engine::EngineContext::Reset();
     }
 };
 

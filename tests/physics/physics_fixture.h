@@ -11,6 +11,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/core_types.h"
+#include "engine/core/engine_context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
@@ -54,11 +55,10 @@ protected:
     static constexpr float kStep = 0.02f;
 
     void SetUp() override {
-        engine::Time::Reset();
+        engine::EngineContext::Reset();
         engine::RegisterCoreTypes();
         engine::RegisterPhysicsTypes();
         engine::RegisterType<Recorder>();
-        engine::Physics::ResetLayerCollisions();
         auto s = std::make_unique<engine::Scene>("physics test");
         s->settings.fixedTimestep = kStep;
         s->settings.layerNames[8] = "Balls";
@@ -66,10 +66,7 @@ protected:
         engine::SceneManager::SetActiveScene(std::move(s));
         scene = engine::SceneManager::ActiveScene();
     }
-    void TearDown() override {
-        engine::SceneManager::Unload();
-        engine::Physics::ResetLayerCollisions();
-    }
+    void TearDown() override { engine::EngineContext::Reset(); }
 
     engine::PhysicsWorld* World() { return scene->GetSystem<engine::PhysicsWorld>(); }
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/asset.h"
 #include "engine/core/core_types.h"
+#include "engine/core/engine_context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/render/blur_effect.h"
@@ -28,6 +29,7 @@ namespace {
 class CameraFrameTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        EngineContext::Reset();
         RegisterCoreTypes();
         RegisterRenderTypes();
         ASSERT_TRUE(display.Open(DisplayMode::None, 720, 1280));
@@ -39,7 +41,7 @@ protected:
     }
     void TearDown() override {
         QualitySettings::pixelLightCount = savedPixelLights;
-        SceneManager::Unload();
+        EngineContext::Reset();
         display.Close();
     }
     MeshRenderer* AddBox(const char* name, Vector3 at, std::shared_ptr<Material> m = nullptr) {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/core/core_types.h"
+#include "engine/core/engine_context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/math/mathf.h"
@@ -29,6 +30,7 @@ void ExpectVec(const Vector3& got, const Vector3& want, float eps = kEps) {
 class CameraMathTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        EngineContext::Reset();
         RegisterCoreTypes();
         RegisterRenderTypes();
         ASSERT_TRUE(display.Open(DisplayMode::None, 720, 1280));
@@ -43,7 +45,7 @@ protected:
         cam->farClipPlane = 200;
     }
     void TearDown() override {
-        SceneManager::Unload();
+        EngineContext::Reset();
         display.Close();
     }
     Display display;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/core_types.h"
+#include "engine/core/engine_context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -57,14 +58,14 @@ void RegisterTestPresets() {
 class EffectsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Time::Reset();
+        EngineContext::Reset();
         Random::InitState(1234);
         RegisterCoreTypes();
         RegisterRenderTypes();
         RegisterTestPresets();
         SceneManager::SetActiveScene(std::make_unique<Scene>("effects"));
     }
-    void TearDown() override { SceneManager::Unload(); }
+    void TearDown() override { EngineContext::Reset(); }
     ParticleSystem* MakeSystem() {
         auto* ps = GameObject::Create("Particles")->AddComponent<ParticleSystem>();
         ps->Stop(true);  // playOnAwake already started it

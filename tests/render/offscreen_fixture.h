@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/engine_context.h"
 #include "engine/core/image.h"
-#include "engine/core/time.h"
 #include "engine/render/display.h"
 
 namespace engine::test {
@@ -21,7 +21,7 @@ protected:
     static constexpr int kHeight = 128;
 
     void SetUp() override {
-        Time::Reset();
+        EngineContext::Reset();
         setenv("LP_NUM_THREADS", "2", 0);
         display = std::make_unique<Display>();
         if (!display->Open(DisplayMode::Offscreen, kWidth, kHeight)) {

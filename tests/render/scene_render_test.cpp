@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/core_types.h"
+#include "engine/core/engine_context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/type_builder.h"
@@ -35,7 +36,7 @@ protected:
         scene = SceneManager::ActiveScene();
     }
     void TearDown() override {
-        SceneManager::Unload();
+        EngineContext::Reset();
         OffscreenTest::TearDown();
     }
 

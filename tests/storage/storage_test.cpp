@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "engine/core/engine_context.h"
 #include "engine/core/log.h"
 #include "engine/storage/data_folder.h"
 #include "engine/storage/file_store.h"
@@ -19,8 +20,8 @@ protected:
         dir = fs::temp_directory_path() / ("swishline_storage_" + std::to_string(::getpid()) + "_" +
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
+        engine::EngineContext::Reset();
         engine::DataFolder::Override(dir.string());
-        PlayerPrefs::Reload();
     }
     void TearDown() override { fs::remove_all(dir); }
 };

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/core_types.h"
+#include "engine/core/engine_context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
@@ -34,19 +35,14 @@ protected:
     Scene* scene = nullptr;
 
     void SetUp() override {
-        Time::Reset();
-        Input::Reset();
+        EngineContext::Reset();
         RegisterCoreTypes();
         RegisterUiTypes();
         Canvas::SetDefaultScreenSize(720, 1280);
         SceneManager::SetActiveScene(std::make_unique<Scene>("ui-test"));
         scene = SceneManager::ActiveScene();
     }
-    void TearDown() override {
-        SceneManager::Unload();
-        Input::Reset();
-        Canvas::SetDefaultScreenSize(540, 960);
-    }
+    void TearDown() override { EngineContext::Reset(); }
 
     /// A root canvas (laid out for the default screen size).
     Canvas* MakeCanvas(const std::string& name = "Canvas") {

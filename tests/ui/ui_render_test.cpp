@@ -34,7 +34,7 @@ protected:
         }
     }
     void TearDown() override {
-        SceneManager::Unload();
+        EngineContext::Reset();
         if (display) display->Close();
         UiTest::TearDown();
     }

@@ -1,0 +1,16 @@
+// GameHooks: the registrations the engine calls at start-up.
+#include "src/game/game_hooks.h"
+
+#include "src/art/art_types.h"
+#include "src/game/game_types.h"
+
+namespace game {
+
+engine::ApplicationHooks GameHooks() {
+    engine::ApplicationHooks hooks;
+    hooks.registerTypes = RegisterGameTypes;
+    hooks.registerArt = RegisterArt;
+    return hooks;
+}
+
+}  // namespace game
