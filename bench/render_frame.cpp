@@ -8,8 +8,10 @@
 //
 // Each state runs 300 timed frames after a warm-up and reports the median and
 // 90th percentile frame in ms, the CPU time per frame of all threads and of
-// the main thread alone, and the MSAA samples and pixel lights in use: the
-// device's defaults, as the game picks them, unless --msaa / --lights choose
+// the main thread alone, the machine's load average over the last minute
+// (load_1min: figures taken beside other work are slower), and the MSAA
+// samples and pixel lights in use: the device's defaults, as the game picks
+// them, unless --msaa / --lights choose
 // (--msaa 4 --lights 1 is a graphics chip's picture). Between the timed
 // frames run as many profiled ones (RenderProfile: each pass fenced by
 // glFinish), whose medians give every pass's time and pixels rasterised:
@@ -251,6 +253,9 @@ struct Measure {
         // The main thread's share: the game, the GL calls and the driver's vertex work
         // and binning, which the rasteriser's threads wait for (and it for them).
         state.counters["main_cpu_ms_per_frame"] = main * 1000.0 / frames;
+        // How busy the machine was: figures taken beside other work are slower.
+        double load = 0;
+        if (getloadavg(&load, 1) == 1) state.counters["load_1min"] = load;
         for (size_t p = 0; p < engine::kRenderPassCount; ++p) {
             std::vector<double> t, px;
             for (const auto& f : passes) {
