@@ -7,6 +7,7 @@
 #include "engine/app/asset_generation.h"
 #include "engine/app/engine_types.h"
 #include "engine/app/settings.h"
+#include "engine/audio/audio_mixer.h"
 #include "engine/core/engine_context.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -59,7 +60,8 @@ void RegisterAllTypes(const ApplicationHooks& hooks) {
 void BuildAllAssets(const std::string& assetsFolder, const ApplicationHooks& hooks) {
     RegisterAllTypes(hooks);
     static const bool built = [&] {
-        AssetGeneration::Start(assetsFolder, AssetGeneration::DefaultWorkers());
+        // The sounds at the mixer's rate, as the app keeps them.
+        AssetGeneration::Start(assetsFolder, AssetGeneration::DefaultWorkers(), {}, AudioMixer::Main().SampleRate());
         AssetGeneration::Finish();
         AssetGeneration::Stop();
         return true;

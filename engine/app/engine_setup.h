@@ -33,8 +33,8 @@ bool SetUpRun(const RunOptions& options, std::string& error);
 void RegisterAllTypes(const ApplicationHooks& hooks);
 
 /// Registers the types, then makes every generated asset of `assetsFolder`
-/// (built-in meshes, textures, sounds, the material library) and waits for
-/// them, as the app makes them in the background. The assets outlive
+/// (built-in meshes, textures, sounds at the mixer's rate, the material
+/// library) and waits for them, as the app makes them in the background. The assets outlive
 /// context resets: later calls register the types only.
 void BuildAllAssets(const std::string& assetsFolder, const ApplicationHooks& hooks);
 
