@@ -130,6 +130,8 @@ public:
     bool started = false;
     bool enabledCalled = false;   ///< OnEnable ran and OnDisable has not
     bool destroyed = false;
+    bool startQueued = false;     ///< waiting in the scene's Start queue
+    int hookSlots[3] = {-1, -1, -1};  ///< place in the scene's FixedUpdate, Update, LateUpdate lists
 
 protected:
     bool enabled = true;

@@ -122,13 +122,18 @@ void Scene::RebuildSystemOrder() {
 void Scene::ComponentEnabled(Component* c) {
     const TypeInfo* t = c->GetTypeInfo();
     const unsigned hooks = t ? t->hooks : ~0u;
-    if (hooks & kHookFixedUpdate) fixedList.push_back(c);
-    if (hooks & kHookUpdate) updateList.push_back(c);
-    if (hooks & kHookLateUpdate) lateList.push_back(c);
+    const unsigned bits[3] = {kHookFixedUpdate, kHookUpdate, kHookLateUpdate};
+    for (int k = 0; k < 3; ++k) {
+        if (!(hooks & bits[k]) || c->hookSlots[k] >= 0) continue;
+        c->hookSlots[k] = static_cast<int>(hookLists[k].items.size());
+        hookLists[k].items.push_back(c);
+    }
     if (!c->started) {
         if (hooks & kHookStart) {
-            if (std::find(pendingStart.begin(), pendingStart.end(), c) == pendingStart.end())
-                pendingStart.push_back(c);
+            if (!c->startQueued) {
+                c->startQueued = true;
+                pendingStart.emplace_back(c);
+            }
         } else {
             c->started = true;
         }
@@ -136,17 +141,23 @@ void Scene::ComponentEnabled(Component* c) {
 }
 
 void Scene::ComponentDisabled(Component* c) {
-    auto drop = [c](std::vector<Component*>& v) { v.erase(std::remove(v.begin(), v.end(), c), v.end()); };
-    drop(fixedList);
-    drop(updateList);
-    drop(lateList);
+    for (int k = 0; k < 3; ++k) {
+        int& slot = c->hookSlots[k];
+        if (slot < 0) continue;
+        hookLists[k].items[static_cast<size_t>(slot)] = nullptr;
+        ++hookLists[k].gaps;
+        slot = -1;
+    }
 }
 
 void Scene::RunStarts() {
     while (!pendingStart.empty()) {
-        std::vector<Component*> batch;
+        std::vector<Handle<Component>> batch;
         batch.swap(pendingStart);
-        for (Component* c : batch) {
+        for (const Handle<Component>& h : batch) {
+            Component* c = h.Get();
+            if (!c) continue;
+            c->startQueued = false;
             if (c->destroyed || c->started || !c->enabledCalled) continue;
             c->started = true;
             SafeCall(c, "Start", [c] { c->Start(); });
@@ -154,8 +165,14 @@ void Scene::RunStarts() {
     }
 }
 
-void Scene::RunList(std::vector<Component*>& list, unsigned, const char* hookName, void (Component::*fn)()) {
-    const std::vector<Component*> snapshot = list;
+void Scene::RunList(HookIndex which, const char* hookName, void (Component::*fn)()) {
+    HookList& list = hookLists[which];
+    if (list.gaps > 0) {
+        std::erase(list.items, nullptr);
+        for (size_t i = 0; i < list.items.size(); ++i) list.items[i]->hookSlots[which] = static_cast<int>(i);
+        list.gaps = 0;
+    }
+    const std::vector<Component*> snapshot = list.items;
     for (Component* c : snapshot) {
         if (c->destroyed || !c->enabledCalled || !c->started) continue;
         SafeCall(c, hookName, [c, fn] { (c->*fn)(); });
@@ -177,7 +194,7 @@ void Scene::Frame(double frameSeconds) {
         const float savedDelta = Time::deltaTime;
         Time::deltaTime = static_cast<float>(fdt);
         Time::inFixedTimeStep = true;
-        RunList(fixedList, kHookFixedUpdate, "FixedUpdate", &Component::FixedUpdate);
+        RunList(kFixed, "FixedUpdate", &Component::FixedUpdate);
         for (SceneSystem* s : orderedSystems) s->FixedStep(static_cast<float>(fdt));
         Time::inFixedTimeStep = false;
         Time::deltaTime = savedDelta;
@@ -188,7 +205,7 @@ void Scene::Frame(double frameSeconds) {
 
     currentStep = 5;
     RunStarts();
-    RunList(updateList, kHookUpdate, "Update", &Component::Update);
+    RunList(kUpdate, "Update", &Component::Update);
 
     currentStep = 6;
     RunScheduledCalls();
@@ -197,7 +214,7 @@ void Scene::Frame(double frameSeconds) {
     RunCoroutines();
 
     currentStep = 8;
-    RunList(lateList, kHookLateUpdate, "LateUpdate", &Component::LateUpdate);
+    RunList(kLate, "LateUpdate", &Component::LateUpdate);
 
     currentStep = 9;
     for (SceneSystem* s : std::vector<SceneSystem*>(orderedSystems)) s->Render();
@@ -375,8 +392,7 @@ void Scene::DestroyNow(GameObject* object) {
             if (c->awoken && !c->destroyed) SafeCall(c, "OnDestroy", [c] { c->OnDestroy(); });
             c->destroyed = true;
             // Scheduled calls and routines hold handles: they find nothing from now on.
-            ComponentDisabled(c);
-            pendingStart.erase(std::remove(pendingStart.begin(), pendingStart.end(), c), pendingStart.end());
+            ComponentDisabled(c);  // O(1); a Start still queued finds the handle gone
         }
     }
     object->transform()->DetachFromParent();

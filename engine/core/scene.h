@@ -151,7 +151,17 @@ private:
     std::vector<Transform*> rootList;
     std::unordered_map<std::type_index, std::unique_ptr<SceneSystem>> systems;
     std::vector<SceneSystem*> orderedSystems;
-    std::vector<Component*> fixedList, updateList, lateList, pendingStart;
+    /// Components that take a per-frame hook, in the order they were enabled. A
+    /// disabled one leaves a null (O(1), through its hookSlots) until the list
+    /// next runs and closes the gaps.
+    struct HookList {
+        std::vector<Component*> items;
+        size_t gaps = 0;
+    };
+    enum HookIndex { kFixed, kUpdate, kLate };
+    HookList hookLists[3];
+    /// Components waiting for Start, by handle: one destroyed meanwhile is skipped.
+    std::vector<Handle<Component>> pendingStart;
     std::vector<ScheduledCall> calls;
     unsigned long long nextSeq = 1;
     std::vector<std::unique_ptr<Routine>> routines;
@@ -162,7 +172,7 @@ private:
     void RunStarts();
     void RunScheduledCalls();
     void RunCoroutines();
-    void RunList(std::vector<Component*>& list, unsigned hook, const char* hookName, void (Component::*fn)());
+    void RunList(HookIndex which, const char* hookName, void (Component::*fn)());
     void Resume(Routine& r);
     void DestroyNow(GameObject* object);
 };
