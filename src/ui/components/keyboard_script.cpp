@@ -105,10 +105,10 @@ void KeyboardScript::Init() {
     ExtensionMethods::AddEventTrigger(Child(root, "BG/Parent/3/BtnSpace")->gameObject,
                                       EventTriggerType::PointerDown,
                                       [this](const PointerEventData&) { OnKbSpaceBtnClick(); });
-    ChildComponent<engine::Button>(root, "BG/Parent/3/BtnDone")->onClick.AddListener([this] {
+    ChildComponent<engine::Button>(root, "BG/Parent/3/BtnDone")->onClick.AddListener(this, [this] {
         OnKbDoneBtnClick();
     });
-    ChildComponent<engine::Button>(root, "OutTapCloseBtn")->onClick.AddListener([this] { Hide(); });
+    ChildComponent<engine::Button>(root, "OutTapCloseBtn")->onClick.AddListener(this, [this] { Hide(); });
 
     capsOnIndicatorImg = ChildComponent<engine::UiImage>(root, "BG/Parent/2/BtnCaps/On");
     numOnIndicatorImg = ChildComponent<engine::UiImage>(root, "BG/Parent/3/BtnNum/On");

@@ -15,7 +15,7 @@ void ToggleOnEnabled::Awake() {
         graphic = bg->gameObject->GetComponent<engine::UiImage>();
     auto* toggle = engine::Require(gameObject->GetComponent<engine::Toggle>(),
                                    "Toggle of ToggleOnEnabled on " + transform()->GetPath());
-    toggle->onValueChanged.AddListener([this](bool value) { OnValueChanged(value); });
+    toggle->onValueChanged.AddListener(this, [this](bool value) { OnValueChanged(value); });
 }
 
 void ToggleOnEnabled::OnEnable() {
