@@ -69,8 +69,8 @@ bool BlurEffect::Holds(int width, int height) const {
     return workA->width() == w && workA->height() == h;
 }
 
-void BlurEffect::Show(unsigned targetFbo, const Vector4& viewport) {
-    GlProgram* blit = ShaderPrograms::Post("Blit");
+void BlurEffect::Show(unsigned targetFbo, const Vector4& viewport, const Color* tint) {
+    GlProgram* blit = ShaderPrograms::Post(tint ? "BlitTint" : "Blit");
     if (!blit || !workA) return;
     const RenderProfile::Scope pass(RenderPass::Blur);
     glBindFramebuffer(GL_FRAMEBUFFER, targetFbo);
@@ -78,6 +78,7 @@ void BlurEffect::Show(unsigned targetFbo, const Vector4& viewport) {
                static_cast<GLsizei>(viewport.z), static_cast<GLsizei>(viewport.w));
     blit->Use();
     blit->Set("uTex", 0);
+    if (tint) blit->Set("uTint", *tint);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, workA->NativeHandle());
     ShaderPrograms::DrawFullScreen();

@@ -46,8 +46,9 @@ public:
     void Apply(unsigned targetFbo, const Vector4& viewport);
     /// Whether a held picture for a viewport of `width` × `height` pixels is ready to show.
     bool Holds(int width, int height) const;
-    /// Draws the blurred picture into `targetFbo` at `viewport`.
-    void Show(unsigned targetFbo, const Vector4& viewport);
+    /// Draws the blurred picture into `targetFbo` at `viewport`, with `tint`
+    /// (straight alpha) laid over it when given.
+    void Show(unsigned targetFbo, const Vector4& viewport, const Color* tint = nullptr);
 
 private:
     bool holding = false;  ///< workA holds the blurred picture and holdStill keeps it

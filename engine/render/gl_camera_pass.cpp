@@ -27,6 +27,15 @@ namespace {
 /// into the same framebuffer (0: none). Nothing reads depth before a draw.
 GLuint pendingDepthClear = 0;
 
+/// A held blurred picture not drawn yet (blur null: none).
+struct HeldShow {
+    BlurEffect* blur = nullptr;
+    GLuint fbo = 0;
+    Vector4 viewport{0};
+    int targetWidth = 0, targetHeight = 0;
+    bool display = false;  ///< into the display's 3D picture
+} pendingShow;
+
 /// A camera that would only clear depth and draw nothing: its clear matters
 /// only to a later camera that draws without clearing depth itself.
 bool OnlyClearsDepth(const CameraFrame& f) {
@@ -204,11 +213,28 @@ bool GlCameraPass::ShowHeldBlur(const CameraFrame& f) {
     if (!f.blur || !f.blur->Holds(static_cast<int>(f.viewport.z), static_cast<int>(f.viewport.w))) return false;
     const GLuint targetFbo = TargetFramebuffer(f);
     if (!targetFbo) return false;
-    f.blur->Show(targetFbo, f.viewport);
+    FinishHeldBlur();
+    pendingShow = {f.blur, targetFbo, f.viewport, f.targetWidth, f.targetHeight, f.target == FrameTarget::Display};
     return true;
 }
 
-void GlCameraPass::BeginFrame() { pendingDepthClear = 0; }
+bool GlCameraPass::HeldBlurCoversScreen() {
+    const HeldShow& h = pendingShow;
+    return h.blur && h.display && h.viewport.x <= 0 && h.viewport.y <= 0 &&
+           h.viewport.z >= static_cast<float>(h.targetWidth) && h.viewport.w >= static_cast<float>(h.targetHeight);
+}
+
+void GlCameraPass::FinishHeldBlur(const Color* tint) {
+    if (!pendingShow.blur) return;
+    const HeldShow h = pendingShow;
+    pendingShow = {};
+    h.blur->Show(h.fbo, h.viewport, tint);
+}
+
+void GlCameraPass::BeginFrame() {
+    pendingDepthClear = 0;
+    pendingShow = {};
+}
 
 void GlCameraPass::Execute(CameraFrame& f) {
     const GLuint targetFbo = TargetFramebuffer(f);
@@ -217,6 +243,7 @@ void GlCameraPass::Execute(CameraFrame& f) {
         pendingDepthClear = targetFbo;
         return;
     }
+    FinishHeldBlur();  // under whatever this camera draws
     BindTarget(f, targetFbo);
     if (pendingDepthClear == targetFbo && !f.blur) {
         if (!f.clearDepth) {

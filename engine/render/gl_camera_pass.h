@@ -34,8 +34,15 @@ public:
     /// target without a depth clear of its own (often none: a full-screen clear saved).
     static void Execute(CameraFrame& frame);
     /// Shows the blurred picture the frame's blur holds still, if it holds one
-    /// for this viewport; false when the camera must be drawn.
+    /// for this viewport; false when the camera must be drawn. The picture is
+    /// drawn by the next camera's Execute or by FinishHeldBlur, whichever comes
+    /// first, so a tint the overlays start with can be laid on in the same pass.
     static bool ShowHeldBlur(const CameraFrame& frame);
+    /// True when a held picture waits to be drawn over the whole of the display's 3D picture.
+    static bool HeldBlurCoversScreen();
+    /// Draws the held picture still waiting, with `tint` (straight alpha) laid
+    /// over it when given. The render system calls it after the cameras.
+    static void FinishHeldBlur(const Color* tint = nullptr);
     /// Binds `material`'s program, blend, depth and cull state and uniforms as
     /// `shading` chose them; ctx.program is null when the program cannot be built.
     static void BindMaterial(DrawContext& ctx, Material& material, const Shading& shading);

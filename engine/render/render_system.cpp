@@ -13,6 +13,30 @@
 
 namespace engine {
 
+namespace {
+
+/// Each overlay works out its drawing and leaves out what the opaque
+/// rectangles of the overlays above it hide.
+void PrepareOverlays(const std::vector<RenderOverlay*>& sorted, int width, int height) {
+    for (RenderOverlay* o : sorted) o->PrepareOverlay(width, height);
+    std::vector<Vector4> opaqueAbove;
+    for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) {
+        (*it)->HideUnder(opaqueAbove);
+        (*it)->OpaqueRects(opaqueAbove);
+    }
+}
+
+/// The plain colour over the whole screen that the overlays start with, taken
+/// out of the first one that draws anything; false when that one starts otherwise.
+bool TakeBackdropTint(const std::vector<RenderOverlay*>& sorted, Color& tint) {
+    for (RenderOverlay* o : sorted) {
+        if (!o->DrawsNothing()) return o->TakeLeadingTint(tint);
+    }
+    return false;
+}
+
+}  // namespace
+
 RenderSystem::~RenderSystem() = default;
 
 void RenderSystem::AddOverlay(RenderOverlay* overlay) {
@@ -48,6 +72,11 @@ void RenderSystem::Render() {
     std::vector<RenderOverlay*> sorted = overlayList;
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const RenderOverlay* a, const RenderOverlay* b) { return a->SortOrder() < b->SortOrder(); });
+    PrepareOverlays(sorted, display->Width(), display->Height());
+    // A held blurred picture under a plain dimmer: one pass draws both.
+    Color tint;
+    const bool folded = GlCameraPass::HeldBlurCoversScreen() && TakeBackdropTint(sorted, tint);
+    GlCameraPass::FinishHeldBlur(folded ? &tint : nullptr);
     display->ComposeScene();  // binds the overlay buffer
     {
         const RenderProfile::Scope pass(RenderPass::Ui);

@@ -235,9 +235,18 @@ void main() {
 
 const char* kBlitFragment = R"(
 uniform sampler2D uTex;
+#ifdef TINT
+uniform vec4 uTint;  // straight alpha: laid over the picture as a UI rectangle of that colour would be
+#endif
 in vec2 vUv;
 out vec4 fragColor;
-void main() { fragColor = vec4(texture(uTex, vUv).rgb, 1.0); }
+void main() {
+    vec3 c = texture(uTex, vUv).rgb;
+#ifdef TINT
+    c = mix(c, uTint.rgb, uTint.a);
+#endif
+    fragColor = vec4(c, 1.0);
+}
 )";
 
 const char* kBlurFragment = R"(
@@ -330,8 +339,10 @@ GlProgram* ShaderPrograms::Post(const char* which) {
     auto it = cache.post.find(which);
     if (it != cache.post.end()) return it->second.get();
     auto p = std::make_unique<GlProgram>();
-    const bool blur = std::string(which) == "Blur";
-    if (!p->Build(which, "", kPostVertex, blur ? kBlurFragment : kBlitFragment)) return nullptr;
+    const std::string name = which;
+    const bool blur = name == "Blur";
+    if (!p->Build(which, name == "BlitTint" ? "#define TINT\n" : "", kPostVertex, blur ? kBlurFragment : kBlitFragment))
+        return nullptr;
     GlProgram* raw = p.get();
     cache.post.emplace(which, std::move(p));
     return raw;

@@ -18,7 +18,8 @@ public:
     /// The program of a shader variant (null without GL or when it fails to build);
     /// `reflection` counts only for reflective shaders, `specular` only for lit ones.
     static GlProgram* Surface(const Shader* shader, SurfaceVariant variant);
-    /// Program of the full-screen passes: "Blit" or "Blur".
+    /// Program of the full-screen passes: "Blit", "BlitTint" (a blit with the colour
+    /// `uTint`, straight alpha, laid over the picture) or "Blur".
     static GlProgram* Post(const char* which);
     /// Draws a full-screen triangle with the bound program.
     static void DrawFullScreen();

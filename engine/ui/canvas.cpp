@@ -188,38 +188,132 @@ void Canvas::OnDestroy() {
 }
 
 namespace {
-// True for an untextured, fully opaque axis-aligned rectangle that covers the screen.
-bool CoversScreen(const UiDrawItem& item, int screenWidth, int screenHeight) {
-    if (item.texture || item.alphaTexture || item.vertices.empty() || item.vertices.size() % 6 != 0) return false;
-    float x0 = item.vertices[0].position.x, x1 = x0, y0 = item.vertices[0].position.y, y1 = y0;
+
+/// The screen box of an item's triangles: xMin, yMin, xMax, yMax.
+Vector4 Bounds(const UiDrawItem& item) {
+    Vector2 lo = item.vertices.front().position, hi = lo;
     for (const UiMeshVertex& v : item.vertices) {
-        if (v.color.a < 1) return false;
-        x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
-        y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
+        lo = glm::min(lo, v.position);
+        hi = glm::max(hi, v.position);
     }
-    for (const UiMeshVertex& v : item.vertices) {
-        if ((v.position.x != x0 && v.position.x != x1) || (v.position.y != y0 && v.position.y != y1)) return false;
-    }
-    return item.vertices.size() == 6 && x0 <= 0 && y0 <= 0 && x1 >= static_cast<float>(screenWidth) &&
-           y1 >= static_cast<float>(screenHeight);
+    return {lo.x, lo.y, hi.x, hi.y};
 }
+
+/// True when the item changes no pixel of the screen: all of it is outside, or fully transparent.
+bool Invisible(const UiDrawItem& item, int screenWidth, int screenHeight) {
+    if (item.vertices.size() < 3) return true;
+    const Vector4 b = Bounds(item);
+    if (b.z <= 0 || b.w <= 0 || b.x >= static_cast<float>(screenWidth) || b.y >= static_cast<float>(screenHeight))
+        return true;
+    return std::all_of(item.vertices.begin(), item.vertices.end(), [](const UiMeshVertex& v) { return v.color.a <= 0; });
+}
+
+/// True for an untextured, unclipped, fully opaque axis-aligned rectangle; gives its box.
+bool OpaqueRect(const UiDrawItem& item, Vector4& box) {
+    if (item.texture || item.alphaTexture || item.clipped || item.vertices.size() != 6) return false;
+    const Vector4 b = Bounds(item);
+    for (const UiMeshVertex& v : item.vertices) {
+        if ((v.position.x != b.x && v.position.x != b.z) || (v.position.y != b.y && v.position.y != b.w)) return false;
+        if (v.color.a < 1) return false;
+    }
+    box = b;
+    return true;
+}
+
+/// True when the pixels `item` draws on a screen of this size all lie inside `cover`
+/// (a cover reaching an edge of the screen reaches past it).
+bool InsideCover(const UiDrawItem& item, const Vector4& cover, int screenWidth, int screenHeight) {
+    Vector4 b = Bounds(item);
+    if (item.clipped) {
+        b = {std::max(b.x, item.clipRect.x), std::max(b.y, item.clipRect.y), std::min(b.z, item.clipRect.z),
+             std::min(b.w, item.clipRect.w)};
+    }
+    const float w = static_cast<float>(screenWidth), h = static_cast<float>(screenHeight);
+    return (cover.x <= 0 || b.x >= cover.x) && (cover.y <= 0 || b.y >= cover.y) && (cover.z >= w || b.z <= cover.z) &&
+           (cover.w >= h || b.w <= cover.w);
+}
+
+/// True for an untextured rectangle of one colour over the whole screen, unclipped; gives the colour.
+bool PlainScreenColor(const UiDrawItem& item, int screenWidth, int screenHeight, Color& color) {
+    if (item.texture || item.alphaTexture || item.clipped || item.vertices.size() != 6) return false;
+    const Vector4 b = Bounds(item);
+    if (b.x > 0 || b.y > 0 || b.z < static_cast<float>(screenWidth) || b.w < static_cast<float>(screenHeight)) return false;
+    color = item.vertices.front().color;
+    for (const UiMeshVertex& v : item.vertices) {
+        if ((v.position.x != b.x && v.position.x != b.z) || (v.position.y != b.y && v.position.y != b.w)) return false;
+        if (v.color != color) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
-size_t Canvas::FirstUncovered(const std::vector<UiDrawItem>& items, int screenWidth, int screenHeight) {
+void Canvas::PrepareOverlay(int screenWidth, int screenHeight) {
+    UpdateLayout(screenWidth, screenHeight);
+    BuildDrawList(prepared);
+    // What an opaque plain rectangle drawn later hides is not drawn (a black
+    // cover that fades in or out: its first frame draws one quad).
+    HideCovered(prepared, {}, screenWidth, screenHeight);
+    isPrepared = true;
+    preparedWidth = screenWidth;
+    preparedHeight = screenHeight;
+}
+
+void Canvas::HideCovered(std::vector<UiDrawItem>& items, const std::vector<Vector4>& opaqueAbove, int screenWidth,
+                         int screenHeight) {
+    std::vector<Vector4> covers = opaqueAbove;
+    std::vector<bool> hidden(items.size(), false);
     for (size_t i = items.size(); i-- > 0;) {
-        if (CoversScreen(items[i], screenWidth, screenHeight)) return i;
+        const UiDrawItem& item = items[i];
+        if (item.vertices.empty()) continue;
+        hidden[i] = std::any_of(covers.begin(), covers.end(), [&](const Vector4& c) {
+            return InsideCover(item, c, screenWidth, screenHeight);
+        });
+        Vector4 box;
+        if (!hidden[i] && OpaqueRect(item, box)) covers.push_back(box);
     }
-    return 0;
+    size_t keep = 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (hidden[i]) continue;
+        if (keep != i) items[keep] = std::move(items[i]);
+        ++keep;
+    }
+    items.resize(keep);
+}
+
+void Canvas::OpaqueRects(std::vector<Vector4>& out) const {
+    Vector4 box;
+    for (const UiDrawItem& item : prepared) {
+        if (OpaqueRect(item, box)) out.push_back(box);
+    }
+}
+
+void Canvas::HideUnder(const std::vector<Vector4>& opaqueAbove) {
+    if (!opaqueAbove.empty()) HideCovered(prepared, opaqueAbove, preparedWidth, preparedHeight);
+}
+
+bool Canvas::DrawsNothing() const {
+    return std::all_of(prepared.begin(), prepared.end(),
+                       [&](const UiDrawItem& item) { return Invisible(item, preparedWidth, preparedHeight); });
+}
+
+bool Canvas::TakeLeadingTint(Color& tint) {
+    // Leading items that show nothing do not stand between the tint and the picture.
+    auto first = std::find_if(prepared.begin(), prepared.end(),
+                              [&](const UiDrawItem& item) { return !Invisible(item, preparedWidth, preparedHeight); });
+    Color c;
+    if (first == prepared.end() || !PlainScreenColor(*first, preparedWidth, preparedHeight, c) || c.a <= 0) return false;
+    tint = c;
+    prepared.erase(first);
+    return true;
 }
 
 void Canvas::DrawOverlay(int screenWidth, int screenHeight) {
-    UpdateLayout(screenWidth, screenHeight);
-    std::vector<UiDrawItem> items;
-    BuildDrawList(items);
-    // What an opaque plain rectangle over the whole screen hides is not drawn
-    // (a black cover that fades in or out: its first frame draws one quad).
-    const size_t firstShown = FirstUncovered(items, screenWidth, screenHeight);
-    items.erase(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(firstShown));
+    if (!isPrepared || preparedWidth != screenWidth || preparedHeight != screenHeight)
+        PrepareOverlay(screenWidth, screenHeight);
+    isPrepared = false;
+    std::vector<UiDrawItem> items = std::move(prepared);
+    prepared.clear();
     // Consecutive graphics with the same texture go out as one draw.
     std::vector<UiVertex> batch;
     std::shared_ptr<Texture> batchTexture;

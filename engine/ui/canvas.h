@@ -88,9 +88,11 @@ public:
 
     /// The triangles of every visible graphic, in drawing order (children over parents).
     void BuildDrawList(std::vector<UiDrawItem>& out);
-    /// The first item of a draw list that is drawn: the last untextured, fully
-    /// opaque rectangle covering the screen hides everything before it.
-    static size_t FirstUncovered(const std::vector<UiDrawItem>& items, int screenWidth, int screenHeight);
+    /// Leaves out of a draw list every item whose pixels all lie inside an
+    /// untextured, fully opaque rectangle drawn after it: a later one of the
+    /// list, or one of `opaqueAbove` (screen boxes drawn over the whole list).
+    static void HideCovered(std::vector<UiDrawItem>& items, const std::vector<Vector4>& opaqueAbove, int screenWidth,
+                            int screenHeight);
     /// The topmost raycast-target graphic under `screenPoint`, or null.
     Graphic* Raycast(const Vector2& screenPoint) const;
 
@@ -105,7 +107,13 @@ public:
     void RemapReferences(const ReferenceMap& map) override;
 
     int SortOrder() const override { return sortingOrder; }
-    /// Lays out for the frame's size and draws every visible graphic through UiBatch.
+    /// Lays out for the frame's size and gathers what it will draw.
+    void PrepareOverlay(int screenWidth, int screenHeight) override;
+    void OpaqueRects(std::vector<Vector4>& out) const override;
+    void HideUnder(const std::vector<Vector4>& opaqueAbove) override;
+    bool DrawsNothing() const override;
+    bool TakeLeadingTint(Color& tint) override;
+    /// Draws what PrepareOverlay gathered (laying out and gathering first when it did not run).
     void DrawOverlay(int screenWidth, int screenHeight) override;
 
 private:
@@ -115,7 +123,10 @@ private:
     Vector4 region{0, 0, 720, 1280};  ///< pixels covered: x, y, width, height
     Matrix4x4 worldToScreen{1};       ///< identity for overlays
     // The last layout (above) is copied: a copy lays itself out again when enabled.
-    Fresh<UiMesh> scratch;     ///< working mesh of BuildDrawList
+    Fresh<UiMesh> scratch;                     ///< working mesh of BuildDrawList
+    Fresh<std::vector<UiDrawItem>> prepared;  ///< this frame's drawing, from PrepareOverlay to DrawOverlay
+    Fresh<bool> isPrepared;
+    int preparedWidth = 0, preparedHeight = 0;
     Fresh<bool> overlayAdded;  ///< in the render system's overlays (the copy is not, until enabled)
     void Unregister();
 

@@ -4,11 +4,15 @@
 // and a bold label whose glyphs must land inside their rectangle. Set
 // SWISHLINE_TEST_PNG_DIR to get the frame as a PNG. Skips (with the reason)
 // only when no EGL device exists.
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
+#include "engine/render/blur_effect.h"
+#include "engine/render/camera.h"
 #include "engine/render/display.h"
 #include "engine/render/texture.h"
+#include "engine/render/ui_batch.h"
 #include "engine/ui/font.h"
 #include "engine/ui/text.h"
 #include "ui_fixture.h"
@@ -126,6 +130,54 @@ TEST_F(UiRenderTest, CanvasWithSlicedPanelRadialFillAndText) {
     }
     EXPECT_GT(inside, 2000);
     EXPECT_EQ(around, 0);
+}
+
+// A dimmer over the whole screen on a held blurred picture is laid on in the
+// blur's own pass (the UI draws nothing for it); the picture is the one the
+// UI would have drawn, to a step of rounding. Over a live blur, or with
+// something drawn between, the UI draws the dimmer itself.
+TEST_F(UiRenderTest, ADimmerOverAHeldBlurIsLaidOnInTheBlursPass) {
+    auto* camGo = GameObject::Create("Camera", nullptr, scene);
+    auto* cam = camGo->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color(0.8f, 0.6f, 0.2f);
+    auto* blur = camGo->AddComponent<BlurEffect>();
+    Canvas* canvas = MakeCanvas();
+    RectTransform* dimRect = MakeRect("Dimmer", canvas->transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    auto* dimmer = dimRect->gameObject->AddComponent<UiImage>();
+    const Color dim(0.1f, 0.2f, 0.5f, 0.5f);
+    dimmer->color = dim;
+    UiImage* corner = MakeBox("Corner", canvas->transform(), {-300, -600}, {40, 40});  // lower left
+    Image checker(2, 2);
+    checker.Set(0, 0, {255, 255, 255, 255});
+    checker.Set(1, 1, {255, 255, 255, 255});
+    corner->sprite = Texture::FromImage(checker, "checker", FilterMode::Point, TextureWrapMode::Clamp, false);  // its own draw
+    const auto expected = [&](float back, float over) { return static_cast<int>(std::lround((back * (1 - dim.a) + over * dim.a) * 255)); };
+    struct Case {
+        const char* what;
+        bool held;
+        bool cornerUnderDimmer;  ///< the corner box drawn before the dimmer
+        int uiDraws;             ///< the dimmer and the box, or the box alone
+    } cases[] = {
+        {"held, the dimmer first", true, false, 1},
+        {"live blur", false, false, 2},
+        {"held, a box drawn before the dimmer", true, true, 2},
+    };
+    for (const Case& c : cases) {
+        blur->holdStill = c.held;
+        blur->SetEnabled(false);
+        blur->SetEnabled(true);
+        corner->transform()->SetSiblingIndex(c.cornerUnderDimmer ? 0 : 1);
+        Frame();  // the held picture is made
+        UiBatch::TakeDrawCount();
+        Frame();
+        EXPECT_EQ(UiBatch::TakeDrawCount(), c.uiDraws) << c.what;
+        const Image img = display->ReadPixels();
+        const Rgba8 p = At(img, kW / 2, kH / 2);
+        EXPECT_NEAR(p.r, expected(0.8f, dim.r), 2) << c.what;
+        EXPECT_NEAR(p.g, expected(0.6f, dim.g), 2) << c.what;
+        EXPECT_NEAR(p.b, expected(0.2f, dim.b), 2) << c.what;
+    }
 }
 
 }  // namespace
