@@ -8,11 +8,14 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/render/gl_api.h"
 #include "engine/render/gl_program.h"
 #include "engine/render/render_profile.h"
+#include "engine/render/resident_libraries.h"
 #include "engine/render/shader_programs.h"
 
 namespace engine {
@@ -60,6 +63,7 @@ bool Display::Open(DisplayMode mode, int w, int h) {
         return false;
     }
     if (mode == DisplayMode::Offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    const std::vector<std::string> librariesBefore = LoadedLibraries();
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             error = std::string("SDL video does not start: ") + SDL_GetError();
@@ -105,6 +109,8 @@ bool Display::Open(DisplayMode mode, int w, int h) {
         ownsVideo = false;
         return false;
     }
+    // The driver stays loaded after Close (see resident_libraries.h).
+    KeepLoadedSince(librariesBefore);
     SDL_GL_MakeCurrent(Win(window), static_cast<SDL_GLContext>(context));
     GlApi::ContextCreated();
     if (mode == DisplayMode::Offscreen) {
