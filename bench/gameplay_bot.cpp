@@ -16,6 +16,10 @@
 //
 // Usage: bench_gameplay_bot [--throws N] [--seed N] [--arena-only | --trial-only] [benchmark flags]
 // (BOT_DEBUG=1 prints ring and board contacts, BOT_TRACE=1 the path of every late ball.)
+// CPU time on a busy machine varies by half between runs; to compare two
+// builds, count the instructions of the game's frames instead, which repeat
+// exactly: valgrind --tool=callgrind --toggle-collect='engine::Scene::Frame(double)'
+// bench_gameplay_bot --trial-only --benchmark_filter=NONE (a few minutes).
 // Depends on: engine (core, physics, render, ui, audio, assets, app settings),
 // game (MainScript, PlayRules, the gameplay behaviours), Google Benchmark.
 #include <benchmark/benchmark.h>
@@ -32,7 +36,10 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <system_error>
 #include <vector>
+
+#include <unistd.h>
 
 #include "engine/app/engine_setup.h"
 #include "engine/app/engine_types.h"
@@ -97,10 +104,17 @@ void StartEngineOnce() {
     options.assetsFolder = AssetsRoot();
     // The bot plays offline: the outside services point at a closed local port.
     options.configFile = SWISHLINE_SOURCE_DIR "/tests/scenarios/offline.json";
-    options.dataFolder = (std::filesystem::temp_directory_path() / "swishline_bot_data").string();
+    // A folder of this run's own: two runs at once must not share a save record.
+    options.dataFolder =
+        (std::filesystem::temp_directory_path() / ("swishline_bot_data_" + std::to_string(::getpid()))).string();
     options.seed = gSeed;
     options.headless = true;
     std::filesystem::remove_all(options.dataFolder);
+    static const std::string removeAtExit = options.dataFolder;
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(removeAtExit, ignored);
+    });
     std::string error;
     if (!engine::SetUpRun(options, error)) std::fprintf(stderr, "bot: settings: %s\n", error.c_str());
     engine::BuildAllAssets(AssetsRoot(), game::GameHooks());
@@ -619,24 +633,28 @@ void RunTimeTrialReport() {
 // Google Benchmark figures.
 
 /// A whole time trial as played by the bot; the time counted is the game's
-/// own frame work (CPU), and the counter scales it to 30 s of play.
+/// own frame work (CPU), and the counter scales it to 30 s of play over all
+/// the trials played (they differ in length: later games start with the
+/// first launch behind them).
 void BM_TimeTrial30s(benchmark::State& state) {
     engine::LogCapture quiet;
     int frames = 0;
+    double cpu = 0;
     for (auto _ : state) {
         auto g = std::make_unique<FullGame>();
         g->StartTimeTrial();
         const double cpu0 = gGameCpu;
-        frames = 0;
-        while (!g->main->flow.bGameComplete && frames < kTimeTrialFrameCap) {
+        int trialFrames = 0;
+        while (!g->main->flow.bGameComplete && trialFrames < kTimeTrialFrameCap) {
             g->PlayFrame();
-            frames += 1;
+            trialFrames += 1;
         }
-        const double cpu = gGameCpu - cpu0;
-        state.SetIterationTime(cpu);
-        state.counters["frames"] = frames;
-        state.counters["ms_per_30s"] = cpu * 1000 * 1800 / std::max(1, frames);
+        state.SetIterationTime(gGameCpu - cpu0);
+        cpu += gGameCpu - cpu0;
+        frames += trialFrames;
     }
+    state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
+    state.counters["ms_per_30s"] = cpu * 1000 * 1800 / std::max(1, frames);
 }
 BENCHMARK(BM_TimeTrial30s)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
