@@ -246,7 +246,7 @@ struct Measure {
         state.counters["p90_ms"] = sorted.empty() ? 0 : sorted[sorted.size() * 9 / 10];
         state.counters["frames"] = static_cast<double>(ms.size());
         state.counters["msaa"] = TheDisplay().MsaaSamples();
-        state.counters["pixel_lights"] = engine::QualitySettings::pixelLightCount;
+        state.counters["pixel_lights"] = static_cast<int>(engine::QualitySettings::pixelLightCount);
         // CPU time per frame over all threads: steadier than wall time on a busy machine.
         // (Profiled frames are counted too: their extra waits use no CPU.)
         state.counters["cpu_ms_per_frame"] = cpu * 1000.0 / frames;

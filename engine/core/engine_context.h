@@ -1,12 +1,12 @@
 // EngineContext: the one owner of the run-wide state — the clocks, the
-// active scene, the random numbers, the assets folder, and each module's own
-// service (the physics layer matrix, the mixer, the settings, the display in
-// use, the screen the UI lays out for, the data folder, the input state, …),
-// kept here by type so that core needs to know none of them. The static
-// facades (Time, SceneManager, Random, Physics's layer functions,
-// AudioMixer::Main, Settings::Current, Display::Current, …) forward to it.
-// Reset() returns every one of them to its start state: the app calls it
-// once before it sets a run up, a test calls it to start clean.
+// active scene and the random numbers' state, and each module's own service
+// (the physics layer matrix, the mixer, the settings, the screen the UI lays
+// out for, the assets and data folders, the preferences cache, the input
+// state, the render knobs, …), kept here by type so that core needs to know
+// none of them. The static facades (Time, SceneManager, Random, Physics's
+// layer functions, AudioMixer::Main, Settings::Current, RenderSettings, …)
+// forward to it. Reset() returns every one of them to its start state: the
+// app calls it once before it sets a run up, a test calls it to start clean.
 // All of it is for the main thread only.
 // Depends on: nothing.
 #pragma once
@@ -15,6 +15,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
+#include <utility>
 
 namespace engine {
 
@@ -116,5 +118,23 @@ constexpr Clocks& ContextClocks() { return engineContext.context.clocks; }
 }  // namespace detail
 
 inline EngineContext& EngineContext::Current() { return detail::engineContext.context; }
+
+/// A static facade's name for one member of a context service, so that
+/// `RenderSettings::fog = true` and `if (RenderSettings::fog)` keep reading
+/// like a static variable while the value lives in the context. Copy it out
+/// (`const int n = QualitySettings::pixelLightCount;`) for a snapshot.
+template <class State, auto Member>
+class ServiceField {
+public:
+    using Value = std::remove_reference_t<decltype(std::declval<State&>().*Member)>;
+    operator Value&() const { return Get(); }
+    const ServiceField& operator=(const Value& value) const {
+        Get() = value;
+        return *this;
+    }
+
+private:
+    static Value& Get() { return EngineContext::Current().Service<State>().*Member; }
+};
 
 }  // namespace engine

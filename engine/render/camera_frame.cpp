@@ -240,7 +240,7 @@ Shading FramePlanner::ShadingFor(const CameraView& view, Material& material, con
     Shading s;
     const Shader* shader = material.shader();
     const int count = shader->lit ? PickLights(view, surface, s.lights) : 0;
-    s.variant.pixelLights = std::min(count, std::clamp(QualitySettings::pixelLightCount, 0, +QualitySettings::kMaxPointLights));
+    s.variant.pixelLights = std::min(count, std::clamp<int>(QualitySettings::pixelLightCount, 0, +QualitySettings::kMaxPointLights));
     s.variant.vertexLights = count - s.variant.pixelLights;
     // White is the texture of "no texture": shading without the fetch looks
     // the same; the soft sprite is a formula the shader computes instead.

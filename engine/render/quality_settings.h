@@ -1,14 +1,22 @@
-// QualitySettings: knobs that trade looks for speed.
-// Depends on: nothing.
+// QualitySettings: knobs that trade looks for speed, kept by the engine
+// context (its reset puts the defaults back).
+// Depends on: core (engine context).
 #pragma once
 
+#include "engine/core/engine_context.h"
+
 namespace engine {
+
+/// The values behind QualitySettings.
+struct QualityLevels {
+    int pixelLightCount = 1;
+};
 
 class QualitySettings {
 public:
     /// Point lights shading each object per pixel (0..4), strongest first;
     /// the next ones (up to kMaxPointLights in all) light it per vertex, diffuse only.
-    static inline int pixelLightCount = 1;
+    static constexpr ServiceField<QualityLevels, &QualityLevels::pixelLightCount> pixelLightCount{};
     /// "The device's default" where a setting takes a count (MSAA samples, pixel lights).
     static constexpr int kAuto = -1;
 

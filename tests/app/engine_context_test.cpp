@@ -25,6 +25,9 @@
 #include "engine/core/type_builder.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
+#include "engine/render/quality_settings.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/screen.h"
 #include "engine/storage/data_folder.h"
 #include "engine/storage/player_prefs.h"
 #include "engine/ui/canvas.h"
@@ -110,6 +113,17 @@ TEST(EngineContextReset, ReturnsEveryServiceToItsStartState) {
          }},
         {"input", [] { Input::InjectPointerDown(10, 10); }, [] { return !Input::touchHeld(); }},
         {"mixer", [] { AudioMixer::Main().SetPaused(true); }, [] { return !AudioMixer::Main().IsPaused(); }},
+        {"render and quality settings, screen wishes",
+         [] {
+             RenderSettings::fog = true;
+             RenderSettings::fogEndDistance = 5;
+             QualitySettings::pixelLightCount = 3;
+             Screen::fullScreen = true;
+         },
+         [] {
+             return !RenderSettings::fog && RenderSettings::fogEndDistance == 80 &&
+                    QualitySettings::pixelLightCount == 1 && !Screen::fullScreen;
+         }},
     };
 
     for (const Service& s : services) EXPECT_TRUE(s.atStart()) << s.name << " at the start";

@@ -60,7 +60,6 @@ protected:
         EngineContext::Reset();
         RegisterEngineTypes();
         game::RegisterGameTypes();
-        RenderSettings::Reset();
         SceneManager::SetActiveScene(std::make_unique<Scene>("reflection test"));
         scene = SceneManager::ActiveScene();
         GameObject* viewerObject = GameObject::Create("Camera");
@@ -115,7 +114,6 @@ protected:
         if (IsSkipped()) return;
         RegisterEngineTypes();
         game::RegisterGameTypes();
-        RenderSettings::Reset();
         SceneManager::SetActiveScene(std::make_unique<Scene>("reflection picture"));
         scene = SceneManager::ActiveScene();
         scene->GetSystem<RenderSystem>();

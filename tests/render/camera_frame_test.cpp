@@ -37,10 +37,8 @@ protected:
         cam = GameObject::Create("Camera")->AddComponent<Camera>();
         cam->fieldOfView = 60;
         cam->clearFlags = CameraClearFlags::SolidColor;
-        savedPixelLights = QualitySettings::pixelLightCount;
     }
     void TearDown() override {
-        QualitySettings::pixelLightCount = savedPixelLights;
         EngineContext::Reset();
         display.Close();
     }
@@ -64,7 +62,6 @@ protected:
 
     Display display;
     Camera* cam = nullptr;
-    int savedPixelLights = 1;
 };
 
 TEST_F(CameraFrameTest, OnlyRenderersInTheViewVolumeAndTheCullingMaskAreDrawn) {

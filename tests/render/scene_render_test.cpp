@@ -31,7 +31,6 @@ protected:
         if (IsSkipped()) return;
         RegisterCoreTypes();
         RegisterRenderTypes();
-        RenderSettings::Reset();
         SceneManager::SetActiveScene(std::make_unique<Scene>("render test"));
         scene = SceneManager::ActiveScene();
     }
