@@ -9,6 +9,20 @@ namespace {
 
 using engine::Vector3;
 
+TEST_F(PhysicsTest, AnInstantiatedBodyStartsWithTheVelocityTheOriginalHas) {
+    auto* ball = Ball("Ball", {0, 10, 0});
+    Rb(ball)->SetVelocity({2, 0, 0});
+    Steps(10);  // gravity has added to the velocity inside the world
+    const Vector3 flying = Rb(ball)->velocity();
+    ASSERT_LT(flying.y, -1.0f);
+    auto* copy = engine::GameObject::Instantiate(ball);
+    EXPECT_EQ(Rb(copy)->velocity(), flying);
+    copy->transform()->SetPosition(ball->transform()->position() + Vector3(5, 0, 0));  // apart, not touching
+    Steps(1);
+    EXPECT_NEAR(Rb(copy)->velocity().y, Rb(ball)->velocity().y, 1e-4f) << "both fly on alike";
+    EXPECT_NEAR(Rb(copy)->velocity().x, 2.0f, 1e-4f);
+}
+
 TEST_F(PhysicsTest, BallDroppedOnBoxComesToRestOnIt) {
     for (float bounciness : {0.0f, 0.6f}) {
         SCOPED_TRACE(bounciness);

@@ -85,5 +85,21 @@ TEST(MaterialTest, OwnCopyOnFirstAccessLeavesTheSharedOneAlone) {
     EXPECT_EQ(a.GetColor(), Color(1, 0, 0));
 }
 
+TEST(MaterialTest, ACopiedRendererGetsItsOwnCopyOfTheOwnMaterialAndSharesTheShared) {
+    auto shared = std::make_shared<Material>("Lit", "shared");
+    MeshRenderer owning, sharing;
+    owning.SetSharedMaterial(shared);
+    sharing.SetSharedMaterial(shared);
+    owning.material()->SetColor(Color(1, 0, 0));
+    const auto owningCopy = owning.Clone();
+    const auto sharingCopy = sharing.Clone();
+    auto* copy = static_cast<MeshRenderer*>(owningCopy.get());
+    EXPECT_NE(copy->sharedMaterial(), owning.sharedMaterial()) << "not the original's own material";
+    EXPECT_EQ(copy->GetColor(), Color(1, 0, 0)) << "but a copy of it";
+    copy->material()->SetColor(Color(0, 0, 1));
+    EXPECT_EQ(owning.GetColor(), Color(1, 0, 0)) << "the copy changes alone";
+    EXPECT_EQ(static_cast<MeshRenderer*>(sharingCopy.get())->sharedMaterial(), shared);
+}
+
 }  // namespace
 }  // namespace engine::test
