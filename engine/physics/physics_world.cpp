@@ -534,7 +534,8 @@ struct PhysicsWorld::Impl {
                         b.syncedRotation = rot;
                     }
                     ApplyRigidbody(b, dt);
-                    body->setGravity(b.rigidbody && b.rigidbody->useGravity ? g : btVector3(0, 0, 0));
+                    const Rigidbody* rb = b.rigidbody.Get();
+                    body->setGravity(rb && rb->useGravity ? g : btVector3(0, 0, 0));
                     if (b.pendingForce != Vector3(0) || b.pendingAcceleration != Vector3(0) ||
                         b.pendingImpulse != Vector3(0)) {
                         const float mass = b.appliedMass;
