@@ -3,7 +3,8 @@
 //   bench_sound_build [--export DIR] [benchmark flags]
 // --export DIR writes every clip as DIR/NAME.wav first, for listening.
 // BM_BuildSound/NAME times each recipe on its own; BM_ConvertAllSounds/RATE
-// the one conversion of every clip to a device's rate (done while generating).
+// the one conversion of every clip to a device's rate (done while generating);
+// BM_MixGameSounds/packed:0|1 the mixer's own cost with the game's sounds.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/sound_builder.h"
+#include "engine/audio/audio_mixer.h"
 #include "engine/audio/clip_resampler.h"
 #include "engine/audio/wav_file.h"
 #include "src/art/art_types.h"
@@ -44,11 +46,11 @@ void BM_BuildAllSounds(benchmark::State& state) {
         auto all = engine::BuildAllSounds(RecipesDir);
         clips = all.size();
         samples = 0;
-        for (const auto& c : all) samples += c->data.size();
+        for (const auto& c : all) samples += c->SampleBytes();
         benchmark::DoNotOptimize(all.data());
     }
     state.counters["clips"] = static_cast<double>(clips);
-    state.counters["sample_MB"] = static_cast<double>(samples * sizeof(float)) / (1024.0 * 1024.0);
+    state.counters["sample_MB"] = static_cast<double>(samples) / (1024.0 * 1024.0);
     state.counters["peak_MB"] = static_cast<double>(StatusKb("VmHWM")) / 1024.0;
     state.counters["peak_over_start_MB"] = static_cast<double>(StatusKb("VmHWM") - before) / 1024.0;
 }
@@ -62,13 +64,47 @@ void BM_ConvertAllSounds(benchmark::State& state) {
         samples = 0;
         for (const auto& c : all) {
             auto converted = engine::ResampleClip(*c, rate, false);
-            samples += converted ? converted->data.size() : 0;
+            samples += converted ? converted->SampleBytes() : 0;
             benchmark::DoNotOptimize(converted);
         }
     }
-    state.counters["converted_MB"] = static_cast<double>(samples * sizeof(float)) / (1024.0 * 1024.0);
+    state.counters["converted_MB"] = static_cast<double>(samples) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_ConvertAllSounds)->Arg(48000)->Arg(44100)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+/// One second of 48 kHz output with a music track and eight effects sounding at
+/// once (all looped, so none runs out), from the clips as the game keeps them
+/// (packed:1) or from float copies of the same (packed:0).
+void BM_MixGameSounds(benchmark::State& state) {
+    constexpr int kRate = 48000;
+    const bool packed = state.range(0) != 0;
+    std::vector<std::shared_ptr<engine::AudioClip>> music, effects;
+    for (const auto& made : engine::BuildAllSounds(RecipesDir)) {
+        auto clip = engine::ResampleClip(*made, kRate, true);
+        if (!clip) continue;
+        if (!packed) {
+            std::vector<float> floats(clip->SampleCount());
+            for (size_t i = 0; i < floats.size(); ++i) floats[i] = clip->Sample(i);
+            clip = std::make_shared<engine::AudioClip>(clip->name, std::move(floats), clip->channels, kRate);
+        }
+        (clip->length() > 10.0f ? music : effects).push_back(clip);
+    }
+    if (music.empty() || effects.empty()) {
+        state.SkipWithError("no music or no effects built");
+        return;
+    }
+    engine::AudioMixer mixer(kRate);
+    mixer.Play(music.front(), 0.8f, true);
+    for (int i = 0; i < 8; ++i) mixer.Play(effects[static_cast<size_t>(i) % effects.size()], 0.5f, true);
+    std::vector<float> out(static_cast<size_t>(engine::MixerCore::BlockFrames) * 2);
+    for (auto _ : state) {
+        for (int done = 0; done < kRate; done += engine::MixerCore::BlockFrames) mixer.Render(out.data(), engine::MixerCore::BlockFrames);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["voices"] = static_cast<double>(mixer.PlayingCount());
+    state.SetLabel("time per second of sound");
+}
+BENCHMARK(BM_MixGameSounds)->ArgName("packed")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 /// One benchmark per recipe (BM_BuildSound/NAME), to see where the time goes.
 void RegisterPerRecipe() {

@@ -67,10 +67,11 @@ void Make(Job& job) {
         job.image = BuildTextureOrLog(job.texture);
     } else {
         job.clip = BuildSoundOrLog(job.sound);
-        // The game keeps the sound at the mixer's rate only, converted here rather
-        // than on its first play (a long track takes a tenth of a second or more).
+        // The game keeps the sound at the mixer's rate only, packed to 16 bits,
+        // converted here rather than on its first play (a long track takes a
+        // tenth of a second or more).
         const int rate = G().soundRate;
-        if (job.clip && rate > 0 && job.clip->sampleRate != rate) {
+        if (job.clip && rate > 0) {
             if (auto converted = ResampleClip(*job.clip, rate, false)) job.clip = std::move(converted);
         }
     }

@@ -22,7 +22,7 @@ public:
     /// `firstNames` (what the first scene shows) come first, and the rest
     /// waits for ReleaseRest, so that they do not compete with opening the
     /// display and drawing the first frame. With a `soundRate`, every sound is
-    /// converted to that rate (the mixer's) and kept only so.
+    /// converted to that rate (the mixer's) and packed to 16-bit samples, and kept only so.
     /// Call once, on the main thread, before any scene is loaded.
     static void Start(const std::string& assetsFolder, int workers, const std::vector<std::string>& firstNames = {},
                       int soundRate = 0);

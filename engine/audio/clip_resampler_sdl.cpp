@@ -2,7 +2,7 @@
 // loop with a margin of itself on both sides) in one call. Implements
 // ResampleClip. Safe on any thread: SDL's converter keeps no state of its own
 // between calls, and SDL need not be initialised for it.
-// Depends on: SDL2 (audio conversion), clip_resampler.h, engine/core/log.h.
+// Depends on: SDL2 (audio conversion), clip_resampler.h, pcm16.h, engine/core/log.h.
 #include "engine/audio/clip_resampler.h"
 
 #include <SDL.h>
@@ -10,10 +10,10 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstring>
 #include <numeric>
 #include <vector>
 
+#include "engine/audio/pcm16.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -29,12 +29,22 @@ std::shared_ptr<AudioClip> Refuse(const AudioClip& clip, int rate, const std::st
     return nullptr;
 }
 
+/// The first `count` frames at `work`, packed into a clip named as `clip`.
+std::shared_ptr<AudioClip> Packed(const AudioClip& clip, const float* work, long long count, int rate) {
+    std::vector<int16_t> pcm(static_cast<size_t>(count * clip.channels));
+    for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = PackSample(work[i]);
+    return AudioClip::FromPcm16(clip.name, std::move(pcm), clip.channels, rate);
+}
+
 }  // namespace
 
 std::shared_ptr<AudioClip> ResampleClip(const AudioClip& clip, int rate, bool loop) {
     if (!clip.Valid() || rate <= 0) return Refuse(clip, rate, "not a playable layout");
     const int ch = clip.channels, frames = clip.samples(), from = clip.sampleRate;
-    if (frames == 0 || from == rate) return std::make_shared<AudioClip>(clip.name, clip.data, ch, rate);
+    if (frames == 0 || from == rate) {
+        if (clip.data.empty()) return AudioClip::FromPcm16(clip.name, clip.pcm16, ch, rate);
+        return Packed(clip, clip.data.data(), frames, rate);
+    }
 
     // The margin is a whole number of the rates' common periods, so the clip's
     // first frame lands exactly on an output frame and the copy cuts there.
@@ -52,10 +62,10 @@ std::shared_ptr<AudioClip> ResampleClip(const AudioClip& clip, int rate, bool lo
     if (loop) {
         for (long long i = 0; i < total; ++i) {
             const long long src = ((i - margin) % frames + frames) % frames;
-            std::memcpy(&work[static_cast<size_t>(i * ch)], &clip.data[static_cast<size_t>(src * ch)], sizeof(float) * ch);
+            for (int c = 0; c < ch; ++c) work[static_cast<size_t>(i * ch + c)] = clip.Sample(static_cast<size_t>(src * ch + c));
         }
     } else {
-        std::memcpy(work.data(), clip.data.data(), sizeof(float) * clip.data.size());
+        for (size_t i = 0; i < clip.SampleCount(); ++i) work[i] = clip.Sample(i);
     }
     cvt.buf = reinterpret_cast<Uint8*>(work.data());
     cvt.len = static_cast<int>(bytes);
@@ -66,8 +76,7 @@ std::shared_ptr<AudioClip> ResampleClip(const AudioClip& clip, int rate, bool lo
     long long count = converted - first;
     if (loop) count = std::min(count, std::llround(static_cast<double>(frames) * rate / from));
     if (count <= 0) return Refuse(clip, rate, "nothing came out");
-    std::vector<float> out(work.begin() + first * ch, work.begin() + (first + count) * ch);
-    return std::make_shared<AudioClip>(clip.name, std::move(out), ch, rate);
+    return Packed(clip, work.data() + first * ch, count, rate);
 }
 
 }  // namespace engine

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/audio/pcm16.h"
+
 namespace engine {
 namespace {
 
@@ -58,7 +60,8 @@ void MixerCore::Apply(const MixCommand& c) {
         }
         *slot = Voice{};
         slot->id = c.voice;
-        slot->data = clip->data.data();
+        slot->data = clip->data.empty() ? nullptr : clip->data.data();
+        slot->pcm = clip->data.empty() ? clip->pcm16.data() : nullptr;
         slot->frames = clip->samples();
         slot->channels = clip->channels;
         slot->rate = clip->sampleRate;
@@ -100,6 +103,7 @@ void MixerCore::FadeOut(Voice& v, float seconds) {
 void MixerCore::Finish(Voice& v) {
     v.finished = true;
     v.data = nullptr;  // the clip may be freed as soon as the end is reported
+    v.pcm = nullptr;
 }
 
 void MixerCore::ReportFinished() {
@@ -111,10 +115,17 @@ void MixerCore::ReportFinished() {
 void MixerCore::MixVoice(Voice& v, float* mix, int frames) {
     // The volume ramps to its new value over this block; a stopped voice also
     // falls along its fade, frame by frame, and ends when the fade does.
-    const float from = v.volume;
-    const float to = v.targetVolume;
-    const float slope = (to - from) / static_cast<float>(frames);
-    const float* d = v.data;
+    const bool over = v.pcm != nullptr ? MixSamples(v, v.pcm, 1.0f / Pcm16FullScale, mix, frames)
+                                       : MixSamples(v, v.data, 1.0f, mix, frames);
+    v.volume = v.targetVolume;
+    if (over || (!v.loop && v.position >= v.frames)) Finish(v);
+}
+
+template <typename Sample>
+bool MixerCore::MixSamples(Voice& v, const Sample* d, float scale, float* mix, int frames) {
+    // A packed sample's scale rides on the gain: one multiply a frame, not one a sample.
+    const float from = v.volume * scale;
+    const float slope = (v.targetVolume - v.volume) * scale / static_cast<float>(frames);
     const bool stereo = v.channels == 2;
     int pos = v.position;
     bool over = false;
@@ -131,9 +142,10 @@ void MixerCore::MixVoice(Voice& v, float* mix, int frames) {
             gain *= v.fadeGain;
             v.fadeGain = std::max(0.0f, v.fadeGain - v.fadeStep);
         }
-        const float* f = d + static_cast<size_t>(pos) * (stereo ? 2 : 1);
-        mix[i * 2] += f[0] * gain;
-        mix[i * 2 + 1] += (stereo ? f[1] : f[0]) * gain;
+        const Sample* f = d + static_cast<size_t>(pos) * (stereo ? 2 : 1);
+        const float left = static_cast<float>(f[0]);
+        mix[i * 2] += left * gain;
+        mix[i * 2 + 1] += (stereo ? static_cast<float>(f[1]) : left) * gain;
         ++pos;
         if (v.fading && --v.fadeFrames == 0) {
             over = true;
@@ -141,8 +153,7 @@ void MixerCore::MixVoice(Voice& v, float* mix, int frames) {
         }
     }
     v.position = pos;
-    v.volume = to;
-    if (over || (!v.loop && pos >= v.frames)) Finish(v);
+    return over;
 }
 
 void MixerCore::Limit(float* mix, int frames) {

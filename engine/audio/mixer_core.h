@@ -2,7 +2,8 @@
 // The main thread pushes commands; whoever owns the clock (the SDL audio
 // callback, or AudioMixer::Advance when there is no device) calls Render,
 // which applies the commands, mixes every voice sample for sample into float
-// stereo (AudioMixer hands it clips already at the output rate), fades the
+// stereo (AudioMixer hands it clips already at the output rate, float or
+// packed 16-bit, which is scaled within the voice's gain), fades the
 // stopped ones out, limits the sum and reports the voices that ended. Render
 // never locks, allocates or frees: clips are referenced by raw pointer and
 // kept alive by AudioMixer until their end is reported.
@@ -64,7 +65,8 @@ public:
 private:
     struct Voice {
         VoiceId id = 0;  ///< 0: free slot
-        const float* data = nullptr;
+        const float* data = nullptr;    ///< a float clip's samples, or
+        const int16_t* pcm = nullptr;   ///< a packed clip's
         int frames = 0;
         int channels = 1;
         int rate = 0;          ///< the clip's rate, which is the output rate
@@ -81,6 +83,9 @@ private:
 
     void Apply(const MixCommand& command);
     void MixVoice(Voice& voice, float* mix, int frames);
+    /// Mixes up to `frames` of `samples` (the voice's clip data); true when the sound is over.
+    template <typename Sample>
+    static bool MixSamples(Voice& voice, const Sample* samples, float scale, float* mix, int frames);
     void FadeOut(Voice& voice, float seconds);
     void Finish(Voice& voice);
     void ReportFinished();

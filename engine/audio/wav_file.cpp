@@ -3,13 +3,13 @@
 #include "engine/audio/wav_file.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
+#include "engine/audio/pcm16.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -41,7 +41,7 @@ bool WriteWav(const std::string& path, const AudioClip& clip) {
         Log::Error("wav: " + path + ": clip '" + clip.name + "' has an unwritable layout");
         return false;
     }
-    const uint32_t dataBytes = static_cast<uint32_t>(clip.data.size() * 2);
+    const uint32_t dataBytes = static_cast<uint32_t>(clip.SampleCount() * 2);
     const uint32_t channels = static_cast<uint32_t>(clip.channels);
     const uint32_t rate = static_cast<uint32_t>(clip.sampleRate);
     std::vector<uint8_t> b;
@@ -59,11 +59,8 @@ bool WriteWav(const std::string& path, const AudioClip& clip) {
     Put16(b, 16);
     PutTag(b, "data");
     Put32(b, dataBytes);
-    for (float s : clip.data) {
-        const float c = std::clamp(std::isfinite(s) ? s : 0.0f, -1.0f, 1.0f);
-        const auto v = static_cast<int16_t>(std::lround(c * 32767.0f));
-        Put16(b, static_cast<uint16_t>(v));
-    }
+    for (float s : clip.data) Put16(b, static_cast<uint16_t>(PackSample(s)));
+    for (int16_t s : clip.pcm16) Put16(b, static_cast<uint16_t>(s));
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) {
         Log::Error("wav: cannot open " + path + " for writing");
@@ -121,7 +118,7 @@ std::shared_ptr<AudioClip> ReadWav(const std::string& path) {
     const size_t count = sampleBytes / 2 / channels * channels;
     std::vector<float> data(count);
     for (size_t i = 0; i < count; ++i) {
-        data[i] = std::max(-1.0f, static_cast<float>(static_cast<int16_t>(Get16(samples + i * 2))) / 32767.0f);
+        data[i] = std::max(-1.0f, UnpackSample(static_cast<int16_t>(Get16(samples + i * 2))));
     }
     return std::make_shared<AudioClip>(std::filesystem::path(path).stem().string(), std::move(data),
                                        static_cast<int>(channels), static_cast<int>(rate));

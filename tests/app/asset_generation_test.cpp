@@ -86,6 +86,8 @@ TEST_F(AssetGenerationTest, ABadRecipeIsLoggedAndTheRestIsMadeSoundsAtTheMixersR
     ASSERT_TRUE(made);
     EXPECT_NE(made->sampleRate, 48000);
     EXPECT_NEAR(blip->length(), made->length(), 1.0 / 48000);
+    // ...and packed to 16-bit samples: half the memory of floats.
+    EXPECT_EQ(blip->SampleBytes(), blip->SampleCount() * sizeof(int16_t));
 }
 
 }  // namespace

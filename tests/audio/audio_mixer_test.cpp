@@ -1,5 +1,5 @@
 // AudioMixer: the headless voice clock, overlapping and looping voices, live
-// volume, clips at other rates (converted once), fades, the limiter and the real SDL device path (disk driver).
+// volume, packed 16-bit clips, clips at other rates (converted once), fades, the limiter and the real SDL device path (disk driver).
 #include "engine/audio/audio_mixer.h"
 
 #include <gtest/gtest.h>
@@ -122,6 +122,26 @@ TEST(AudioMixer, VolumeChangeReachesAPlayingVoice) {
     EXPECT_NEAR(RenderLeft(mixer, 0.02).back(), 0.1f, 1e-4f);
     mixer.SetMasterVolume(0.5f);
     EXPECT_NEAR(RenderLeft(mixer, 0.02).back(), 0.05f, 1e-4f);
+}
+
+TEST(AudioMixer, APackedStereoClipPlaysAtItsLevelOnEachSide) {
+    // 16-bit frames (left +half scale, right -quarter scale), as the game keeps its sounds.
+    std::vector<int16_t> pcm;
+    for (int i = 0; i < 48000; ++i) pcm.insert(pcm.end(), {16384, -8192});
+    AudioMixer mixer;
+    const VoiceId v = mixer.Play(AudioClip::FromPcm16("packed", std::move(pcm), 2, 48000), 0.8f);
+    ASSERT_NE(v, 0u);
+    std::vector<float> stereo(2 * 960);
+    mixer.Render(stereo.data(), 960);
+    EXPECT_NEAR(stereo[2 * 959], 0.8f * 16384 / 32767.0f, 1e-5f);
+    EXPECT_NEAR(stereo[2 * 959 + 1], -0.8f * 8192 / 32767.0f, 1e-5f);
+    mixer.SetVolume(v, 0.4f);
+    mixer.Render(stereo.data(), 960);
+    EXPECT_NEAR(stereo[2 * 959], 0.4f * 16384 / 32767.0f, 1e-5f);
+    mixer.Advance(0.959);  // 0.999 s in all
+    EXPECT_TRUE(mixer.IsPlaying(v));
+    mixer.Advance(0.002);
+    EXPECT_FALSE(mixer.IsPlaying(v));
 }
 
 TEST(AudioMixer, ClipsAtOtherRatesPlayAsTheSameSoundAtTheOutputRate) {

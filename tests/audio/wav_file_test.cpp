@@ -1,5 +1,5 @@
-// WAV files: a 16-bit round trip keeps layout and samples; bad files are
-// reported with their path and give no clip.
+// WAV files: a 16-bit round trip keeps layout and samples; a packed clip writes
+// the file its floats would; bad files are reported with their path and give no clip.
 #include "engine/audio/wav_file.h"
 
 #include <gtest/gtest.h>
@@ -8,9 +8,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 
+#include "engine/audio/clip_resampler.h"
 #include "engine/core/log.h"
 
 using namespace engine;
@@ -49,6 +51,24 @@ TEST_F(WavFileTest, RoundTripKeepsLayoutAndSamples) {
         ASSERT_NEAR(back->data[i * 2], data[i * 2], 1.0f / 32767.0f) << i;
         ASSERT_EQ(back->data[i * 2 + 1], i % 2 ? 1.0f : -1.0f) << i;
     }
+}
+
+TEST_F(WavFileTest, APackedClipWritesTheSameBytesAsTheFloatsItWasPackedFrom) {
+    // The game keeps its sounds packed; an export of either form is the same file.
+    std::vector<float> data;
+    for (int i = 0; i < 4000; ++i) data.push_back(std::sin(i * 0.013f) * 0.9f * std::exp(-i * 0.002f));
+    const AudioClip clip("tail", data, 1, 22050);
+    const auto packed = ResampleClip(clip, 22050, false);
+    ASSERT_TRUE(packed);
+    ASSERT_EQ(packed->SampleBytes(), data.size() * sizeof(int16_t));
+    ASSERT_TRUE(WriteWav(PathOf("float.wav"), clip));
+    ASSERT_TRUE(WriteWav(PathOf("packed.wav"), *packed));
+    auto bytes = [&](const char* name) {
+        std::ifstream in(PathOf(name), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_EQ(bytes("float.wav").size(), 44 + 2 * data.size());
+    EXPECT_EQ(bytes("float.wav"), bytes("packed.wav"));
 }
 
 TEST_F(WavFileTest, BadFilesAreReportedWithTheirPath) {
