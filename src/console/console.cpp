@@ -55,13 +55,13 @@ void Console::ConsoleInit() {
         consoleDebugDataField =
             ComponentAt<engine::InputField>("Canvas/AllParent/Console/BG/Group/DebugDataField");
         ComponentAt<engine::Button>("Canvas/AllParent/Console/BG/Group/EnterBtn")
-            ->onClick.AddListener([this] { OnClickConsoleEnter(); });
-        ComponentAt<engine::Button>("Canvas/AllParent/Console/BG/BackBtn")->onClick.AddListener([this] {
+            ->onClick.AddListener(ctx->host.get(), [this] { OnClickConsoleEnter(); });
+        ComponentAt<engine::Button>("Canvas/AllParent/Console/BG/BackBtn")->onClick.AddListener(ctx->host.get(), [this] {
             back->BackButtonFunctions();
         });
         ExtensionMethods::AddEventTrigger(consoleInputCmdField->gameObject, engine::EventTriggerType::Select,
                                           [this](const engine::PointerEventData&) { ConsoleOnInputEvent(); });
-        consoleInputCmdField->onEndEdit.AddListener([this](const std::string&) {
+        consoleInputCmdField->onEndEdit.AddListener(ctx->host.get(), [this](const std::string&) {
             // Only a submit runs the command; losing the focus does not.
             const bool enterKey = engine::Input::GetKeyDown(engine::Key::Return) ||
                                   engine::Input::GetKeyDown(engine::Key::KeypadEnter);

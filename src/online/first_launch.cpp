@@ -43,7 +43,7 @@ void FirstLaunch::FirstLaunchCreationStep() {
             DebugLog("Consent already saved", "normal");
         } else {
             ctx->host->StartCoroutine(GetGDPRApplicable());
-            ButtonAt(kStartBtn)->onClick.AddListener([this] { OnClickGDPRStartBtn(); });
+            ButtonAt(kStartBtn)->onClick.AddListener(ctx->host.get(), [this] { OnClickGDPRStartBtn(); });
             ButtonAt(kPrivacyBtn)->onClick.AddListener([] { Rating::OpenLink("URL_PRIVACY_POLICY"); });
         }
         firstLoadingConsentGroup->SetActive(false);

@@ -25,11 +25,11 @@ void Rating::RateGameInit() {
     RunStartStep("Rating", [&] {
         ComponentAt<engine::Text>("Canvas/AllParent/RateGameMsg/BG/Box/Message")
             ->SetText("LOVE SWISHLINE?\nPLEASE RATE IT IN THE APP STORE!");
-        ComponentAt<engine::Button>("Canvas/AllParent/RateGameMsg/BG/Box/Later")->onClick.AddListener([this] {
+        ComponentAt<engine::Button>("Canvas/AllParent/RateGameMsg/BG/Box/Later")->onClick.AddListener(ctx->host.get(), [this] {
             back->BackButtonFunctions();
         });
         ComponentAt<engine::Button>("Canvas/AllParent/RateGameMsg/BG/Box/RateNow")
-            ->onClick.AddListener([this] { CallbackRateGame(); });
+            ->onClick.AddListener(ctx->host.get(), [this] { CallbackRateGame(); });
     });
 }
 

@@ -102,17 +102,17 @@ void BallSelection::FindObjectsAndWire() {
     }
 
     // The controls, wired once everything they drive was found.
-    ComponentAt<engine::Button>("Canvas/AllParent/InGame/SelectBallBtn")->onClick.AddListener([this] {
+    ComponentAt<engine::Button>("Canvas/AllParent/InGame/SelectBallBtn")->onClick.AddListener(ctx->host.get(), [this] {
         OnClickSelectBall();
     });
     ExtensionMethods::AddEventTrigger(ballSelRawImgRectTrans->gameObject, engine::EventTriggerType::PointerClick,
                                       [this](const engine::PointerEventData& e) { BallSelBallsClick(e.position); });
-    ComponentAt<engine::Button>(screen + "OkBtn")->onClick.AddListener([this] { OnClickBallSelectOk(); });
-    randomBallToggleComponent->onValueChanged.AddListener([this](bool value) { OnRandomBallToggle(value); });
-    ComponentAt<engine::Button>(screen + "ArrowsParent/LeftArrow")->onClick.AddListener([this] {
+    ComponentAt<engine::Button>(screen + "OkBtn")->onClick.AddListener(ctx->host.get(), [this] { OnClickBallSelectOk(); });
+    randomBallToggleComponent->onValueChanged.AddListener(ctx->host.get(), [this](bool value) { OnRandomBallToggle(value); });
+    ComponentAt<engine::Button>(screen + "ArrowsParent/LeftArrow")->onClick.AddListener(ctx->host.get(), [this] {
         OnClickBallSelectArrow(-1);
     });
-    ComponentAt<engine::Button>(screen + "ArrowsParent/RightArrow")->onClick.AddListener([this] {
+    ComponentAt<engine::Button>(screen + "ArrowsParent/RightArrow")->onClick.AddListener(ctx->host.get(), [this] {
         OnClickBallSelectArrow(1);
     });
 }

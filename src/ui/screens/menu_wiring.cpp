@@ -32,10 +32,11 @@ namespace {
 /// The length limit of a player name, in characters.
 constexpr int kNameMaxLength = 12;
 
-/// Adds the listeners to the click of the button at `path`, in order.
-void OnClick(const std::string& path, std::initializer_list<std::function<void()>> listeners) {
+/// Adds the listeners to the click of the button at `path`, in order, as listeners of `owner`.
+void OnClick(const engine::Component* owner, const std::string& path,
+             std::initializer_list<std::function<void()>> listeners) {
     engine::Button* button = ComponentAt<engine::Button>(path);
-    for (const auto& fn : listeners) button->onClick.AddListener(fn);
+    for (const auto& fn : listeners) button->onClick.AddListener(owner, fn);
 }
 
 /// Calls the registered method `method` of the behaviour `type` on the object at `path`,
@@ -61,80 +62,80 @@ void MainScript::SetupUIFunctions() {
                                                            {"PracticeBtn", GAME_MODE::PRACTICE}};
         for (const auto& [name, mode] : modes) {
             const GAME_MODE m = mode;
-            OnClick(root + "MainMenu/" + name,
+            OnClick(this, root + "MainMenu/" + name,
                     {[this] { screens.SwitchScreen(SCREENS::EnterName); }, [this, m] { flow.SetGameMode(m); },
                      [this] { flow.SetPlayerCount(1); }, titleAway});
         }
-        OnClick(root + "MainMenu/HighScoresBtn", {[this] { leaderboard.GoToLeaderboard(); }});
+        OnClick(this, root + "MainMenu/HighScoresBtn", {[this] { leaderboard.GoToLeaderboard(); }});
         const std::string group = root + "MainMenu/ButtonsParent/Group/";
-        OnClick(group + "AboutBtn", {[this] { screens.SwitchScreen(SCREENS::About); }});
-        OnClick(group + "StatsBtn", {[this] { stats.GoToStats(); }, titleAway});
-        OnClick(group + "SettingsBtn", {[this] { settings.GoToSettings(); }, titleAway});
-        OnClick(group + "GMGBtn",
+        OnClick(this, group + "AboutBtn", {[this] { screens.SwitchScreen(SCREENS::About); }});
+        OnClick(this, group + "StatsBtn", {[this] { stats.GoToStats(); }, titleAway});
+        OnClick(this, group + "SettingsBtn", {[this] { settings.GoToSettings(); }, titleAway});
+        OnClick(this, group + "GMGBtn",
                 {[] { CallByName("Canvas/AllParent/MoreGames", "NewGamePromo", "OnClickMoreGamesStore"); }});
     });
 
     RunStartStep("MenuWiring (name entry)", [&] {
         for (int i = 0; i < 4; ++i) {
-            OnClick(root + "EnterName/NamePlayerBtn" + std::to_string(i), {[this, i] {
+            OnClick(this, root + "EnterName/NamePlayerBtn" + std::to_string(i), {[this, i] {
                         Require(flow.keyboardScrptComp, "KeyboardScript (keyboardScrptComp)")
                             ->Show(flow.enterNamePlayerBtnTexts[i], flow.enterNamePlayerErrObjs[i],
                                    kNameMaxLength);
                     }});
         }
-        OnClick(root + "EnterName/StartGameBtn", {[this] { flow.OnClickStartGameBtn(); }});
-        OnClick(root + "EnterName/RulesBtn", {[this] { screens.SwitchScreen(SCREENS::Rules); }});
-        OnClick(root + "EnterName/BackBtn", {backFn});
+        OnClick(this, root + "EnterName/StartGameBtn", {[this] { flow.OnClickStartGameBtn(); }});
+        OnClick(this, root + "EnterName/RulesBtn", {[this] { screens.SwitchScreen(SCREENS::Rules); }});
+        OnClick(this, root + "EnterName/BackBtn", {backFn});
     });
 
     RunStartStep("MenuWiring (about)", [&] {
-        OnClick(root + "About/RateThisGame", {[this] { rating.GoToRateThisGame(); }});
-        OnClick(root + "About/BG/TextGroup/Version", {[this] { console.OnClickConsoleBtn(); }});
-        OnClick(root + "About/BG/TextGroup/YWWebsite", {[] { Rating::OpenLink("URL_YW_WEBSITE"); }});
-        OnClick(root + "About/BG/TextGroup/PrivacyPolicy", {[] { Rating::OpenLink("URL_PRIVACY_POLICY"); }});
-        OnClick(root + "About/BG/FacebookBtn", {[] { Rating::OpenLink("URL_FB_PAGE"); }});
-        OnClick(root + "About/BG/TwitterBtn", {[] { Rating::OpenLink("URL_TWITTER"); }});
-        OnClick(root + "About/BG/YouTubeBtn", {[] { Rating::OpenLink("URL_YOUTUBE"); }});
-        OnClick(root + "About/BackBtn", {backFn});
+        OnClick(this, root + "About/RateThisGame", {[this] { rating.GoToRateThisGame(); }});
+        OnClick(this, root + "About/BG/TextGroup/Version", {[this] { console.OnClickConsoleBtn(); }});
+        OnClick(this, root + "About/BG/TextGroup/YWWebsite", {[] { Rating::OpenLink("URL_YW_WEBSITE"); }});
+        OnClick(this, root + "About/BG/TextGroup/PrivacyPolicy", {[] { Rating::OpenLink("URL_PRIVACY_POLICY"); }});
+        OnClick(this, root + "About/BG/FacebookBtn", {[] { Rating::OpenLink("URL_FB_PAGE"); }});
+        OnClick(this, root + "About/BG/TwitterBtn", {[] { Rating::OpenLink("URL_TWITTER"); }});
+        OnClick(this, root + "About/BG/YouTubeBtn", {[] { Rating::OpenLink("URL_YOUTUBE"); }});
+        OnClick(this, root + "About/BackBtn", {backFn});
     });
-    RunStartStep("MenuWiring (statistics)", [&] { OnClick(root + "Stats/BackBtn", {backFn}); });
+    RunStartStep("MenuWiring (statistics)", [&] { OnClick(this, root + "Stats/BackBtn", {backFn}); });
 
     RunStartStep("MenuWiring (in game)", [&] {
-        OnClick(root + "InGame/ScorecardParent/Arrow", {[this] { scorecard.OnClickScorecardArrow(); }});
+        OnClick(this, root + "InGame/ScorecardParent/Arrow", {[this] { scorecard.OnClickScorecardArrow(); }});
         ComponentAt<engine::Toggle>(root + "InGame/MoveBasketToggle")
-            ->onValueChanged.AddListener([this](bool value) { camera.OnMoveBasketToggle(value); });
-        OnClick(root + "InGame/PauseBtn", {backFn});
+            ->onValueChanged.AddListener(this, [this](bool value) { camera.OnMoveBasketToggle(value); });
+        OnClick(this, root + "InGame/PauseBtn", {backFn});
     });
 
     RunStartStep("MenuWiring (pause)", [&] {
-        OnClick(root + "Pause/ResumeBtn", {backFn});
-        OnClick(root + "Pause/SettingsBtn", {[this] { settings.GoToSettings(); }});
-        OnClick(root + "Pause/HelpBtn", {[this] { back.OnClickHelp(); }});
-        OnClick(root + "Pause/MainMenuBtn", {[this] { back.AskQuitGame(); }});
+        OnClick(this, root + "Pause/ResumeBtn", {backFn});
+        OnClick(this, root + "Pause/SettingsBtn", {[this] { settings.GoToSettings(); }});
+        OnClick(this, root + "Pause/HelpBtn", {[this] { back.OnClickHelp(); }});
+        OnClick(this, root + "Pause/MainMenuBtn", {[this] { back.AskQuitGame(); }});
     });
 
     RunStartStep("MenuWiring (settings)", [&] {
         ComponentAt<engine::Toggle>(root + "Settings/SoundEnabled")
-            ->onValueChanged.AddListener([this](bool value) { settings.OnSoundEnabledToggle(value); });
+            ->onValueChanged.AddListener(this, [this](bool value) { settings.OnSoundEnabledToggle(value); });
         ComponentAt<engine::Slider>(root + "Settings/MusicSlider")
-            ->onValueChanged.AddListener([this](float value) { settings.OnMusicSliderValueChange(value); });
-        OnClick(root + "Settings/SpinTooltipBtn1", {[this] { settings.OnClickTooltipBtn(1); }});
-        OnClick(root + "Settings/SpinTooltipBtn2", {[this] { settings.OnClickTooltipBtn(2); }});
-        OnClick(root + "Settings/BackBtn", {backFn});
+            ->onValueChanged.AddListener(this, [this](float value) { settings.OnMusicSliderValueChange(value); });
+        OnClick(this, root + "Settings/SpinTooltipBtn1", {[this] { settings.OnClickTooltipBtn(1); }});
+        OnClick(this, root + "Settings/SpinTooltipBtn2", {[this] { settings.OnClickTooltipBtn(2); }});
+        OnClick(this, root + "Settings/BackBtn", {backFn});
     });
-    RunStartStep("MenuWiring (rules)", [&] { OnClick(root + "Rules/BackBtn", {backFn}); });
+    RunStartStep("MenuWiring (rules)", [&] { OnClick(this, root + "Rules/BackBtn", {backFn}); });
 
     RunStartStep("MenuWiring (results)", [&] {
-        OnClick(root + "GameOver/ButtonsPlace/Buttons/PlayAgainBtn", {[this] { flow.StartNewGame(); }});
-        OnClick(root + "GameOver/ButtonsPlace/Buttons/MainMenuBtn", {backFn});
+        OnClick(this, root + "GameOver/ButtonsPlace/Buttons/PlayAgainBtn", {[this] { flow.StartNewGame(); }});
+        OnClick(this, root + "GameOver/ButtonsPlace/Buttons/MainMenuBtn", {backFn});
     });
 
     RunStartStep("MenuWiring (message box)", [&] {
         // The first button is the back request, the second its own.
-        OnClick(root + "MessageBox/Box/Buttons/Btn1", {backFn});
-        OnClick(root + "MessageBox/Box/Buttons/Btn2", {[this] { back.MessageBoxOnClickBtn(1); }});
+        OnClick(this, root + "MessageBox/Box/Buttons/Btn1", {backFn});
+        OnClick(this, root + "MessageBox/Box/Buttons/Btn2", {[this] { back.MessageBoxOnClickBtn(1); }});
     });
-    RunStartStep("MenuWiring (high scores)", [&] { OnClick(root + "HighScores/BackBtn", {backFn}); });
+    RunStartStep("MenuWiring (high scores)", [&] { OnClick(this, root + "HighScores/BackBtn", {backFn}); });
 }
 
 void MainScript::FindUIObjectsAndComponents() {
