@@ -42,7 +42,8 @@ public:
 /// (apart from every other, so no pairs form).
 engine::GameObject* MakeTicking(engine::Scene* scene, engine::Transform* parent, int index) {
     auto* go = engine::GameObject::Create("o" + std::to_string(index), parent, scene);
-    go->transform()->SetPosition({static_cast<float>(index % 100) * 3.0f, 0, static_cast<float>(index / 100) * 3.0f});
+    go->transform()->SetPosition(
+        {static_cast<float>(index % 100) * 3.0f, 0, static_cast<float>(index / 100) * 3.0f});
     go->AddComponent<engine::SphereCollider>();
     go->AddComponent<Ticker>()->InvokeRepeating("Tick", 1.0f, 1.0f);
     return go;
@@ -82,7 +83,13 @@ void BM_DestroyBesideBackground(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(s->AllObjects().size());
     scene.reset();
 }
-BENCHMARK(BM_DestroyBesideBackground)->Arg(250)->Arg(1000)->Arg(4000)->Iterations(200)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DestroyBesideBackground)
+    ->Arg(250)
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Iterations(200)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

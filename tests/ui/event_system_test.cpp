@@ -213,9 +213,10 @@ TEST_F(EventSystemTest, DestroyedPressTargetIsForgottenEvenByAnObjectAtItsAddres
     Frame();  // destroyed at the end of this frame
     // A new button under the pointer, where the allocator puts it: usually the old object's address.
     int successorClicks = 0;
-    Button* successor = coretest::MakeAtAddressOf(gone, [&]() -> GameObject* {
-        return MakeButton("Btn2", canvas->transform(), {0, 0}, {100, 100}, &successorClicks)->gameObject;
-    })->GetComponent<Button>();
+    Button* successor =
+        coretest::MakeAtAddressOf(gone, [&]() -> GameObject* {
+            return MakeButton("Btn2", canvas->transform(), {0, 0}, {100, 100}, &successorClicks)->gameObject;
+        })->GetComponent<Button>();
     RecordProperty("address_reused", static_cast<const void*>(successor->gameObject) == gone ? "yes" : "no");
     Up(360, 640);
     EXPECT_EQ(clicks, 0);
@@ -250,7 +251,8 @@ TEST_F(EventSystemTest, ListenerOfADestroyedTargetNeverRunsNotEvenForOneAtItsAdd
     Frame();
     EXPECT_EQ(b->onClick.GetListenerCount(), 1) << "the destroyed target's listener no longer counts";
     // The listener captured the old address: a behaviour born there must not hear the click.
-    Wired* successor = coretest::MakeAtAddressOf(gone, [] { return GameObject::Create("New")->AddComponent<Wired>(); });
+    Wired* successor =
+        coretest::MakeAtAddressOf(gone, [] { return GameObject::Create("New")->AddComponent<Wired>(); });
     RecordProperty("address_reused", static_cast<const void*>(successor) == gone ? "yes" : "no");
     Tap(360, 640);
     EXPECT_EQ(successor->heard, 0);
