@@ -13,6 +13,7 @@
 
 #include "engine/assets/texture_builder.h"
 #include "engine/core/log.h"
+#include "tests/support/scratch_dir.h"
 
 namespace engine {
 namespace {
@@ -178,16 +179,9 @@ TEST_F(ShippedTextures, NineSlicePanelsAreFlatInsideTheirBorder) {
 
 class RecipeFolder : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("swishline_textures_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
     void Write(const std::string& file, const std::string& text) { std::ofstream(dir / file) << text; }
-    std::filesystem::path dir;
+    testsupport::ScratchDir scratch{"swishline-textures"};
+    std::filesystem::path dir = scratch.Path();
 };
 
 nlohmann::json Disc(const std::string& name) {

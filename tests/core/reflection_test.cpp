@@ -7,6 +7,7 @@
 
 #include "engine/core/field_codec.h"
 #include "tests/core/core_fixture.h"
+#include "tests/support/scratch_dir.h"
 
 using namespace coretest;
 using engine::GameObject;
@@ -114,7 +115,8 @@ TEST_F(ReflectionTest, LoadErrorsNameTheFileAndTheObjectPath) {
 }
 
 TEST_F(ReflectionTest, PrefabsInstantiateWithOverrides) {
-    const auto root = std::filesystem::temp_directory_path() / "swishline_prefab_test";
+    const testsupport::ScratchDir scratch("swishline-prefab");
+    const std::filesystem::path root = scratch.Path();
     std::filesystem::create_directories(root / "prefabs");
     std::ofstream(root / "prefabs" / "ball.json") << R"(// a ball
         {"name": "ball", "layer": 3, "transform": {"position": [0, 1, 0], "scale": [2, 2, 2]},
@@ -136,7 +138,6 @@ TEST_F(ReflectionTest, PrefabsInstantiateWithOverrides) {
     EXPECT_FALSE(scene->FindByPath("0/mesh")->activeSelf());
     EXPECT_EQ(scene->FindByPath("0/mesh")->GetComponent<Spy>()->label, "m");
     EXPECT_NE(scene->FindByPath("0/extra"), nullptr);
-    std::filesystem::remove_all(root);
 }
 
 namespace {

@@ -6,7 +6,6 @@
 // Depends on: the main scene and the generated assets, the game's types.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -24,6 +23,7 @@
 #include "src/game/game_types.h"
 #include "src/game/main_script.h"
 #include "tests/game/main_scene_assets.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -33,28 +33,21 @@ using game::SCREENS;
 
 class ControllerStartup : public ::testing::Test {
 protected:
-    std::string dataDir;
+    testsupport::ScratchDir scratch{"swishline-startup"};
+    std::string dataDir = scratch.Path();
     Scene* scene = nullptr;
     MainScript* main = nullptr;
 
     void SetUp() override {
         EngineContext::Reset();
         gametest::PrepareMainSceneAssets();
-        dataDir = (std::filesystem::temp_directory_path() /
-                   ("swishline-startup-" +
-                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
-                      .string();
-        std::filesystem::remove_all(dataDir);
         DataFolder::Override(dataDir);
         PlayerPrefs::SetInt("gdprConsentDone", 1);
         // No outside service: requests fail at once.
         Settings::Current().highScoresBaseUrl = "http://127.0.0.1:9";
         Settings::Current().consentBaseUrl = "http://127.0.0.1:9";
     }
-    void TearDown() override {
-        EngineContext::Reset();
-        std::filesystem::remove_all(dataDir);
-    }
+    void TearDown() override { EngineContext::Reset(); }
 
     /// Loads the main scene, renames the object at `missing` (if any) so no lookup finds it, and starts it.
     void Start(const std::string& missing) {

@@ -33,6 +33,7 @@
 #include "src/online/high_scores_script.h"
 #include "tests/game/main_scene_assets.h"
 #include "tests/net/local_server.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -63,7 +64,8 @@ protected:
     /// The table request number n (from 0) waits delays[n] ms and answers tables[n].
     std::vector<int> delays;
     std::vector<std::string> tables;
-    std::string dataDir;
+    testsupport::ScratchDir scratch{"swishline-hs"};
+    std::string dataDir = scratch.Path();
     Scene* scene = nullptr;
     HighScoresScript* hs = nullptr;
 
@@ -71,11 +73,6 @@ protected:
         EngineContext::Reset();
         gametest::PrepareMainSceneAssets();
         unsetenv("SWISHLINE_HIGHSCORE_KEY");
-        dataDir = (std::filesystem::temp_directory_path() /
-                   ("swishline-hs-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
-                      .string();
-        std::filesystem::remove_all(dataDir);
-        std::filesystem::create_directories(dataDir);
         DataFolder::Override(dataDir);
         game::GameContext::ywPlayerStaticID = "ME12345678";
 
@@ -114,7 +111,6 @@ protected:
         EngineContext::Reset();
         unsetenv("SWISHLINE_HIGHSCORE_KEY");
         game::GameContext::ywPlayerStaticID.clear();
-        std::filesystem::remove_all(dataDir);
     }
 
     /// Frames (requests, then the scene's routines) until `done`.

@@ -2,12 +2,11 @@
 // that never runs its start-up (it is added while the scene is building), so
 // each test wires just the objects a calculation needs: the in-game display
 // places, a term display, balls with rigid bodies, the level objects.
-// The data folder is a fresh temporary folder.
+// The data folder is a fresh scratch folder of its own.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -27,6 +26,7 @@
 #include "src/game/game_types.h"
 #include "src/game/main_script.h"
 #include "src/ui/components/term_script.h"
+#include "tests/support/scratch_dir.h"
 
 namespace playtest {
 
@@ -37,17 +37,13 @@ class PlayTest : public ::testing::Test {
 protected:
     Scene* scene = nullptr;
     MainScript* main = nullptr;
-    std::string dataDir;
+    testsupport::ScratchDir scratch{"swishline-play"};
+    std::string dataDir = scratch.Path();
 
     void SetUp() override {
         EngineContext::Reset();
         RegisterEngineTypes();
         game::RegisterGameTypes();
-        dataDir = (std::filesystem::temp_directory_path() /
-                   ("swishline-play-" +
-                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
-                      .string();
-        std::filesystem::remove_all(dataDir);
         DataFolder::Override(dataDir);
         SceneManager::SetActiveScene(std::make_unique<Scene>("play-test"));
         scene = SceneManager::ActiveScene();
@@ -55,10 +51,7 @@ protected:
         main = GameObject::Create("MainScriptObj", nullptr, scene)->AddComponent<MainScript>();
         scene->building = false;
     }
-    void TearDown() override {
-        EngineContext::Reset();
-        std::filesystem::remove_all(dataDir);
-    }
+    void TearDown() override { EngineContext::Reset(); }
 
     /// The object at `path`, made with its missing ancestors (UI rectangles).
     GameObject* At(const std::string& path) {

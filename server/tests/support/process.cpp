@@ -12,7 +12,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -86,17 +85,6 @@ pid_t Spawn(const std::vector<std::string>& argv, const Env& env, const std::str
 }
 
 }  // namespace
-
-ScratchDir::ScratchDir(const std::string& prefix) {
-    std::string tmpl = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
-    if (!mkdtemp(tmpl.data())) throw std::runtime_error("cannot make a scratch folder");
-    path = tmpl;
-}
-
-ScratchDir::~ScratchDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-}
 
 CommandResult RunCommand(const std::vector<std::string>& argv, const Env& env) {
     ScratchDir dir("cmd");

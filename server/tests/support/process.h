@@ -1,6 +1,6 @@
 // Test harness: scratch folders, child processes and the swishline-scores
 // server run as a real process on a free loopback port.
-// Depends on: POSIX.
+// Depends on: POSIX, tests/support/scratch_dir.h.
 #pragma once
 
 #include <sys/types.h>
@@ -10,20 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scratch_dir.h"
+
 namespace scorestest {
 
 /// A fresh folder under the temp folder, removed with everything in it.
-class ScratchDir {
-public:
-    explicit ScratchDir(const std::string& prefix = "scores");
-    ~ScratchDir();
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    const std::string& Path() const { return path; }
-
-private:
-    std::string path;
-};
+using testsupport::ScratchDir;
 
 /// Environment entries added to (or replacing those of) the test's own.
 using Env = std::map<std::string, std::string>;
