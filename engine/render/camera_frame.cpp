@@ -175,7 +175,7 @@ std::vector<Renderer*> FramePlanner::Visible(const Camera& camera) {
     std::vector<Renderer*> visible;
     for (Renderer* r : RenderRegistry::List<Renderer>()) {
         GameObject* g = r->gameObject;
-        if (!g || !r->isActiveAndEnabled() || (scene && g->scene != scene)) continue;
+        if (!g || !r->isActiveAndEnabled() || (scene && g->scene != scene) || !r->DrawnByCameras()) continue;
         if (g->layer < 0 || g->layer > 31 || !((static_cast<unsigned>(camera.cullingMask) >> g->layer) & 1u)) continue;
         WorldBox box;
         if (r->WorldBounds(box.min, box.max) && !camera.IsBoxVisible(box.min, box.max)) continue;

@@ -160,7 +160,7 @@ void ParticleSystem::Spawn(int edgeSlot, int edgeCount) {
         }
     }
     Particle p;
-    const float speed = RandRange(startSpeed);
+    const float speed = RandRange(startSpeed) * HierarchyScale();
     if (simulationSpace == ParticleSpace::World && transform()) {
         p.position = transform()->TransformPoint(pos);
         p.velocity = transform()->TransformDirection(dir) * speed;
@@ -187,7 +187,7 @@ void ParticleSystem::Simulate(float dt) {
     // Age and move the living.
     Vector3 gravity(0, -9.81f, 0);
     if (gameObject && gameObject->scene) gravity = gameObject->scene->settings.gravity;
-    Vector3 g = gravity * gravityModifier;
+    Vector3 g = gravity * gravityModifier * HierarchyScale();
     if (simulationSpace == ParticleSpace::Local && transform()) g = transform()->InverseTransformDirection(g);
     const float damp = std::max(0.0f, 1.0f - drag * dt);
     size_t keep = 0;
@@ -236,6 +236,17 @@ void ParticleSystem::Update() {
     if (IsAlive()) Simulate(Time::deltaTime);
 }
 
+float ParticleSystem::HierarchyScale() const {
+    if (scalingMode != ParticleScaling::Hierarchy || simulationSpace != ParticleSpace::World || !transform()) return 1;
+    return transform()->lossyScale().x;
+}
+
+void ParticleSystem::MarkDrawnByOverlay() { overlayFrame = Time::frameCount; }
+
+bool ParticleSystem::DrawnByCameras() const {
+    return overlayFrame == ~0ull || Time::frameCount > overlayFrame + 1;
+}
+
 Vector3 ParticleSystem::SortPoint() const { return transform() ? transform()->position() : Vector3(0); }
 
 void ParticleSystem::EnsureMaterial() {
@@ -262,7 +273,8 @@ void ParticleSystem::PrepareForCamera(const CameraView& ctx) {
     if (particles.empty()) return;
     const Matrix4x4 toWorld = (simulationSpace == ParticleSpace::Local && transform()) ? transform()->localToWorldMatrix()
                                                                                        : Matrix4x4(1);
-    const float scale = (simulationSpace == ParticleSpace::Local && transform()) ? transform()->lossyScale().x : 1.0f;
+    const float scale = (simulationSpace == ParticleSpace::Local && transform()) ? transform()->lossyScale().x
+                                                                                  : HierarchyScale();
     // Alpha particles need back-to-front order among themselves.
     std::vector<std::pair<float, const Particle*>> order;
     order.reserve(particles.size());

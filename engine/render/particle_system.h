@@ -31,6 +31,11 @@ enum class ParticleSpace { Local, World };
 enum class ParticleBlend { Additive, Alpha };
 /// The default material's picture: a soft round dot, or a solid square (confetti).
 enum class ParticleSprite { Soft, Solid };
+/// What the object's scale scales. Local: the emitter shape (and, simulated in
+/// Local space, everything). Hierarchy: the whole effect, in either space:
+/// shape, speeds, gravity and sizes (an effect inside a UI made for metres
+/// keeps its look at the element's scale).
+enum class ParticleScaling { Local, Hierarchy };
 
 template <>
 struct EnumNames<ParticleShape> {
@@ -47,6 +52,10 @@ struct EnumNames<ParticleBlend> {
 template <>
 struct EnumNames<ParticleSprite> {
     static constexpr std::array<const char*, 2> names{"Soft", "Solid"};
+};
+template <>
+struct EnumNames<ParticleScaling> {
+    static constexpr std::array<const char*, 2> names{"Local", "Hierarchy"};
 };
 
 /// `count` particles at once, `time` seconds into each cycle.
@@ -80,6 +89,7 @@ public:
     /// 0: from engine Random at each Play.
     int randomSeed = 0;
     ParticleSpace simulationSpace = ParticleSpace::World;
+    ParticleScaling scalingMode = ParticleScaling::Local;
     ParticleBlend blend = ParticleBlend::Additive;
     /// Used when no material is set.
     ParticleSprite sprite = ParticleSprite::Soft;
@@ -150,6 +160,13 @@ public:
     Vector3 SortPoint() const override;
     void PrepareForCamera(const CameraView& ctx) override;
     void DrawGeometry(DrawContext& ctx, size_t index) override;
+    bool DrawnByCameras() const override;
+
+    /// The billboards PrepareForCamera made (world space; null before the first).
+    const Mesh* billboards() const { return batch.get(); }
+    /// Marks the system as drawn by a UI overlay this frame: cameras leave it
+    /// out this frame and the next.
+    void MarkDrawnByOverlay();
 
 private:
     std::string presetName;
@@ -164,6 +181,10 @@ private:
     Fresh<ParticleBlend> defaultMaterialBlend;
     Fresh<ParticleSprite> defaultMaterialSprite;
     Fresh<int> edgeIndex;
+    Fresh<unsigned long long, ~0ull> overlayFrame;  ///< Time::frameCount when an overlay last drew it
+
+    /// How much the object's scale scales speeds, gravity and sizes of world-space particles.
+    float HierarchyScale() const;
 
     float Rand01();
     float RandRange(const Vector2& range) { return range.x + (range.y - range.x) * Rand01(); }

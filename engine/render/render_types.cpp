@@ -47,6 +47,7 @@ void RegisterRenderTypes() {
         .Field("maxParticles", &ParticleSystem::maxParticles)
         .Field("randomSeed", &ParticleSystem::randomSeed)
         .Field("simulationSpace", &ParticleSystem::simulationSpace)
+        .Field("scalingMode", &ParticleSystem::scalingMode)
         .Field("blend", &ParticleSystem::blend)
         .Field("sprite", &ParticleSystem::sprite)
         .Field("emissionRate", &ParticleSystem::emissionRate)

@@ -71,6 +71,8 @@ public:
     /// Called once per camera before its draw lists are made (billboards face
     /// it; renderers with a default material set it here).
     virtual void PrepareForCamera(const CameraView&) {}
+    /// False while something else (a UI overlay) draws it: cameras leave it out.
+    virtual bool DrawnByCameras() const { return true; }
 
 private:
     bool hasColorOverride = false;

@@ -125,7 +125,7 @@ bool AllOpaque(const std::vector<UiVertex>& triangles) {
 }  // namespace
 
 void UiBatch::Draw(const std::shared_ptr<Texture>& texture, const std::vector<UiVertex>& all, bool alphaTexture,
-                   const Vector4* clipRectPixels) {
+                   const Vector4* clipRectPixels, bool additive) {
     if (!GlApi::Live() || all.size() < 3) return;
     std::vector<UiVertex> kept;
     const std::vector<UiVertex>& triangles = Showing(all, kept);
@@ -150,7 +150,10 @@ void UiBatch::Draw(const std::shared_ptr<Texture>& texture, const std::vector<Ui
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     // Opaque plain colour covers what is behind: the blend would change nothing (and reads every pixel behind).
-    if (!handle && AllOpaque(triangles)) {
+    if (additive) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    } else if (!handle && AllOpaque(triangles)) {
         glDisable(GL_BLEND);
     } else {
         glEnable(GL_BLEND);

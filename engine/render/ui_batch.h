@@ -27,9 +27,10 @@ public:
     /// Draws `triangles` (three vertices each) now with `texture` (null = white).
     /// `alphaTexture`: the texture's alpha is coverage and its colour is
     /// ignored (font atlases). `clipRectPixels` (xMin, yMin, xMax, yMax in
-    /// pixels, origin bottom-left) limits drawing to that rectangle.
+    /// pixels, origin bottom-left) limits drawing to that rectangle. `additive`:
+    /// src·a is added to what is there (glows, particles), alpha kept.
     static void Draw(const std::shared_ptr<Texture>& texture, const std::vector<UiVertex>& triangles,
-                     bool alphaTexture = false, const Vector4* clipRectPixels = nullptr);
+                     bool alphaTexture = false, const Vector4* clipRectPixels = nullptr, bool additive = false);
     /// Draw calls issued since the counter was last read and reset (for tests).
     static int TakeDrawCount();
 };

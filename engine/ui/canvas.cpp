@@ -11,7 +11,11 @@
 #include "engine/core/scene.h"
 #include "engine/core/type_builder.h"
 #include "engine/render/camera.h"
+#include "engine/render/camera_frame.h"
 #include "engine/render/display.h"
+#include "engine/render/mesh.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/shader.h"
 #include "engine/render/render_system.h"
 #include "engine/render/ui_batch.h"
 #include "engine/ui/canvas_group.h"
@@ -317,20 +321,22 @@ void Canvas::DrawOverlay(int screenWidth, int screenHeight) {
     // Consecutive graphics with the same texture go out as one draw.
     std::vector<UiVertex> batch;
     std::shared_ptr<Texture> batchTexture;
-    bool batchAlpha = false, batchClipped = false;
+    bool batchAlpha = false, batchClipped = false, batchAdditive = false;
     Vector4 batchClip{0};
     auto flush = [&] {
-        if (!batch.empty()) UiBatch::Draw(batchTexture, batch, batchAlpha, batchClipped ? &batchClip : nullptr);
+        if (!batch.empty())
+            UiBatch::Draw(batchTexture, batch, batchAlpha, batchClipped ? &batchClip : nullptr, batchAdditive);
         batch.clear();
     };
     for (const UiDrawItem& item : items) {
         if (item.texture != batchTexture || item.alphaTexture != batchAlpha || item.clipped != batchClipped ||
-            (item.clipped && item.clipRect != batchClip)) {
+            (item.clipped && item.clipRect != batchClip) || item.additive != batchAdditive) {
             flush();
             batchTexture = item.texture;
             batchAlpha = item.alphaTexture;
             batchClipped = item.clipped;
             batchClip = item.clipRect;
+            batchAdditive = item.additive;
         }
         for (const UiMeshVertex& v : item.vertices) batch.push_back({v.position, v.uv, v.color});
     }
@@ -474,10 +480,43 @@ void Canvas::CollectDraw(Transform* t, float parentAlpha, const Matrix4x4& paren
         }
         if (!OutsideClip(item)) out.push_back(std::move(item));
     }
+    // Overlays draw their particles (a camera canvas's are 3D objects its camera draws).
+    if (!LayoutCamera()) {
+        std::vector<ParticleSystem*> systems;
+        Collect(go, systems);
+        for (ParticleSystem* ps : systems) {
+            if (ps->GetEnabled()) AddParticles(*ps, alpha, clip, out);
+        }
+    }
     for (Transform* c : t->children()) {
         // A nested canvas with its own group alpha still inherits ours.
         CollectDraw(c, alpha, world, pressHere, clip, out);
     }
+}
+
+void Canvas::AddParticles(ParticleSystem& ps, float alpha, const Vector4* clip, std::vector<UiDrawItem>& out) {
+    ps.MarkDrawnByOverlay();
+    if (ps.particleCount() == 0) return;
+    // Seen from far in front of the screen, looking in: the billboards lie flat in it.
+    CameraView flat;
+    flat.cameraPosition = Vector3(0, 0, -1e6f);
+    ps.PrepareForCamera(flat);
+    const Mesh* mesh = ps.billboards();
+    const Material* material = ps.sharedMaterial().get();
+    if (!mesh || mesh->indices.empty() || !material) return;
+    UiDrawItem item;
+    item.texture = material->mainTexture();
+    item.additive = material->shader() && material->shader()->blend == BlendMode::Additive;
+    if (clip) item.clipped = true, item.clipRect = *clip;
+    const Color tint = material->color();
+    item.vertices.reserve(mesh->indices.size());
+    for (const uint32_t i : mesh->indices) {
+        const Vector3 p = WorldToScreen(mesh->vertices[i]);
+        const Color c = i < mesh->colors.size() ? mesh->colors[i] : Color::White();
+        const Vector2 uv = i < mesh->uv.size() ? mesh->uv[i] : Vector2(0);
+        item.vertices.push_back({Vector2(p.x, p.y), uv, Color(c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a * alpha)});
+    }
+    if (!OutsideClip(item)) out.push_back(std::move(item));
 }
 
 namespace {

@@ -7,7 +7,9 @@
 // planeDistance, filling the camera's viewport, so 3D objects parented into
 // it (particles) are where the UI shows them. Either way the canvas draws
 // flat over the cameras' picture, graphics in hierarchy order, children over
-// parents, and GetScreenCorners gives an element's place in pixels.
+// parents, and GetScreenCorners gives an element's place in pixels. An
+// overlay also draws the particle systems inside it, in that order and
+// clipped by the masks above them, as billboards flat in the screen.
 // Depends on: rect_transform.h, graphic.h, ui_mesh.h, engine/core.
 #pragma once
 
@@ -27,6 +29,7 @@ namespace engine {
 
 class Texture;
 class Camera;
+class ParticleSystem;
 
 /// How a canvas is put on the screen.
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
@@ -44,6 +47,7 @@ struct UiDrawItem {
     std::vector<UiMeshVertex> vertices;  ///< positions in screen pixels, origin bottom-left
     bool clipped = false;                ///< a RectMask2D above limits it to clipRect
     Vector4 clipRect{0};                 ///< xMin, yMin, xMax, yMax in screen pixels
+    bool additive = false;               ///< added to what is beneath (glowing particles) instead of laid over it
 };
 
 class Canvas : public Component, public RenderOverlay {
@@ -130,6 +134,8 @@ private:
     Fresh<bool> overlayAdded;  ///< in the render system's overlays (the copy is not, until enabled)
     void Unregister();
 
+    /// The billboards of a particle system inside an overlay, flat in the screen, as one item.
+    void AddParticles(ParticleSystem& particles, float alpha, const Vector4* clip, std::vector<UiDrawItem>& out);
     /// `clip`: the screen rectangle of the masks above `t` (null: none).
     void CollectDraw(Transform* t, float parentAlpha, const Matrix4x4& parentWorld, const Matrix4x4& press,
                      const Vector4* clip, std::vector<UiDrawItem>& out);

@@ -41,6 +41,24 @@ void RegisterParticlePresets() {
         p.startColor = Color(1, 1, 1);
         p.colorOverLifetime = {{1, 1, 1, 1}, {1, 0.95f, 0.5f, 1}, {1, 0.7f, 0.2f, 0}};
     });
+    // Glints that twinkle close around a small badge (a medal): bigger dots than
+    // "sparkles", slower, staying near where they appear.
+    ParticleSystem::RegisterPreset("glints", [](ParticleSystem& p) {
+        p.blend = ParticleBlend::Additive;
+        p.shape = ParticleShape::Sphere;
+        p.shapeRadius = 0.45f;
+        p.emissionRate = 14;
+        p.bursts = {{0, 8}};
+        p.maxParticles = 60;
+        p.startLifetime = {0.6f, 1.2f};
+        p.startSpeed = {0.1f, 0.35f};
+        p.startSize = {0.14f, 0.3f};
+        p.drag = 2;
+        p.blinkRate = 4;
+        p.startColor = Color(1, 1, 1);
+        p.colorOverLifetime = {{1, 0.95f, 0.7f, 0}, {1, 0.95f, 0.6f, 1}, {1, 0.8f, 0.3f, 0}};
+        p.sizeOverLifetime = {0.4f, 1, 0.3f};
+    });
     ParticleSystem::RegisterPreset("confetti", [](ParticleSystem& p) {
         p.blend = ParticleBlend::Alpha;
         p.sprite = ParticleSprite::Solid;

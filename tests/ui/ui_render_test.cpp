@@ -11,9 +11,11 @@
 #include "engine/render/blur_effect.h"
 #include "engine/render/camera.h"
 #include "engine/render/display.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/texture.h"
 #include "engine/render/ui_batch.h"
 #include "engine/ui/font.h"
+#include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/text.h"
 #include "ui_fixture.h"
 
@@ -178,6 +180,51 @@ TEST_F(UiRenderTest, ADimmerOverAHeldBlurIsLaidOnInTheBlursPass) {
         EXPECT_NEAR(p.g, expected(0.6f, dim.g), 2) << c.what;
         EXPECT_NEAR(p.b, expected(0.2f, dim.b), 2) << c.what;
     }
+}
+
+// The particles of an overlay canvas are drawn by the canvas, flat in the
+// screen where their element is, sized by the element's scale and cut by the
+// mask above them. A glow at (150, 0) canvas units stands free; another at
+// the right edge of a masked box shows only inside the box.
+TEST_F(UiRenderTest, ParticlesOfAnOverlayShowWhereTheirElementIsAndInsideItsMask) {
+    Canvas* canvas = MakeCanvas();
+    MakeRect("Background", canvas->transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0})
+        ->gameObject->AddComponent<UiImage>()->color = Color(0.1f, 0.1f, 0.2f);
+    RectTransform* box = MakeRect("Box", canvas->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-150, 0}, {200, 200});
+    box->gameObject->AddComponent<RectMask2D>();
+    const auto glow = [&](const char* name, Transform* parent, Vector2 at) {
+        RectTransform* rt = MakeRect(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, at, {10, 10});
+        rt->localScale = Vector3(100);  // an effect made in metres, 100 canvas units to the metre
+        auto* ps = rt->gameObject->AddComponent<ParticleSystem>();
+        ps->scalingMode = ParticleScaling::Hierarchy;
+        ps->shape = ParticleShape::Sphere;
+        ps->shapeRadius = 0.3f;
+        ps->startSpeed = Vector2(0, 0);
+        ps->startLifetime = Vector2(10, 10);
+        ps->startSize = Vector2(0.3f, 0.3f);
+        ps->emissionRate = 0;
+        ps->bursts = {{0, 300}};
+        ps->startColor = Color(1, 0.8f, 0.3f);
+        ps->randomSeed = 5;
+        ps->Play();
+    };
+    glow("Free", canvas->transform(), {150, 0});
+    glow("Masked", box, {100, 0});
+    Frame();
+    Frame();
+    const Image img = display->ReadPixels();
+    Dump("ui_particles", img);
+    // 0.75 pixels a unit: the free glow centred at (382, 480); the box spans x 82..232 (y 405..555).
+    const auto lit = [&](int x0, int x1, int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += At(img, x, y).r > 60;
+        return n;
+    };
+    EXPECT_GT(lit(372, 392, 470, 490), 200) << "the free glow lights its place";
+    EXPECT_GT(lit(215, 231, 470, 490), 100) << "the masked glow shows inside its box";
+    EXPECT_EQ(lit(234, 260, 440, 520), 0) << "and nothing of it past the box's edge";
+    EXPECT_EQ(lit(0, 60, 0, 60), 0) << "the background elsewhere";
 }
 
 }  // namespace
