@@ -18,7 +18,7 @@
 // (BOT_DEBUG=1 prints ring and board contacts, BOT_TRACE=1 the path of every late ball.)
 // CPU time on a busy machine varies by half between runs; to compare two
 // builds, count the instructions of the game's frames instead, which repeat
-// exactly: valgrind --tool=callgrind --toggle-collect='engine::Scene::Frame(double)'
+// to 0.01 %: valgrind --tool=callgrind --toggle-collect='engine::Scene::Frame(double)'
 // bench_gameplay_bot --trial-only --benchmark_filter=NONE (a few minutes).
 // Depends on: engine (core, physics, render, ui, audio, assets, app settings),
 // game (MainScript, PlayRules, the gameplay behaviours), Google Benchmark.
