@@ -92,6 +92,7 @@ DrawSurface SurfaceOf(const Renderer& r) {
     s.where = r.SortPoint();
     s.hasBox = r.WorldBounds(s.box.min, s.box.max);
     s.flat = r.WorldFlatNormal(s.normal);
+    s.faceCount = r.WorldFaces(s.faces.data(), DrawSurface::kMaxFaces);
     s.vertexColors = r.HasVertexColors();
     return s;
 }
@@ -257,11 +258,12 @@ Shading FramePlanner::ShadingFor(const CameraView& view, Material& material, con
     // Normalised Blinn-Phong: tighter highlights are brighter, not just smaller.
     s.exponent = std::exp2(std::clamp(material.GetFloat("_Glossiness"), 0.0f, 1.0f) * 10.0f + 1.0f);
     s.variant.specular = material.GetFloat("_Specular") > 0.0f;
-    // Lit by the sun alone (no pixel lights), a flat surface's highlight is
-    // where the view mirrors the sun: when no view direction comes near that,
-    // the highlight is nowhere on screen and is not computed.
-    if (s.variant.specular && s.variant.pixelLights == 0 && surface.flat && shader->cull != CullMode::Off &&
-        !SunHighlightCanShow(view, surface.normal, s.exponent)) {
+    // Lit by the sun alone (no pixel lights), a flat surface's highlight (or
+    // that of each face of a box) is where the view mirrors the sun: when no
+    // view direction comes near that on any face the camera sees, the
+    // highlight is nowhere on screen and is not computed.
+    if (s.variant.specular && s.variant.pixelLights == 0 && shader->cull != CullMode::Off &&
+        !SunHighlightCanShow(view, surface, s.exponent)) {
         s.variant.specular = false;
     }
     s.variant.vertexColors = surface.vertexColors;
@@ -287,6 +289,17 @@ float FramePlanner::ViewConeAngle(const Matrix4x4& p) {
         }
     }
     return widest;
+}
+
+bool FramePlanner::SunHighlightCanShow(const CameraView& view, const DrawSurface& surface, float exponent) {
+    if (surface.faceCount == 0) return !surface.flat || SunHighlightCanShow(view, surface.normal, exponent);
+    for (int i = 0; i < surface.faceCount; ++i) {
+        const Vector4& face = surface.faces[static_cast<size_t>(i)];
+        // A face the camera is behind is culled: nothing of it is drawn.
+        if (glm::dot(Vector3(face), view.cameraPosition) + face.w <= 0) continue;
+        if (SunHighlightCanShow(view, Vector3(face), exponent)) return true;
+    }
+    return false;
 }
 
 bool FramePlanner::SunHighlightCanShow(const CameraView& view, const Vector3& normal, float exponent) {

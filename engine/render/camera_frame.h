@@ -8,6 +8,7 @@
 // Depends on: engine/core, camera.h, renderer.h, light.h, material.h.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "engine/math/math_types.h"
@@ -38,6 +39,10 @@ struct DrawSurface {
     bool flat = false;
     Vector3 normal{0, 1, 0};
     bool vertexColors = true;  ///< the geometry has a colour per vertex
+    /// The world planes of faceted geometry (a box: six), when the renderer can tell.
+    static constexpr int kMaxFaces = 6;
+    std::array<Vector4, kMaxFaces> faces{};
+    int faceCount = 0;
 };
 
 /// Which variant of a surface shader a draw needs: each is its own program.
@@ -140,6 +145,10 @@ public:
     /// Whether the sun's highlight can appear anywhere in the view on a flat
     /// surface facing `normal` with Blinn-Phong `exponent`.
     static bool SunHighlightCanShow(const CameraView& view, const Vector3& normal, float exponent);
+    /// The same for a whole surface drawn with its back faces culled: on a
+    /// faceted one, on any face the camera sees from the front; true when the
+    /// surface is curved.
+    static bool SunHighlightCanShow(const CameraView& view, const DrawSurface& surface, float exponent);
 };
 
 }  // namespace engine

@@ -79,7 +79,39 @@ void Mesh::Summarise() {
             flat = glm::dot(normals[i], flatNormal) > 0.99999f * glm::length(normals[i]);
         }
     }
+    FindFaces();
     boundsValid = true;
+}
+
+void Mesh::FindFaces() {
+    faces.clear();
+    if (normals.size() != vertices.size() || vertices.empty()) return;
+    const float tolerance = 1e-5f * std::max(radius, 1.0f);
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const float len = glm::length(normals[i]);
+        if (len < 1e-6f) {
+            faces.clear();
+            return;
+        }
+        const Vector3 n = normals[i] / len;
+        auto face = std::find_if(faces.begin(), faces.end(),
+                                 [&n](const Vector4& f) { return glm::dot(Vector3(f), n) > 0.99999f; });
+        if (face == faces.end()) {
+            if (faces.size() == kMaxFaces) {
+                faces.clear();
+                return;
+            }
+            faces.emplace_back(n, -glm::dot(n, vertices[i]));
+        } else if (std::abs(glm::dot(Vector3(*face), vertices[i]) + face->w) > tolerance) {
+            faces.clear();  // two surfaces facing the same way: not one plane
+            return;
+        }
+    }
+}
+
+const std::vector<Vector4>& Mesh::Faces() {
+    Summarise();
+    return faces;
 }
 
 Vector3 Mesh::boundsMin() {

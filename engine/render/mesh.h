@@ -58,6 +58,12 @@ public:
     /// True when every vertex has the same normal (a plane, a quad): the mesh is
     /// flat and faces `normal` (mesh space, unit length).
     bool FlatNormal(Vector3& normal);
+    /// The planes of a faceted mesh (mesh space, xyz the unit normal, w the
+    /// offset: dot(xyz, p) + w = 0): every vertex lies on the plane its normal
+    /// faces along, and there are at most kMaxFaces of them (a plane has one,
+    /// a box six). Empty for a curved mesh.
+    const std::vector<Vector4>& Faces();
+    static constexpr size_t kMaxFaces = 6;
     /// Empty arrays.
     void Clear();
     /// Number of triangles (or lines).
@@ -73,7 +79,9 @@ private:
     float radius = 0;
     bool flat = false;
     Vector3 flatNormal{0, 1, 0};
-    void Summarise();  ///< bounds and flatness, once per change
+    std::vector<Vector4> faces;
+    void Summarise();  ///< bounds, flatness and faces, once per change
+    void FindFaces();
     unsigned vao = 0, vbo = 0, ibo = 0;
     unsigned generation = 0;
     size_t uploadedIndexCount = 0;

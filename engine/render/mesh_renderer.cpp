@@ -30,6 +30,24 @@ bool MeshRenderer::WorldBounds(Vector3& min, Vector3& max) const {
     return true;
 }
 
+int MeshRenderer::WorldFaces(Vector4* out, int max) const {
+    if (!mesh) return 0;
+    const std::vector<Vector4>& local = mesh->Faces();
+    if (local.empty() || static_cast<int>(local.size()) > max) return 0;
+    // Planes go through the inverse transpose of the transform.
+    const Matrix4x4 m = transform()->localToWorldMatrix();
+    if (std::abs(glm::determinant(glm::mat3(m))) < 1e-12f) return 0;
+    const Matrix4x4 planes = glm::transpose(glm::inverse(m));
+    int count = 0;
+    for (const Vector4& f : local) {
+        const Vector4 w = planes * f;
+        const float len = glm::length(Vector3(w));
+        if (len < 1e-12f) return 0;
+        out[count++] = w / len;
+    }
+    return count;
+}
+
 bool MeshRenderer::WorldFlatNormal(Vector3& normal) const {
     Vector3 local;
     if (!mesh || !mesh->FlatNormal(local)) return false;

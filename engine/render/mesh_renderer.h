@@ -21,6 +21,7 @@ public:
     Vector3 SortPoint() const override;
     bool WorldBounds(Vector3& min, Vector3& max) const override;
     bool WorldFlatNormal(Vector3& normal) const override;
+    int WorldFaces(Vector4* out, int max) const override;
     bool HasVertexColors() const override { return mesh && !mesh->colors.empty(); }
     void DrawGeometry(DrawContext& ctx, size_t index) override;
 };

@@ -65,6 +65,8 @@ bool Renderer::WorldBounds(Vector3&, Vector3&) const { return false; }
 
 bool Renderer::WorldFlatNormal(Vector3&) const { return false; }
 
+int Renderer::WorldFaces(Vector4*, int) const { return 0; }
+
 void Renderer::DrawGeometry(DrawContext&, size_t) {}
 
 }  // namespace engine

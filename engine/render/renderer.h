@@ -63,6 +63,10 @@ public:
     virtual bool WorldBounds(Vector3& min, Vector3& max) const;
     /// The world-space normal of flat geometry (a plane, a quad), when it is flat.
     virtual bool WorldFlatNormal(Vector3& normal) const;
+    /// The world planes (xyz the unit normal, w the offset) of faceted
+    /// geometry (a box, a plane), at most `max` into `out`; returns how many
+    /// (0: curved, or the renderer cannot tell).
+    virtual int WorldFaces(Vector4* out, int max) const;
     /// Whether the geometry has a colour per vertex (particles, trails do);
     /// without, the shaders leave vertex colour out.
     virtual bool HasVertexColors() const { return true; }

@@ -13,6 +13,8 @@
 #include "engine/render/camera.h"
 #include "engine/render/display.h"
 #include "engine/render/light.h"
+#include "engine/render/mesh_factory.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/render_pipeline.h"
 #include "engine/render/render_types.h"
 
@@ -250,6 +252,52 @@ TEST_F(CameraMathTest, AFlatSurfaceKeepsTheSunsHighlightOnlyWhereTheViewCanSeeIt
     EXPECT_FALSE(FramePlanner::SunHighlightCanShow(ctx, {0, 1, 0}, 362)) << "a dark sun has no highlight";
     ctx.directional = nullptr;
     EXPECT_FALSE(FramePlanner::SunHighlightCanShow(ctx, {0, 1, 0}, 362)) << "nor does no sun";
+}
+
+TEST_F(CameraMathTest, ABoxKeepsTheSunsHighlightOnlyWhenAFaceTheCameraSeesCanShowIt) {
+    // A box below and ahead of a camera at the origin looking along +z, 20° down.
+    GameObject* sunObject = GameObject::Create("Sun");
+    auto* sun = sunObject->AddComponent<Light>();
+    sun->lightType = LightType::Directional;
+    GameObject* boxObject = GameObject::Create("Box");
+    boxObject->transform()->SetPosition({0, -2, 10});
+    boxObject->transform()->SetEulerAngles({0, 30, 0});
+    auto* box = boxObject->AddComponent<MeshRenderer>();
+    box->mesh = MeshFactory::Box();
+    CameraView ctx;
+    ctx.cameraPosition = Vector3(0);
+    ctx.cameraForward = Vector3(0, -std::sin(glm::radians(20.0f)), std::cos(glm::radians(20.0f)));
+    ctx.viewConeAngle = glm::radians(30.0f);
+    ctx.directional = sun;
+    DrawSurface surface;
+    surface.faceCount = box->WorldFaces(surface.faces.data(), DrawSurface::kMaxFaces);
+    ASSERT_EQ(surface.faceCount, 6);
+    for (int i = 0; i < 6; ++i) {
+        // Each plane holds its face's centre, half a unit out from the box's.
+        const Vector4& f = surface.faces[static_cast<size_t>(i)];
+        EXPECT_NEAR(glm::dot(Vector3(f), Vector3(0, -2, 10) + Vector3(f) * 0.5f) + f.w, 0, 1e-4f);
+    }
+    struct Case {
+        const char* what;
+        Vector3 sunEuler;
+        bool shows;
+    } cases[] = {
+        {"a low sun ahead, mirrored in the top face", {30, 180, 0}, true},
+        // The bottom face would mirror it into the view, but the camera is above it.
+        {"a sun below lighting only faces the camera is behind", {-30, 180, 0}, false},
+        {"the sun behind the camera, mirrored off to the side", {30, 0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        sunObject->transform()->SetEulerAngles(c.sunEuler);
+        EXPECT_EQ(FramePlanner::SunHighlightCanShow(ctx, surface, 362), c.shows) << c.what;
+    }
+    // A curved surface keeps its highlight whatever the sun does.
+    auto* ball = GameObject::Create("Ball")->AddComponent<MeshRenderer>();
+    ball->mesh = MeshFactory::Sphere();
+    DrawSurface round;
+    round.faceCount = ball->WorldFaces(round.faces.data(), DrawSurface::kMaxFaces);
+    EXPECT_EQ(round.faceCount, 0);
+    EXPECT_TRUE(FramePlanner::SunHighlightCanShow(ctx, round, 362));
 }
 
 TEST_F(CameraMathTest, ProjectionAndViewOverridesStayUntilReset) {
