@@ -4,7 +4,11 @@
 // fork/exec and stops when the game's "start-up: first frame presented" line
 // arrives on its stderr — and the game is then killed. Reports the median,
 // fastest and slowest of the launches, and the game's own marks of the median
-// launch (assets, display, scene, first frame), in ms.
+// launch (assets, display, scene, first frame), in ms. BM_HandOver runs on
+// to the loading scene's hand-over and times the new scene's first five
+// frames (its hooks' first run and any program compiled for its first
+// draws), median of the launches; MESA_SHADER_CACHE_DISABLE=true in the
+// environment makes every launch a first one for the driver.
 //   bench_startup [--exe PATH] [--scene NAME] [--launches N] [google benchmark flags]
 #include <benchmark/benchmark.h>
 
@@ -41,7 +45,8 @@ std::string DefaultExe() {
     return ec ? "swishline" : (self.parent_path().parent_path() / "swishline").string();
 }
 
-Launch LaunchOnce(const std::string& dataDir) {
+/// One launch, timed until the game's mark `until` (a phase of its "start-up:" lines).
+Launch LaunchOnce(const std::string& dataDir, const char* until = "first frame presented") {
     Launch result;
     int out[2];
     if (pipe(out) != 0) return result;
@@ -79,7 +84,7 @@ Launch LaunchOnce(const std::string& dataDir) {
         std::string text(mark + std::strlen("start-up: "));
         const size_t at = text.rfind(" at ");
         if (at != std::string::npos) result.marks[text.substr(0, at)] = std::atof(text.c_str() + at + 4);
-        if (text.rfind("first frame presented", 0) == 0) {
+        if (text.rfind(until, 0) == 0) {
             result.firstFrameMs =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
             break;
@@ -116,6 +121,34 @@ void BM_ExecToFirstFrame(benchmark::State& state) {
     std::filesystem::remove_all(dataDir);
 }
 BENCHMARK(BM_ExecToFirstFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_HandOver(benchmark::State& state) {
+    const std::string dataDir = (std::filesystem::temp_directory_path() / "swishline-bench-handover").string();
+    std::filesystem::create_directories(dataDir);
+    const char* done = "5 frames after the hand-over";
+    for (auto _ : state) {
+        std::vector<double> frames, handOvers;
+        LaunchOnce(dataDir, done);  // warm the file cache
+        for (int i = 0; i < launches; ++i) {
+            Launch l = LaunchOnce(dataDir, done);
+            if (l.firstFrameMs < 0 || !l.marks.count("hand-over")) continue;
+            frames.push_back(l.marks[done] - l.marks["hand-over"]);
+            handOvers.push_back(l.marks["hand-over"]);
+        }
+        if (frames.empty()) {
+            state.SkipWithError("the game never handed over to the main scene (is it built? see --exe)");
+            break;
+        }
+        std::sort(frames.begin(), frames.end());
+        std::sort(handOvers.begin(), handOvers.end());
+        state.counters["five_frames_after_hand_over_ms"] = frames[frames.size() / 2];
+        state.counters["fastest_ms"] = frames.front();
+        state.counters["slowest_ms"] = frames.back();
+        state.counters["hand_over_at_ms"] = handOvers[handOvers.size() / 2];
+    }
+    std::filesystem::remove_all(dataDir);
+}
+BENCHMARK(BM_HandOver)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

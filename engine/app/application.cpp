@@ -273,6 +273,9 @@ int RunApplication(int argc, char** argv, const ApplicationHooks& hooks) {
     active->ActivateLoaded();
     startup.Mark("scene started");
     bool firstFrame = true;
+    // The start scene's hand-over to the scene it loads, and the new scene's first frames (the start-up benchmark times them).
+    constexpr int kHandOverFrames = 5;
+    int framesSinceHandOver = -1;
     // A script run on the default start begins in the scene the loading scene
     // hands over to, so scripts written for "main" need not know about the logo;
     // `--scene loading` scripts the loading scene itself.
@@ -342,7 +345,15 @@ int RunApplication(int argc, char** argv, const ApplicationHooks& hooks) {
             startup.Mark("first frame presented");
             AssetGeneration::ReleaseRest();
         }
+        if (framesSinceHandOver >= 0 && ++framesSinceHandOver == kHandOverFrames) {
+            display.Finish();
+            startup.Mark("5 frames after the hand-over");
+        }
         SceneLoading::Update();
+        if (framesSinceHandOver < 0 && SceneManager::ActiveScene() != active) {
+            framesSinceHandOver = 0;
+            startup.Mark("hand-over");
+        }
         AssetGeneration::Update();
     }
     if (!cl.screenshot.empty()) {

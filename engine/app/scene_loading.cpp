@@ -14,6 +14,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_loader.h"
 #include "engine/input/input.h"
+#include "engine/render/shader_warm_up.h"
 
 namespace engine {
 
@@ -30,6 +31,8 @@ using Writer = AsyncSceneLoadWriter;
 
 constexpr float kParsedProgress = 0.1f;
 constexpr float kBuiltProgress = 0.9f;
+/// Milliseconds of program compiling a frame while a built scene waits (at least one program).
+constexpr double kWarmUpMsPerFrame = 6;
 
 /// What the worker hands back: written before `ready` is set, read after.
 struct ParseResult {
@@ -45,6 +48,7 @@ struct Job {
     std::thread worker;
     std::unique_ptr<SceneLoader::SceneBuild> build;
     std::unique_ptr<Scene> scene;  ///< built, waiting for activation
+    std::unique_ptr<ShaderWarmUp> warmUp;  ///< its programs, compiled while it waits
 
     ~Job() {
         if (worker.joinable()) worker.join();
@@ -96,7 +100,13 @@ bool Advance(Job& job) {
         job.build.reset();
         Writer::Progress(h, kBuiltProgress);
     }
-    if (!h.allowSceneActivation) return false;
+    if (!h.allowSceneActivation) {
+        // While it waits, the programs its cameras will draw it with are
+        // compiled a few a frame, so its first frames need not stop to.
+        if (!job.warmUp) job.warmUp = std::make_unique<ShaderWarmUp>(*job.scene);
+        job.warmUp->Step(kWarmUpMsPerFrame);
+        return false;
+    }
     Scene* next = job.scene.get();
     SceneManager::SetActiveScene(std::move(job.scene));
     // A touch or key held across the switch must not end in a scene that never

@@ -2,8 +2,9 @@
 // and parsed on a worker thread; the objects are built on the main thread a
 // few top-level objects per frame (components may touch GL when attached);
 // the finished scene waits at 90% until its handle allows activation, then
-// replaces the active scene between two frames.
-// Depends on: core (SceneLoader, SceneManager, Log), input (reset on switch).
+// replaces the active scene between two frames. While it waits, the shader
+// programs its cameras will need are compiled a few milliseconds a frame.
+// Depends on: core (SceneLoader, SceneManager, Log), input (reset on switch), render (ShaderWarmUp).
 #pragma once
 
 #include <functional>

@@ -87,22 +87,12 @@ void GatherLights(CameraView& view, const Scene* scene) {
     }
 }
 
-DrawSurface SurfaceOf(const Renderer& r) {
-    DrawSurface s;
-    s.where = r.SortPoint();
-    s.hasBox = r.WorldBounds(s.box.min, s.box.max);
-    s.flat = r.WorldFlatNormal(s.normal);
-    s.faceCount = r.WorldFaces(s.faces.data(), DrawSurface::kMaxFaces);
-    s.vertexColors = r.HasVertexColors();
-    return s;
-}
-
 /// One item per material of each visible renderer, into the opaque or the transparent queue.
 void MakeItems(CameraFrame& f, const std::vector<Renderer*>& visible) {
     for (Renderer* r : visible) {
         if (!r->isActiveAndEnabled()) continue;  // a hook may have switched it off
         r->PrepareForCamera(f.view);             // billboards face this camera; default materials appear
-        const DrawSurface surface = SurfaceOf(*r);
+        const DrawSurface surface = FramePlanner::SurfaceOf(*r);
         const float dist = glm::dot(surface.where - f.view.cameraPosition, f.view.cameraForward);
         for (size_t i = 0; i < r->sharedMaterials.size(); ++i) {
             Material* m = r->sharedMaterials[i].get();
@@ -195,6 +185,16 @@ CameraFrame FramePlanner::Plan(Camera& camera) {
     MakeItems(f, visible);
     f.lines = DebugLineMesh();
     return f;
+}
+
+DrawSurface FramePlanner::SurfaceOf(const Renderer& r) {
+    DrawSurface s;
+    s.where = r.SortPoint();
+    s.hasBox = r.WorldBounds(s.box.min, s.box.max);
+    s.flat = r.WorldFlatNormal(s.normal);
+    s.faceCount = r.WorldFaces(s.faces.data(), DrawSurface::kMaxFaces);
+    s.vertexColors = r.HasVertexColors();
+    return s;
 }
 
 CameraFrame FramePlanner::Target(Camera& camera) {

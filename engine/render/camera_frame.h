@@ -130,6 +130,8 @@ public:
     /// Only where `camera` draws: target, viewport, blur and clears (no hooks run).
     static CameraFrame Target(Camera& camera);
 
+    /// What a draw of `renderer` knows of it: sort point, world box, facing, vertex colours.
+    static DrawSurface SurfaceOf(const Renderer& renderer);
     /// The renderers `camera` draws: enabled, in its scene and culling mask,
     /// and not wholly outside its view volume.
     static std::vector<Renderer*> Visible(const Camera& camera);

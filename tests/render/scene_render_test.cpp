@@ -17,6 +17,7 @@
 #include "engine/render/render_settings.h"
 #include "engine/render/render_system.h"
 #include "engine/render/render_types.h"
+#include "engine/render/shader_warm_up.h"
 #include "engine/render/ui_batch.h"
 #include "offscreen_fixture.h"
 #include "png_dump.h"
@@ -95,6 +96,33 @@ TEST_F(SceneRenderTest, LitRedSphereInTheMiddleAndClearColourAtTheCorners) {
     // Lit, not flat: about 15 of the sphere's 17.6 pixel radius out, N·L ≈ 0.5.
     const Rgba8 rim = PixelBottomUp(img, kWidth / 2 + 15, kHeight / 2);
     EXPECT_NEAR(rim.r, 0.52 * 204, 25) << "shading falls off towards the silhouette";
+}
+
+// A warm-up draws each shader variant the scene's camera will pick once,
+// out of sight, a step at a time; the frames after it are what they would
+// be without it (no state of its draws is left behind).
+TEST_F(SceneRenderTest, AShaderWarmUpDrawsEachVariantOnceOutOfSightAndLeavesTheFramesAlone) {
+    AddCamera("Camera", {0, 0, -5}, Color(0, 0, 1));
+    auto red = std::make_shared<Material>("Lit", "red");
+    red->SetColor(Color(1, 0, 0));
+    AddMesh("Ball", "sphere", {0, 0, 0}, red);
+    AddMesh("Ball2", "sphere", {1.5f, 0, 0}, red);  // the same variant: one draw for both
+    auto glass = std::make_shared<Material>("Transparent", "glass");
+    glass->SetColor(Color(1, 1, 1, 0.4f));
+    AddMesh("Pane", "quad", {0, 0, -1}, glass);
+    AddSun({0, 0, 0}, 0.8f);
+    scene->GetSystem<RenderSystem>();
+    ShaderWarmUp warmUp(*scene);
+    EXPECT_EQ(warmUp.Remaining(), 2u);
+    int steps = 0;
+    while (!warmUp.Step(0)) ++steps;  // a budget of nothing still draws one a step
+    EXPECT_EQ(steps, 1);
+    EXPECT_EQ(warmUp.Remaining(), 0u);
+    const Image first = Frame("warm_up_first");
+    const Image second = Frame("warm_up_second");
+    EXPECT_EQ(first.pixels, second.pixels);
+    EXPECT_GT(PixelBottomUp(first, kWidth / 2, kHeight / 2).r, 120) << "the ball behind the pane, as drawn";
+    EXPECT_TRUE(Near(PixelBottomUp(first, 1, 1), {0, 0, 255, 255})) << "the clear colour at a corner";
 }
 
 TEST_F(SceneRenderTest, VertexColoursTintTheMaterialWhereAMeshHasThem) {
