@@ -6,11 +6,7 @@
 
 namespace engine {
 
-HandleTable<Component>& Component::Handles() {
-    // Never destroyed: components of a scene still alive at exit give up their slots after statics go.
-    static auto* table = new HandleTable<Component>();
-    return *table;
-}
+constinit StaticHandleTable<Component> detail::componentHandles;
 
 Transform* Component::transform() const { return gameObject ? gameObject->transform() : nullptr; }
 

@@ -17,6 +17,7 @@
 
 namespace engine {
 
+class Component;
 class GameObject;
 class Transform;
 class Camera;
@@ -40,6 +41,10 @@ public:
 private:
     std::vector<std::pair<const void*, void*>> entries;
 };
+
+namespace detail {
+extern constinit StaticHandleTable<Component> componentHandles;
+}
 
 /// The TypeInfo slot of a class, filled by RegisterType<T>.
 template <class T>
@@ -80,7 +85,7 @@ public:
     virtual ~Component() { Handles().Erase(id); }
 
     /// The slots of every live component (what Handle<Component> resolves in).
-    static HandleTable<Component>& Handles();
+    static HandleTable<Component>& Handles() { return detail::componentHandles.table; }
     /// This component's slot; Handle<T>(component) wraps it.
     HandleId handleId() const { return id; }
 

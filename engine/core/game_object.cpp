@@ -30,11 +30,7 @@ GameObject* GameObject::Create(std::string objectName, Transform* parent, Scene*
     return go;
 }
 
-HandleTable<GameObject>& GameObject::Handles() {
-    // Never destroyed, like the component table.
-    static auto* table = new HandleTable<GameObject>();
-    return *table;
-}
+constinit StaticHandleTable<GameObject> detail::objectHandles;
 
 GameObject::GameObject() : id(Handles().Insert(this)) {}
 

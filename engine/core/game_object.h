@@ -14,6 +14,11 @@
 namespace engine {
 
 class Scene;
+class GameObject;
+
+namespace detail {
+extern constinit StaticHandleTable<GameObject> objectHandles;
+}
 
 class GameObject {
 public:
@@ -94,7 +99,7 @@ public:
     bool IsPendingDestroy() const { return pendingDestroy; }
 
     /// The slots of every live object (what Handle<GameObject> resolves in).
-    static HandleTable<GameObject>& Handles();
+    static HandleTable<GameObject>& Handles() { return detail::objectHandles.table; }
     /// This object's slot; Handle<GameObject>(object) wraps it.
     HandleId handleId() const { return id; }
 

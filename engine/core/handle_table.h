@@ -69,4 +69,14 @@ private:
     size_t live = 0;
 };
 
+/// A table in static storage that is constant-initialised (no start-up order
+/// to get wrong) and never destroyed, so that items made or destroyed while
+/// the program starts or ends still find it.
+template <class T>
+union StaticHandleTable {
+    HandleTable<T> table;
+    constexpr StaticHandleTable() : table() {}
+    ~StaticHandleTable() {}
+};
+
 }  // namespace engine
