@@ -317,9 +317,12 @@ const GameState kStates[] = {
      "tap Canvas/AllParent/InGame/SelectBallBtn\nwait 1.5\nexpect MainScriptObj:MainScript.curScreen == BallSelect\n"
      "expect LevelParent:active == 0\n",
      "swipe 180 650 400 650 0.4\nwait 1.1\n"},
+    // A throw first: the clock starts with the first valid throw, which the
+    // play state's measuring makes only when that state is measured too; the
+    // wait is longer than the trial's 30 s because dunks add time.
     {"result",
-     "tap Canvas/AllParent/BallSelect/OkBtn\nwait 1.5\n"
-     "wait 30\nexpect MainScriptObj:MainScript.curScreen == GameOver\nwait 2.5\n",
+     "tap Canvas/AllParent/BallSelect/OkBtn\nwait 1.5\nthrow 0\nwait 0.5\n"
+     "wait 45\nexpect MainScriptObj:MainScript.curScreen == GameOver\nwait 2.5\n",
      "wait 1\n"},
 };
 
