@@ -57,6 +57,12 @@ protected:
         r->SetSharedMaterial(std::move(m));
         return r;
     }
+    /// An unlit white quad over the right half of a camera at (0, 0, -5): a hard vertical edge mid-screen.
+    MeshRenderer* AddRightHalfWhite() {
+        MeshRenderer* quad = AddMesh("Half", "quad", {0.5f * 10, 0, 5}, std::make_shared<Material>("Unlit", "white"));
+        quad->transform()->localScale = Vector3(10, 20, 1);
+        return quad;
+    }
     Light* AddSun(Vector3 euler, float intensity = 1) {
         GameObject* go = GameObject::Create("Sun");
         go->transform()->SetEulerAngles(euler);
@@ -362,9 +368,7 @@ TEST_F(SceneRenderTest, AFlatFloorShowsTheSunsHighlightWhereTheViewMirrorsTheSun
 
 TEST_F(SceneRenderTest, BlurSoftensAHardEdge) {
     Camera* cam = AddCamera("Camera", {0, 0, -5}, Color(0, 0, 0));
-    auto white = std::make_shared<Material>("Unlit", "white");
-    MeshRenderer* quad = AddMesh("Half", "quad", {0.5f * 10, 0, 5}, white);
-    quad->transform()->localScale = Vector3(10, 20, 1);  // covers the right half of the view
+    AddRightHalfWhite();
     scene->GetSystem<RenderSystem>();
     Image sharp = Frame("blur_off");
     auto* blur = cam->gameObject->AddComponent<BlurEffect>();
@@ -387,9 +391,7 @@ TEST_F(SceneRenderTest, BlurSoftensAHardEdge) {
 
 TEST_F(SceneRenderTest, ABlurHeldStillShowsItsFirstPictureUntilItIsSwitchedOffAndOn) {
     Camera* cam = AddCamera("Camera", {0, 0, -5}, Color(0, 0, 0));
-    auto white = std::make_shared<Material>("Unlit", "white");
-    MeshRenderer* quad = AddMesh("Half", "quad", {0.5f * 10, 0, 5}, white);
-    quad->transform()->localScale = Vector3(10, 20, 1);  // covers the right half of the view
+    MeshRenderer* quad = AddRightHalfWhite();
     scene->GetSystem<RenderSystem>();
     auto* blur = cam->gameObject->AddComponent<BlurEffect>();
     blur->holdStill = true;
