@@ -21,9 +21,14 @@
 // process's heap, and the GPU bytes of textures, render buffers and meshes.
 //   bench_render_frame [--msaa SAMPLES] [--lights PIXEL_LIGHTS] [--size WxH]
 //                      [--scene NAME|FILE] [--screenshot FILE.png] [--shots DIR]
+//                      [--per-object N]
 //                      [google benchmark flags]
 // --screenshot writes the last showcase frame, --shots DIR one PNG per
 // measured state of the main scene (menu.png, play.png, balls.png, result.png).
+// --per-object N also fences every camera draw in the profiled frames and
+// writes, per state, the N objects (by name, within their pass) that cost the
+// most: ms, Mpx and draws per frame (to stderr; the pass figures of such a
+// run include the extra waits, so take the pass figures from a run without).
 // Depends on: engine (core, render, ui, app), game (its types and the throw
 // command), Google Benchmark.
 #include <benchmark/benchmark.h>
@@ -37,6 +42,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <new>
 #include <string>
@@ -133,6 +139,7 @@ std::string screenshotPath, shotsDir;
 int msaaSamples = engine::QualitySettings::kAuto;
 std::string sceneName = "showcase";
 int pixelLights = engine::QualitySettings::kAuto;
+int perObjectTop = 0;
 const std::string kAssets = SWISHLINE_SOURCE_DIR "/assets";
 
 engine::Display& TheDisplay() {
@@ -218,6 +225,7 @@ struct Measure {
             gHeapPeak = gHeapLive.load();
         }
         engine::RenderProfile::SetEnabled(profiled);
+        engine::RenderProfile::SetPerObject(perObjectTop > 0);
         const auto t0 = std::chrono::steady_clock::now();
         RunFrame(scene);
         d.Finish();
@@ -237,7 +245,31 @@ struct Measure {
     }
     bool Done() const { return static_cast<int>(ms.size()) >= kFrames && static_cast<int>(passes.size()) >= kFrames; }
 
-    void Report(benchmark::State& state) {
+    /// The objects that cost the most per frame, as a table on stderr.
+    void ReportObjects(const char* label) const {
+        std::map<std::string, engine::RenderProfile::ObjectFigures> sum;
+        for (const auto& f : passes) {
+            for (const auto& [name, o] : f.objects) {
+                auto& s = sum[name];
+                s.ms += o.ms;
+                s.pixels += o.pixels;
+                s.draws += o.draws;
+            }
+        }
+        std::vector<std::pair<double, std::string>> order;
+        for (const auto& [name, o] : sum) order.emplace_back(o.ms, name);
+        std::sort(order.rbegin(), order.rend());
+        const double n = std::max<double>(1, static_cast<double>(passes.size()));
+        std::fprintf(stderr, "%s: the %d dearest objects, per frame (ms, Mpx rasterised, draws)\n", label, perObjectTop);
+        for (size_t i = 0; i < order.size() && static_cast<int>(i) < perObjectTop; ++i) {
+            const auto& o = sum[order[i].second];
+            std::fprintf(stderr, "  %7.2f ms %6.3f Mpx %5.1f  %s\n", o.ms / n, o.pixels / n / 1e6, o.draws / n,
+                         order[i].second.c_str());
+        }
+    }
+
+    void Report(benchmark::State& state, const char* label) {
+        if (perObjectTop > 0) ReportObjects(label);
         const double frames = static_cast<double>(ms.size() + passes.size());
         const double cpu = CpuSeconds(RUSAGE_SELF) - cpu0, main = CpuSeconds(RUSAGE_THREAD) - main0;
         std::vector<double> sorted = ms;
@@ -380,7 +412,7 @@ void BM_MainScene(benchmark::State& state) {
             }
         }
     }
-    m.Report(state);
+    m.Report(state, kStates[want].name);
     if (!shotsDir.empty()) {
         std::filesystem::create_directories(shotsDir);
         engine::WritePng(shotsDir + "/" + kStates[want].name + ".png", TheDisplay().ReadPixels());
@@ -400,7 +432,7 @@ void BM_EmptyFrame(benchmark::State& state) {
     for (auto _ : state) {
         while (!m.Done()) m.Frame(*scene);
     }
-    m.Report(state);
+    m.Report(state, "empty");
     engine::SceneManager::Unload();
 }
 
@@ -426,7 +458,7 @@ void BM_ShowcaseFrame(benchmark::State& state) {
     for (auto _ : state) {
         while (!m.Done()) m.Frame(*scene);
     }
-    m.Report(state);
+    m.Report(state, state.range(0) == 100 ? "showcase" : "showcase, scaled");
     TheDisplay().SetRenderScale(1);
     if (!screenshotPath.empty()) engine::WritePng(screenshotPath, TheDisplay().ReadPixels());
     engine::SceneManager::Unload();
@@ -455,6 +487,8 @@ int main(int argc, char** argv) {
             pixelLights = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--scene") == 0 && i + 1 < argc) {
             sceneName = argv[++i];
+        } else if (std::strcmp(argv[i], "--per-object") == 0 && i + 1 < argc) {
+            perObjectTop = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--msaa") == 0 && i + 1 < argc) {
             msaaSamples = std::atoi(argv[++i]);
         } else {

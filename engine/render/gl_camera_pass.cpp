@@ -175,6 +175,8 @@ void SetReflection(GlProgram& p, const DrawContext& ctx, const Shading& s, GLuin
 
 void DrawItems(DrawContext& ctx, std::vector<DrawItem>& items) {
     for (DrawItem& it : items) {
+        static const std::string unnamed;
+        const RenderProfile::ObjectScope profiled(RenderProfile::Enabled() ? it.renderer->name() : unnamed);
         GlCameraPass::BindMaterial(ctx, *it.material, it.shading);
         if (ctx.program) it.renderer->DrawGeometry(ctx, it.index);
     }

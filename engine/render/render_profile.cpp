@@ -17,6 +17,7 @@ struct State {
     RenderProfile::Figures figures;
     std::vector<RenderPass> open;  ///< innermost last
     Clock::time_point mark;
+    RenderProfile::ObjectFigures* object = nullptr;  ///< the object being drawn
 };
 
 State& S() {
@@ -24,15 +25,16 @@ State& S() {
     return s;
 }
 
-/// Waits for the GPU and charges the time since the last mark to the innermost pass.
-void Charge() {
+/// Waits for the GPU and charges the time since the last mark to the
+/// innermost pass; returns that time (ms).
+double Charge() {
     State& s = S();
     if (GlApi::Live()) glFinish();
     const auto now = Clock::now();
-    if (!s.open.empty()) {
-        s.figures.ms[static_cast<size_t>(s.open.back())] += std::chrono::duration<double, std::milli>(now - s.mark).count();
-    }
+    const double ms = std::chrono::duration<double, std::milli>(now - s.mark).count();
+    if (!s.open.empty()) s.figures.ms[static_cast<size_t>(s.open.back())] += ms;
     s.mark = now;
+    return ms;
 }
 
 }  // namespace
@@ -66,9 +68,27 @@ RenderProfile::Scope::~Scope() {
     S().open.pop_back();
 }
 
+RenderProfile::ObjectScope::ObjectScope(const std::string& name) {
+    State& s = S();
+    if (!enabled || !perObject || s.open.empty() || s.object) return;
+    Charge();  // what ran before is not this object's
+    s.object = &s.figures.objects[std::string(Name(s.open.back())) + ": " + name];
+    ++s.object->draws;
+    open = true;
+}
+
+RenderProfile::ObjectScope::~ObjectScope() {
+    if (!open) return;
+    State& s = S();
+    s.object->ms += Charge();
+    s.object = nullptr;
+}
+
 void RenderProfile::AddPixels(double pixels) {
     State& s = S();
-    if (enabled && !s.open.empty()) s.figures.pixels[static_cast<size_t>(s.open.back())] += pixels;
+    if (!enabled || s.open.empty()) return;
+    s.figures.pixels[static_cast<size_t>(s.open.back())] += pixels;
+    if (s.object) s.object->pixels += pixels;
 }
 
 double RenderProfile::TrianglePixels(const Vector4& a, const Vector4& b, const Vector4& c, const Vector4& viewport,
