@@ -21,10 +21,12 @@
 // process's heap, and the GPU bytes of textures, render buffers and meshes.
 //   bench_render_frame [--msaa SAMPLES] [--lights PIXEL_LIGHTS] [--size WxH]
 //                      [--scene NAME|FILE] [--screenshot FILE.png] [--shots DIR]
-//                      [--per-object N]
+//                      [--per-object N] [--scale PERCENT]
 //                      [google benchmark flags]
 // --screenshot writes the last showcase frame, --shots DIR one PNG per
 // measured state of the main scene (menu.png, play.png, balls.png, result.png).
+// --scale PERCENT draws the main scene's 3D picture at that share of the
+// size and stretches it (the UI stays sharp), as the showcase's second run does.
 // --per-object N also fences every camera draw in the profiled frames and
 // writes, per state, the N objects (by name, within their pass) that cost the
 // most: ms, Mpx and draws per frame (to stderr; the pass figures of such a
@@ -140,6 +142,7 @@ int msaaSamples = engine::QualitySettings::kAuto;
 std::string sceneName = "showcase";
 int pixelLights = engine::QualitySettings::kAuto;
 int perObjectTop = 0;
+int mainScalePercent = 100;
 const std::string kAssets = SWISHLINE_SOURCE_DIR "/assets";
 
 engine::Display& TheDisplay() {
@@ -403,6 +406,7 @@ void BM_MainScene(benchmark::State& state) {
             return;
         }
     }
+    TheDisplay().SetRenderScale(static_cast<float>(mainScalePercent) / 100.0f);
     Measure m;
     for (auto _ : state) {
         while (!m.Done()) {
@@ -417,6 +421,7 @@ void BM_MainScene(benchmark::State& state) {
         std::filesystem::create_directories(shotsDir);
         engine::WritePng(shotsDir + "/" + kStates[want].name + ".png", TheDisplay().ReadPixels());
     }
+    TheDisplay().SetRenderScale(1);
 }
 
 void BM_EmptyFrame(benchmark::State& state) {
@@ -487,6 +492,8 @@ int main(int argc, char** argv) {
             pixelLights = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--scene") == 0 && i + 1 < argc) {
             sceneName = argv[++i];
+        } else if (std::strcmp(argv[i], "--scale") == 0 && i + 1 < argc) {
+            mainScalePercent = std::clamp(std::atoi(argv[++i]), 10, 100);
         } else if (std::strcmp(argv[i], "--per-object") == 0 && i + 1 < argc) {
             perObjectTop = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--msaa") == 0 && i + 1 < argc) {

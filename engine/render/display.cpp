@@ -320,12 +320,12 @@ void Display::DestroySceneBuffer() {
     sceneBytes.Set(0);
 }
 
-void Display::ComposeScene() {
+void Display::ComposeScene(bool sceneShows) {
     if (!HasGraphics()) return;
     // Overlays are flat and anti-aliased by their textures: they draw after
     // the multisampled 3D picture is resolved, at one sample a pixel.
-    const GLuint overlayFbo = samples ? resolveFbo : frameFbo;
-    if (renderScale < 1 && sceneFbo) {
+    const GLuint overlayFbo = OverlayBuffer();
+    if (sceneShows && renderScale < 1 && sceneFbo) {
         GlProgram* blit = ShaderPrograms::Post("Blit");
         if (blit) {
             const RenderProfile::Scope pass(RenderPass::Resolve);
@@ -338,7 +338,7 @@ void Display::ComposeScene() {
             glBindTexture(GL_TEXTURE_2D, sceneColor);
             ShaderPrograms::DrawFullScreen();
         }
-    } else {
+    } else if (sceneShows) {
         Resolve();
     }
     composed = true;

@@ -102,7 +102,11 @@ public:
     /// Ends the 3D part of the frame (the render system calls it after the
     /// cameras): a scaled picture is stretched onto the frame, a multisampled
     /// one resolved; binds the buffer overlays draw into (one sample a pixel).
-    void ComposeScene();
+    /// `sceneShows` false: what comes next covers the whole frame, so the 3D
+    /// picture is neither stretched nor resolved.
+    void ComposeScene(bool sceneShows = true);
+    /// The buffer overlays draw into (one sample a pixel, full size).
+    unsigned OverlayBuffer() const { return samples ? resolveFbo : frameFbo; }
 
     /// The display opened last and not closed yet (null when none).
     static Display* Current();

@@ -233,6 +233,13 @@ void GlCameraPass::FinishHeldBlur(const Color* tint) {
     h.blur->Show(h.fbo, h.viewport, tint);
 }
 
+void GlCameraPass::FinishHeldBlurInto(unsigned fbo, int width, int height, const Color* tint) {
+    if (!pendingShow.blur) return;
+    const HeldShow h = pendingShow;
+    pendingShow = {};
+    h.blur->Show(fbo, Vector4(0, 0, static_cast<float>(width), static_cast<float>(height)), tint);
+}
+
 void GlCameraPass::BeginFrame() {
     pendingDepthClear = 0;
     pendingShow = {};

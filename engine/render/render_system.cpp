@@ -75,9 +75,19 @@ void RenderSystem::Render() {
     PrepareOverlays(sorted, display->Width(), display->Height());
     // A held blurred picture under a plain dimmer: one pass draws both.
     Color tint;
-    const bool folded = GlCameraPass::HeldBlurCoversScreen() && TakeBackdropTint(sorted, tint);
-    GlCameraPass::FinishHeldBlur(folded ? &tint : nullptr);
-    display->ComposeScene();  // binds the overlay buffer
+    const bool covers = GlCameraPass::HeldBlurCoversScreen();
+    const bool folded = covers && TakeBackdropTint(sorted, tint);
+    if (covers) {
+        // Over the whole screen nothing else of the 3D picture shows: the
+        // held picture goes straight where the overlays draw, and the
+        // multisampled or scaled 3D picture is not resolved or stretched.
+        display->ComposeScene(false);
+        GlCameraPass::FinishHeldBlurInto(display->OverlayBuffer(), display->Width(), display->Height(),
+                                         folded ? &tint : nullptr);
+    } else {
+        GlCameraPass::FinishHeldBlur();
+        display->ComposeScene();  // binds the overlay buffer
+    }
     {
         const RenderProfile::Scope pass(RenderPass::Ui);
         for (RenderOverlay* o : sorted) o->DrawOverlay(display->Width(), display->Height());

@@ -4,6 +4,9 @@
 // null back end drawing nothing, and the blur.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "engine/core/core_types.h"
 #include "engine/core/engine_context.h"
 #include "engine/core/game_object.h"
@@ -14,6 +17,7 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh_factory.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/render_profile.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/render_system.h"
 #include "engine/render/render_types.h"
@@ -411,6 +415,47 @@ TEST_F(SceneRenderTest, ABlurHeldStillShowsItsFirstPictureUntilItIsSwitchedOffAn
     blur->holdStill = false;
     quad->transform()->SetPosition({0.5f * 10, 0, 5});
     EXPECT_GT(PixelBottomUp(Frame("held_off"), kWidth - 8, y).r, 200) << "not held: every frame blurred anew";
+}
+
+TEST_F(SceneRenderTest, AHeldBlurOverTheScreenIsShownWhereTheOverlaysDrawWithoutResolvingTheScene) {
+    Camera* cam = AddCamera("Camera", {0, 0, -5}, Color(0, 0, 0));
+    AddRightHalfWhite();
+    scene->GetSystem<RenderSystem>();
+    auto* blur = cam->gameObject->AddComponent<BlurEffect>();
+    blur->holdStill = true;
+    // Multisampled, the held picture is the same to the bit; scaled, it is
+    // stretched once instead of twice (shown at the small size, then stretched).
+    const struct {
+        int samples;
+        float scale;
+        int tolerance;
+    } cases[] = {{4, 1.0f, 0}, {0, 0.5f, 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.samples << " samples, scale " << c.scale);
+        display->Close();
+        display->requestedMsaaSamples = c.samples;
+        ASSERT_TRUE(display->Open(DisplayMode::Offscreen, kWidth, kHeight)) << display->LastError();
+        display->SetRenderScale(c.scale);
+        blur->SetEnabled(false);
+        blur->SetEnabled(true);
+        const Image first = Frame("held_cover_first");  // blurred now, then resolved or stretched
+        RenderProfile::SetEnabled(true);
+        const Image held = Frame("held_cover_held");
+        const RenderProfile::Figures f = RenderProfile::TakeFrame();
+        RenderProfile::SetEnabled(false);
+        EXPECT_EQ(f.pixels[static_cast<size_t>(RenderPass::Resolve)], 0) << "the 3D picture is not composed";
+        EXPECT_GT(f.pixels[static_cast<size_t>(RenderPass::Blur)], 0) << "the held picture is shown";
+        int worst = 0;
+        for (int y = 0; y < kHeight; y += 4) {
+            for (int x = 0; x < kWidth; ++x) {
+                const Rgba8 a = PixelBottomUp(first, x, y), b = PixelBottomUp(held, x, y);
+                worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            }
+        }
+        EXPECT_LE(worst, c.tolerance);
+        EXPECT_GT(PixelBottomUp(held, kWidth - 4, kHeight / 2).r, 200) << "the white half as it was";
+    }
+    display->SetRenderScale(1);
 }
 
 TEST_F(SceneRenderTest, ReflectiveFloorSamplesItsReflectionAtThePixelsScreenPosition) {
