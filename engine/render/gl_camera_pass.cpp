@@ -36,6 +36,8 @@ struct HeldShow {
     bool display = false;  ///< into the display's 3D picture
 } pendingShow;
 
+bool displayDrawn = false;  ///< something was drawn into the display's 3D picture this frame
+
 /// A camera that would only clear depth and draw nothing: its clear matters
 /// only to a later camera that draws without clearing depth itself.
 bool OnlyClearsDepth(const CameraFrame& f) {
@@ -230,6 +232,7 @@ void GlCameraPass::FinishHeldBlur(const Color* tint) {
     if (!pendingShow.blur) return;
     const HeldShow h = pendingShow;
     pendingShow = {};
+    displayDrawn = displayDrawn || h.display;
     h.blur->Show(h.fbo, h.viewport, tint);
 }
 
@@ -240,9 +243,12 @@ void GlCameraPass::FinishHeldBlurInto(unsigned fbo, int width, int height, const
     h.blur->Show(fbo, Vector4(0, 0, static_cast<float>(width), static_cast<float>(height)), tint);
 }
 
+bool GlCameraPass::DrewIntoDisplay() { return displayDrawn; }
+
 void GlCameraPass::BeginFrame() {
     pendingDepthClear = 0;
     pendingShow = {};
+    displayDrawn = false;
 }
 
 void GlCameraPass::Execute(CameraFrame& f) {
@@ -253,6 +259,7 @@ void GlCameraPass::Execute(CameraFrame& f) {
         return;
     }
     FinishHeldBlur();  // under whatever this camera draws
+    displayDrawn = displayDrawn || f.target == FrameTarget::Display;
     BindTarget(f, targetFbo);
     if (pendingDepthClear == targetFbo && !f.blur) {
         if (!f.clearDepth) {

@@ -38,6 +38,8 @@ public:
     /// drawn by the next camera's Execute or by FinishHeldBlur, whichever comes
     /// first, so a tint the overlays start with can be laid on in the same pass.
     static bool ShowHeldBlur(const CameraFrame& frame);
+    /// True when a camera (or a held picture) has drawn into the display's 3D picture this frame.
+    static bool DrewIntoDisplay();
     /// True when a held picture waits to be drawn over the whole of the display's 3D picture.
     static bool HeldBlurCoversScreen();
     /// Draws the held picture still waiting, with `tint` (straight alpha) laid

@@ -86,7 +86,10 @@ void RenderSystem::Render() {
                                          folded ? &tint : nullptr);
     } else {
         GlCameraPass::FinishHeldBlur();
-        display->ComposeScene();  // binds the overlay buffer
+        // When no camera drew the 3D picture, the overlay buffer keeps the
+        // last frame's picture, as a display without a separate 3D buffer
+        // does: nothing to resolve or stretch.
+        display->ComposeScene(GlCameraPass::DrewIntoDisplay());  // binds the overlay buffer
     }
     {
         const RenderProfile::Scope pass(RenderPass::Ui);

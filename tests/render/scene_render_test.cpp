@@ -458,6 +458,25 @@ TEST_F(SceneRenderTest, AHeldBlurOverTheScreenIsShownWhereTheOverlaysDrawWithout
     display->SetRenderScale(1);
 }
 
+TEST_F(SceneRenderTest, AFrameNoCameraDrawsKeepsTheLastPictureWithoutResolvingIt) {
+    display->Close();
+    display->requestedMsaaSamples = 4;
+    ASSERT_TRUE(display->Open(DisplayMode::Offscreen, kWidth, kHeight)) << display->LastError();
+    Camera* cam = AddCamera("Camera", {0, 0, -5}, Color(0, 0, 0));
+    AddRightHalfWhite();
+    scene->GetSystem<RenderSystem>();
+    const Image drawn = Frame("no_camera_before");
+    cam->SetEnabled(false);
+    RenderProfile::SetEnabled(true);
+    const Image kept = Frame("no_camera_after");
+    const RenderProfile::Figures f = RenderProfile::TakeFrame();
+    RenderProfile::SetEnabled(false);
+    EXPECT_EQ(f.pixels[static_cast<size_t>(RenderPass::Resolve)], 0);
+    for (int x : {4, kWidth / 2 - 4, kWidth / 2 + 4, kWidth - 4}) {
+        EXPECT_TRUE(Near(PixelBottomUp(kept, x, kHeight / 2), PixelBottomUp(drawn, x, kHeight / 2), 0)) << "x " << x;
+    }
+}
+
 TEST_F(SceneRenderTest, ReflectiveFloorSamplesItsReflectionAtThePixelsScreenPosition) {
     AddCamera("Camera", {0, 0, -5}, Color(0, 0, 0));
     Image halves(2, 1);
