@@ -370,9 +370,6 @@ void Scene::FlushDestroys() {
             if (GameObject* go = h.Get()) DestroyNow(go);
         }
     }
-    // Routines of the destroyed behaviours (stopped when their objects went inactive)
-    // must not outlive them.
-    std::erase_if(routines, [](const std::unique_ptr<Routine>& r) { return r->stopped && !r->running; });
 }
 
 void Scene::DestroyNow(GameObject* object) {
@@ -407,6 +404,11 @@ void Scene::DestroyNow(GameObject* object) {
             objects[slot]->sceneSlot = slot;
         }
         objects.pop_back();
+    }
+    // Routines of the destroyed behaviours (stopped when their objects went
+    // inactive) end before them: a routine's locals may still reach its behaviour.
+    if (!routines.empty()) {
+        std::erase_if(routines, [](const std::unique_ptr<Routine>& r) { return r->stopped && !r->running; });
     }
 }
 

@@ -145,3 +145,38 @@ TEST_F(ScheduleTest, CoroutinesResumeOnTimeAndStopOnDeactivation) {
     Frames(3);
     EXPECT_EQ(s->log.size(), 3u) << "a deactivated object's routines are gone";
 }
+
+namespace {
+
+/// Records, when a routine's frame ends, whether the behaviour that ran it is gone.
+struct EndOfRoutine {
+    const bool* ownerGone;
+    bool* sawOwnerGone;
+    ~EndOfRoutine() { *sawOwnerGone = *ownerGone; }
+};
+
+class Waiter : public engine::Behaviour {
+    ENGINE_COMPONENT(Waiter, engine::Behaviour)
+public:
+    bool* gone = nullptr;
+    ~Waiter() override { *gone = true; }
+    engine::Coroutine Wait(bool* sawOwnerGone) {
+        const EndOfRoutine guard{gone, sawOwnerGone};
+        co_await engine::WaitForSeconds(100);
+    }
+};
+
+}  // namespace
+
+TEST_F(ScheduleTest, ARoutineEndsBeforeTheBehaviourItBelongsToIsFreed) {
+    engine::RegisterType<Waiter>();
+    bool gone = false, sawGone = true;
+    auto* w = GameObject::Create("W")->AddComponent<Waiter>();
+    w->gone = &gone;
+    w->StartCoroutine(w->Wait(&sawGone));
+    Frames(1);
+    GameObject::Destroy(w->gameObject);
+    Frames(1);
+    ASSERT_TRUE(gone);
+    EXPECT_FALSE(sawGone) << "the routine's locals were torn down after their behaviour";
+}
