@@ -39,8 +39,6 @@
 #include <system_error>
 #include <vector>
 
-#include <unistd.h>
-
 #include "engine/app/engine_setup.h"
 #include "engine/app/engine_types.h"
 #include "engine/app/settings.h"
@@ -71,6 +69,7 @@
 #include "src/game/main_script.h"
 #include "src/game/play_rules.h"
 #include "src/art/art_types.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -105,16 +104,10 @@ void StartEngineOnce() {
     // The bot plays offline: the outside services point at a closed local port.
     options.configFile = SWISHLINE_SOURCE_DIR "/tests/scenarios/offline.json";
     // A folder of this run's own: two runs at once must not share a save record.
-    options.dataFolder =
-        (std::filesystem::temp_directory_path() / ("swishline_bot_data_" + std::to_string(::getpid()))).string();
+    static const testsupport::ScratchDir data("swishline_bot_data");
+    options.dataFolder = data.Path();
     options.seed = gSeed;
     options.headless = true;
-    std::filesystem::remove_all(options.dataFolder);
-    static const std::string removeAtExit = options.dataFolder;
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(removeAtExit, ignored);
-    });
     std::string error;
     if (!engine::SetUpRun(options, error)) std::fprintf(stderr, "bot: settings: %s\n", error.c_str());
     engine::BuildAllAssets(AssetsRoot(), game::GameHooks());

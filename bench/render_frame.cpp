@@ -228,7 +228,6 @@ struct Measure {
             gHeapPeak = gHeapLive.load();
         }
         engine::RenderProfile::SetEnabled(profiled);
-        engine::RenderProfile::SetPerObject(perObjectTop > 0);
         const auto t0 = std::chrono::steady_clock::now();
         RunFrame(scene);
         d.Finish();
@@ -504,6 +503,7 @@ int main(int argc, char** argv) {
     }
     int n = static_cast<int>(rest.size());
     benchmark::Initialize(&n, rest.data());
+    engine::RenderProfile::SetPerObject(perObjectTop > 0);
     engine::Log::SetQuiet(true);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

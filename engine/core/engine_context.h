@@ -80,12 +80,6 @@ public:
         return *static_cast<T*>(slots[slot].object);
     }
 
-    /// True when the service of type T has been made since the last Reset.
-    template <class T>
-    bool HasService() const {
-        return slots[SlotOf<T>()].object != nullptr;
-    }
-
 private:
     struct Slot {
         void* object = nullptr;

@@ -22,6 +22,8 @@
 
 namespace engine {
 
+static_assert(DrawSurface::kMaxFaces == static_cast<int>(Mesh::kMaxFaces), "a surface holds every face a mesh keeps");
+
 namespace {
 
 float Brightness(const Color& c) { return std::max({c.r, c.g, c.b}); }
@@ -75,15 +77,8 @@ void ChooseTarget(CameraFrame& f, Camera& camera) {
 }
 
 void GatherLights(CameraView& view, const Scene* scene) {
-    float strongest = -1;
     for (Light* l : RenderRegistry::List<Light>()) {
-        if (!l->isActiveAndEnabled() || (scene && l->gameObject->scene != scene)) continue;
-        if (l->lightType == LightType::Point) {
-            view.pointLights.push_back(l);
-        } else if (Brightness(l->color) * l->intensity > strongest) {
-            strongest = Brightness(l->color) * l->intensity;
-            view.directional = l;
-        }
+        if (l->isActiveAndEnabled() && (!scene || l->gameObject->scene == scene)) FramePlanner::AddLight(view, *l);
     }
 }
 
@@ -167,7 +162,7 @@ std::vector<Renderer*> FramePlanner::Visible(const Camera& camera) {
     for (Renderer* r : RenderRegistry::List<Renderer>()) {
         GameObject* g = r->gameObject;
         if (!g || !r->isActiveAndEnabled() || (scene && g->scene != scene) || !r->DrawnByCameras()) continue;
-        if (g->layer < 0 || g->layer > 31 || !((static_cast<unsigned>(camera.cullingMask) >> g->layer) & 1u)) continue;
+        if (!Draws(camera, g->layer)) continue;
         WorldBox box;
         if (r->WorldBounds(box.min, box.max) && !camera.IsBoxVisible(box.min, box.max)) continue;
         visible.push_back(r);
@@ -201,6 +196,19 @@ CameraFrame FramePlanner::Target(Camera& camera) {
     CameraFrame f;
     ChooseTarget(f, camera);
     return f;
+}
+
+bool FramePlanner::Draws(const Camera& camera, int layer) {
+    return layer >= 0 && layer <= 31 && ((static_cast<unsigned>(camera.cullingMask) >> layer) & 1u);
+}
+
+void FramePlanner::AddLight(CameraView& view, Light& light) {
+    if (light.lightType == LightType::Point) {
+        view.pointLights.push_back(&light);
+        return;
+    }
+    const auto strength = [](const Light& l) { return Brightness(l.color) * l.intensity; };
+    if (!view.directional || strength(light) > strength(*view.directional)) view.directional = &light;
 }
 
 int FramePlanner::PickLights(const CameraView& view, const DrawSurface& surface, Light** out) {

@@ -40,7 +40,7 @@ struct DrawSurface {
     Vector3 normal{0, 1, 0};
     bool vertexColors = true;  ///< the geometry has a colour per vertex
     /// The world planes of faceted geometry (a box: six), when the renderer can tell.
-    static constexpr int kMaxFaces = 6;
+    static constexpr int kMaxFaces = 6;  ///< as many as a mesh keeps (Mesh::kMaxFaces)
     std::array<Vector4, kMaxFaces> faces{};
     int faceCount = 0;
 };
@@ -52,6 +52,7 @@ struct SurfaceVariant {
     bool textured = false, specular = false, reflection = false;
     bool vertexColors = true;
     bool softSprite = false;  ///< the main texture is Texture::SoftSprite, computed
+    bool operator==(const SurfaceVariant&) const = default;
 };
 
 /// The camera's eye: matrices, axes and the pixels it draws.
@@ -135,6 +136,11 @@ public:
     /// The renderers `camera` draws: enabled, in its scene and culling mask,
     /// and not wholly outside its view volume.
     static std::vector<Renderer*> Visible(const Camera& camera);
+    /// Whether `camera`'s culling mask holds `layer`.
+    static bool Draws(const Camera& camera, int layer);
+    /// Adds `light` to `view`: a point light to its list, any other as its sun
+    /// when brighter than the one it has (the first of equals stays).
+    static void AddLight(CameraView& view, Light& light);
     /// The point lights that reach `surface`, strongest at it first (at most
     /// kMaxPointLights), into `out`; returns how many.
     static int PickLights(const CameraView& view, const DrawSurface& surface, Light** out);

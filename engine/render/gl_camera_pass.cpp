@@ -1,6 +1,8 @@
 // GlCameraPass: a CameraFrame executed with GL ES 3.0.
 #include "engine/render/gl_camera_pass.h"
 
+#include <utility>
+
 #include <algorithm>
 #include <cmath>
 
@@ -177,8 +179,7 @@ void SetReflection(GlProgram& p, const DrawContext& ctx, const Shading& s, GLuin
 
 void DrawItems(DrawContext& ctx, std::vector<DrawItem>& items) {
     for (DrawItem& it : items) {
-        static const std::string unnamed;
-        const RenderProfile::ObjectScope profiled(RenderProfile::Enabled() ? it.renderer->name() : unnamed);
+        const RenderProfile::ObjectScope profiled(it.renderer->name());
         GlCameraPass::BindMaterial(ctx, *it.material, it.shading);
         if (ctx.program) it.renderer->DrawGeometry(ctx, it.index);
     }
@@ -228,19 +229,16 @@ bool GlCameraPass::HeldBlurCoversScreen() {
            h.viewport.z >= static_cast<float>(h.targetWidth) && h.viewport.w >= static_cast<float>(h.targetHeight);
 }
 
-void GlCameraPass::FinishHeldBlur(const Color* tint) {
-    if (!pendingShow.blur) return;
-    const HeldShow h = pendingShow;
-    pendingShow = {};
+void GlCameraPass::FinishHeldBlur() {
+    const HeldShow h = std::exchange(pendingShow, {});
+    if (!h.blur) return;
     displayDrawn = displayDrawn || h.display;
-    h.blur->Show(h.fbo, h.viewport, tint);
+    h.blur->Show(h.fbo, h.viewport);
 }
 
 void GlCameraPass::FinishHeldBlurInto(unsigned fbo, int width, int height, const Color* tint) {
-    if (!pendingShow.blur) return;
-    const HeldShow h = pendingShow;
-    pendingShow = {};
-    h.blur->Show(fbo, Vector4(0, 0, static_cast<float>(width), static_cast<float>(height)), tint);
+    const HeldShow h = std::exchange(pendingShow, {});
+    if (h.blur) h.blur->Show(fbo, Vector4(0, 0, static_cast<float>(width), static_cast<float>(height)), tint);
 }
 
 bool GlCameraPass::DrewIntoDisplay() { return displayDrawn; }

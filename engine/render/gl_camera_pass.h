@@ -42,12 +42,12 @@ public:
     static bool DrewIntoDisplay();
     /// True when a held picture waits to be drawn over the whole of the display's 3D picture.
     static bool HeldBlurCoversScreen();
-    /// Draws the held picture still waiting, with `tint` (straight alpha) laid
-    /// over it when given. The render system calls it after the cameras.
-    static void FinishHeldBlur(const Color* tint = nullptr);
-    /// The same over the whole of `fbo` (width × height pixels) instead of
-    /// the camera's target: the display's overlay buffer, when the held
-    /// picture covers the screen and nothing of the 3D picture would show.
+    /// Draws the held picture still waiting into its camera's target. The
+    /// render system calls it after the cameras.
+    static void FinishHeldBlur();
+    /// The same over the whole of `fbo` (width × height pixels), with `tint`
+    /// (straight alpha) laid over it when given: the display's overlay buffer,
+    /// when the held picture covers the screen and nothing of the 3D picture would show.
     static void FinishHeldBlurInto(unsigned fbo, int width, int height, const Color* tint);
     /// Binds `material`'s program, blend, depth and cull state and uniforms as
     /// `shading` chose them; ctx.program is null when the program cannot be built.

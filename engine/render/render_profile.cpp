@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/render/gl_api.h"
@@ -50,9 +51,7 @@ void RenderProfile::SetEnabled(bool on) {
 }
 
 RenderProfile::Figures RenderProfile::TakeFrame() {
-    Figures f = S().figures;
-    S().figures = Figures{};
-    return f;
+    return std::exchange(S().figures, Figures{});
 }
 
 RenderProfile::Scope::Scope(RenderPass pass) {

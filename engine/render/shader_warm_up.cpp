@@ -43,13 +43,6 @@ struct SceneParts {
     }
 };
 
-bool SameVariant(const SurfaceVariant& a, const SurfaceVariant& b) {
-    return a.pixelLights == b.pixelLights && a.vertexLights == b.vertexLights && a.textured == b.textured &&
-           a.specular == b.specular && a.reflection == b.reflection && a.vertexColors == b.vertexColors &&
-           a.softSprite == b.softSprite;
-}
-
-float Brightness(const Color& c) { return std::max({c.r, c.g, c.b}); }
 
 }  // namespace
 
@@ -62,18 +55,9 @@ ShaderWarmUp::ShaderWarmUp(Scene& scene) {
         CameraView view;
         view.LookThrough(*cam);
         view.viewportPixels = Vector4(0, 0, 4, 4);
-        float strongest = -1;
-        for (Light* l : parts.lights) {
-            if (l->lightType == LightType::Point) {
-                view.pointLights.push_back(l);
-            } else if (Brightness(l->color) * l->intensity > strongest) {
-                strongest = Brightness(l->color) * l->intensity;
-                view.directional = l;
-            }
-        }
+        for (Light* l : parts.lights) FramePlanner::AddLight(view, *l);
         for (Renderer* r : parts.renderers) {
-            const int layer = r->gameObject->layer;
-            if (layer < 0 || layer > 31 || !((static_cast<unsigned>(cam->cullingMask) >> layer) & 1u)) continue;
+            if (!FramePlanner::Draws(*cam, r->gameObject->layer)) continue;
             r->PrepareForCamera(view);  // default materials appear
             const DrawSurface surface = FramePlanner::SurfaceOf(*r);
             for (size_t i = 0; i < r->sharedMaterials.size(); ++i) {
@@ -81,7 +65,7 @@ ShaderWarmUp::ShaderWarmUp(Scene& scene) {
                 if (!m || !m->shader()) continue;
                 const Shading shading = FramePlanner::ShadingFor(view, *m, surface);
                 const bool listed = std::any_of(pending.begin(), pending.end(), [&](const Item& it) {
-                    return it.draw.material->shader() == m->shader() && SameVariant(it.draw.shading.variant, shading.variant);
+                    return it.draw.material->shader() == m->shader() && it.draw.shading.variant == shading.variant;
                 });
                 if (!listed) pending.push_back({view, DrawItem{r, m, i, m->renderQueue(), 0, surface, shading}});
             }
