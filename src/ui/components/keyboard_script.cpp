@@ -269,6 +269,9 @@ void KeyboardScript::Update() {
             // each is taken in order rather than the whole frame dropped.
             TypeSequence(typed);
             if (engine::Input::GetKeyDown(engine::Key::Backspace)) OnKbBackspaceHold(true);
+        } else if (engine::Input::GetKeyDown(engine::Key::Return) ||
+                   engine::Input::GetKeyDown(engine::Key::KeypadEnter)) {
+            OnKbDoneBtnClick();  // a desktop's Return confirms as the DONE key does
         } else if (engine::Input::GetKeyDown(engine::Key::Space)) {
             OnKbSpaceBtnClick();
         } else if (engine::Input::GetKeyDown(engine::Key::Backspace)) {
