@@ -17,6 +17,7 @@
 #include "engine/app/asset_generation.h"
 #include "engine/app/command_line.h"
 #include "engine/app/engine_setup.h"
+#include "engine/app/quit_signals.h"
 #include "engine/app/scenario_runner.h"
 #include "engine/app/scene_loading.h"
 #include "engine/app/settings.h"
@@ -292,15 +293,17 @@ int RunApplication(int argc, char** argv, const ApplicationHooks& hooks) {
     auto wallStart = Clock::now();
     auto lastFrame = Clock::now();
     double pacedGameTime = 0;
-    bool quit = false;
+    bool quit = false;  // a window close or a quit signal
     bool inBackground = false;
+    QuitSignals::Install();
     while (!quit) {
         Input::BeginFrame();
         if (displayMode != DisplayMode::None) {
             const PixelRect f = display.Frame();
             PumpSdlEvents({display.WindowWidth(), display.WindowHeight(), f.x, f.y, f.width, f.height}, quit);
-            if (quit) break;
         }
+        if (QuitSignals::Received()) quit = true;
+        if (quit) break;
         if (scriptHeldBy && SceneManager::ActiveScene() != scriptHeldBy) scriptHeldBy = nullptr;
         if (scriptHeldBy && Time::unscaledTime > kScriptHandOverLimit) {
             Log::Error("the start scene has not handed over after " + std::to_string(int(kScriptHandOverLimit)) +
@@ -355,6 +358,14 @@ int RunApplication(int argc, char** argv, const ApplicationHooks& hooks) {
             startup.Mark("hand-over");
         }
         AssetGeneration::Update();
+    }
+    if (quit && !inBackground) {
+        // A desktop's window close or a quit signal leaves the game as a phone's
+        // home key does (a running game pauses and saves) before the app ends.
+        const int sig = QuitSignals::Received();
+        Log::Info(std::string("app: quitting on ") + (sig ? QuitSignals::Name(sig) : "the window's close") +
+                  "; paused and saved first");
+        SceneManager::ActiveScene()->SendApplicationPause(true);
     }
     if (!cl.screenshot.empty()) {
         if (!Screenshot(display, cl.screenshot, error)) std::fprintf(stderr, "swishline: %s\n", error.c_str());
