@@ -128,8 +128,8 @@ void FinishIfComplete(std::unique_lock<std::mutex>& lock) {
     for (auto& w : workers) w.join();  // each has nothing left to take and ends
     if (!g.materialsFile.empty() && std::filesystem::exists(g.materialsFile)) LoadMaterialLibrary(g.materialsFile);
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g.started).count();
-    Log::Info("generated " + std::to_string(textures) + " textures and " + std::to_string(sounds) + " sounds in " +
-              std::to_string(static_cast<int>(ms)) + " ms");
+    Log::Detail("generated " + std::to_string(textures) + " textures and " + std::to_string(sounds) + " sounds in " +
+                std::to_string(static_cast<int>(ms)) + " ms");
     lock.lock();
 }
 

@@ -54,7 +54,9 @@ bool FailureNotes::IsPlaceholderHost(const std::string& host) {
 FailureNotes::Note FailureNotes::OnFailure(const std::string& url, const std::string& kind) {
     const std::string host = HostOf(url);
     if (IsPlaceholderHost(host)) {
-        if (!seen.insert(host).second) return {LogLevel::Detail, std::nullopt};
+        // One line for all of them: the shipped settings name two, and one says it all.
+        if (placeholderExplained) return {LogLevel::Detail, std::nullopt};
+        placeholderExplained = true;
         return {LogLevel::Detail,
                 "web requests: " + host +
                     " is a placeholder address that no server answers; online features stay off in this run "

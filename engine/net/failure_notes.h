@@ -2,7 +2,7 @@
 // of a kind at a host is a warning; the same failure again in the same run is
 // a detail line (the terminal has already said it). A placeholder address —
 // a host under a name reserved for examples, which no server ever answers —
-// gets one line that says so instead.
+// gets one line that says so instead, the first one only: the others say nothing new.
 // Depends on: core (log levels).
 #pragma once
 
@@ -30,7 +30,8 @@ public:
     Note OnFailure(const std::string& url, const std::string& kind);
 
 private:
-    std::set<std::string> seen;  // "host|kind", and "host" for placeholders already explained
+    std::set<std::string> seen;  // "host|kind" already told
+    bool placeholderExplained = false;
 };
 
 }  // namespace engine

@@ -192,8 +192,13 @@ engine::Coroutine HighScoresScript::SubmitHighScore() {
          {"uid", GameContext::ywPlayerStaticID},
          {"pl", "2"}});
     co_await request->Send();
-    if (request->isNetworkError || request->isHttpError) {
+    if (request->isNetworkError) {
         DebugLog(request->error, "normal");
+    } else if (request->isHttpError) {
+        // The service says why it refused on the first line of its body ("wrong key").
+        const std::string body = request->text();
+        const std::string reason = body.substr(0, body.find_first_of("\r\n"));
+        DebugLog(request->error + (reason.empty() ? "" : ": " + reason), "normal");
     } else {
         DebugLog(request->text(), "normal");
     }

@@ -64,6 +64,9 @@ protected:
     /// The table request number n (from 0) waits delays[n] ms and answers tables[n].
     std::vector<int> delays;
     std::vector<std::string> tables;
+    /// What a submission gets back.
+    int submitStatus = 200;
+    std::string submitReply = "saved";
     testsupport::ScratchDir scratch{"swishline-hs"};
     std::string dataDir = scratch.Path();
     Scene* scene = nullptr;
@@ -84,7 +87,8 @@ protected:
         server.Http().Post("/games/highscores/submit-score.php", [this](const httplib::Request& req, httplib::Response& res) {
             std::lock_guard<std::mutex> hold(lock);
             posts.push_back(req.body);
-            res.set_content("saved", "text/plain");
+            res.status = submitStatus;
+            res.set_content(submitReply, "text/plain");
         });
         server.Start();
         Settings::Current().highScoresBaseUrl = server.Url("");
@@ -201,6 +205,40 @@ TEST_F(HighScoresClientTest, SubmissionNeedsAnIdAKeyAndACountAboveThe25th) {
         EXPECT_EQ(posts.back(), "secretKey=" + c.sentKey + "&playerName=Zed&gameScore=" + std::to_string(c.score) +
                                     "&gameId=12&uid=ME12345678&pl=2");
         for (const std::string& line : log.Lines()) EXPECT_EQ(line.find(c.sentKey), std::string::npos) << line;
+    }
+}
+
+TEST_F(HighScoresClientTest, TheServicesAnswerToASubmissionIsLoggedAsOneLineWithItsReason) {
+    tables = {Table(-1)};
+    hs->Init(0, "Zed");
+    ASSERT_TRUE(Run([&] { return !hs->ywhsLoadingRound->activeSelf(); }));
+    setenv("SWISHLINE_HIGHSCORE_KEY", "EnvKey1234567890ABC", 1);
+    struct Case {
+        int status;
+        std::string reply;
+        std::string line;  ///< the whole logged line: no escaped line break at its end
+    };
+    const Case cases[] = {
+        {200, "ok: best score 11\n", "YW Debug: ok: best score 11"},
+        {403, "wrong key\n", "YW Debug: HTTP/1.1 403 Forbidden: wrong key"},
+        {400, "bad score\r\nsecond line\n", "YW Debug: HTTP/1.1 400 Bad Request: bad score"},
+        {500, "", "YW Debug: HTTP/1.1 500 Internal Server Error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        submitStatus = c.status;
+        submitReply = c.reply;
+        LogCapture log;
+        hs->SubmitScore(11, "Zed");
+        ASSERT_TRUE(Run([&] { return log.Contains("YW Debug: "); }));
+        size_t found = 0;
+        for (const std::string& line : log.Lines()) {
+            if (line.rfind("YW Debug: ", 0) == 0) {
+                EXPECT_EQ(line, c.line);
+                ++found;
+            }
+        }
+        EXPECT_EQ(found, 1u);
     }
 }
 

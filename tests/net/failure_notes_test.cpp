@@ -45,6 +45,9 @@ TEST(FailureNotesTest, TheSameFailureIsToldOnce) {
     EXPECT_NE(first.explanation->find("consent.ywgames.example is a placeholder"), std::string::npos);
     EXPECT_EQ(first.level, LogLevel::Detail);
     EXPECT_FALSE(notes.OnFailure("https://consent.ywgames.example/y", "Could not resolve host").explanation);
+    const FailureNotes::Note other = notes.OnFailure("https://scores.ywgames.example/x", "Could not resolve host");
+    EXPECT_FALSE(other.explanation) << "one line tells of every placeholder host";
+    EXPECT_EQ(other.level, LogLevel::Detail);
 }
 
 }  // namespace
