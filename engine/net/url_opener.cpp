@@ -123,6 +123,21 @@ bool OpenQuietly(const std::string& url, std::string& error) {
 
 }  // namespace
 
+std::string UrlOpener::StoreWebPage(const std::string& url) {
+    const std::optional<std::string> scheme = SchemeOf(url);
+    if (!scheme) return "";
+    std::string rest = url.substr(scheme->size() + 1);
+    if (rest.rfind("//", 0) == 0) rest.erase(0, 2);
+    if (rest.empty()) return "";
+    // The store app's addresses and their pages on the web name the item alike.
+    if (*scheme == "market") {
+        if (rest.rfind("search?", 0) == 0) return "https://play.google.com/store/" + rest;
+        return "https://play.google.com/store/apps/" + rest;
+    }
+    if (*scheme == "itms-apps") return "https://" + rest;
+    return "";
+}
+
 bool UrlOpener::IsAllowed(const std::string& url) {
     return !RefusalReason(url).has_value();
 }
@@ -132,10 +147,21 @@ bool UrlOpener::Open(const std::string& url) {
         Log::Warning("url refused (" + *reason + "), not opened: " + url);
         return false;
     }
-    Log::Info("open url: " + url);
+    std::string target = url;
+#if defined(__ANDROID__) || defined(__EMSCRIPTEN__) || defined(__APPLE__)
+    Log::Info("open url: " + url);  // phones (and a phone's browser) hand store links to the store
+#else
+    // A desktop has no store app for a store link: the store's web page for the same item.
+    if (std::string page = StoreWebPage(url); !page.empty()) {
+        Log::Info("open url: " + url + " (a desktop has no app store: opening " + page + ")");
+        target = std::move(page);
+    } else {
+        Log::Info("open url: " + url);
+    }
+#endif
     if (State().headless) return true;
-    if (std::string error; !OpenQuietly(url, error)) {
-        Log::Error("could not open url " + url + ": " + error);
+    if (std::string error; !OpenQuietly(target, error)) {
+        Log::Error("could not open url " + target + ": " + error);
         return false;
     }
     return true;

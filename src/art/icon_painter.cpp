@@ -75,8 +75,8 @@ float Speaker(V2 p) {
     return SdPolygon(p, body, 6) - 3;
 }
 
-enum class Id { Pause, Back, Settings, Sound, SoundOff, Music, Ball, ArrowLeft, ArrowRight, Social1, Social2, Social3, Rate, Info, Stats, Trophy, Close, Check, Count };
-const char* const kNames[] = {"pause", "back", "settings", "sound", "sound_off", "music", "ball", "arrow_left", "arrow_right", "social_1", "social_2", "social_3", "rate", "info", "stats", "trophy", "close", "check"};
+enum class Id { Pause, Back, Settings, Sound, SoundOff, Music, Ball, MoreGames, ArrowLeft, ArrowRight, Social1, Social2, Social3, Rate, Info, Stats, Trophy, Close, Check, Count };
+const char* const kNames[] = {"pause", "back", "settings", "sound", "sound_off", "music", "ball", "more_games", "arrow_left", "arrow_right", "social_1", "social_2", "social_3", "rate", "info", "stats", "trophy", "close", "check"};
 
 float Glyph(Id id, V2 p) {
     const V2 c{64, 64};
@@ -121,6 +121,14 @@ float Glyph(Id id, V2 p) {
         seams = std::min(seams, std::fabs(SdCircle(p, {-6, 64}, 52)));
         seams = std::min(seams, std::fabs(SdCircle(p, {134, 64}, 52)));
         return Cut(disc, seams - 3.2f);
+    }
+    if (id == Id::MoreGames) {
+        // A shelf of games: three tiles and a plus for the ones still to find.
+        float d = SdBox(p, {38, 38}, {24, 24}, 9);
+        d = Union(d, SdBox(p, {90, 38}, {24, 24}, 9));
+        d = Union(d, SdBox(p, {38, 90}, {24, 24}, 9));
+        d = Union(d, Capsule(p, {90, 70}, {90, 110}, 13));
+        return Union(d, Capsule(p, {70, 90}, {110, 90}, 13));
     }
     if (id == Id::ArrowLeft) return Polyline(p, {{80, 24}, {40, 64}, {80, 104}}, 18);
     if (id == Id::ArrowRight) return Polyline(p, {{48, 24}, {88, 64}, {48, 104}}, 18);

@@ -77,4 +77,29 @@ TEST_F(UrlOpenerTest, LocalSchemesNeverBecomeStoreSchemes) {
     EXPECT_TRUE(log.Contains("it opens local content"));
 }
 
+// A desktop has no store app: a store link opens the store's web page for
+// the same item, in one log line that names both.
+TEST_F(UrlOpenerTest, StoreLinksOpenTheirWebPageOnADesktop) {
+    struct Case {
+        std::string url, page;
+    };
+    const std::vector<Case> cases = {
+        {"market://details?id=com.yw.swishline", "https://play.google.com/store/apps/details?id=com.yw.swishline"},
+        {"market://search?q=pub:YW+Games", "https://play.google.com/store/search?q=pub:YW+Games"},
+        {"MARKET://dev?id=42", "https://play.google.com/store/apps/dev?id=42"},
+        {"itms-apps://apps.apple.com/app/id123", "https://apps.apple.com/app/id123"},
+        {"https://example.com/", ""},
+        {"market:", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(UrlOpener::StoreWebPage(c.url), c.page);
+        if (c.page.empty() || !UrlOpener::IsAllowed(c.url)) continue;
+        log.Clear();
+        EXPECT_TRUE(UrlOpener::Open(c.url));
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(log.Lines()[0], "open url: " + c.url + " (a desktop has no app store: opening " + c.page + ")");
+    }
+}
+
 }  // namespace
