@@ -16,6 +16,14 @@ foreach(face DejaVuSans DejaVuSans-Bold DejaVuSans-Oblique DejaVuSans-BoldObliqu
   endif()
 endforeach()
 
+# The face for characters DejaVu lacks (names in Chinese, Japanese, Korean),
+# from fonts-droid-fallback, copied beside DejaVu for the same reason.
+set(SWISHLINE_FALLBACK_FONT "/usr/share/fonts-droid-fallback/truetype/DroidSansFallback.ttf" CACHE FILEPATH
+  "The fallback face copied at install")
+if(EXISTS "${SWISHLINE_FALLBACK_FONT}")
+  install(FILES "${SWISHLINE_FALLBACK_FONT}" DESTINATION ${CMAKE_INSTALL_DATADIR}/swishline/fonts)
+endif()
+
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/swishline.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 
 # The icon the desktop entry names (Icon=swishline): painted by the game

@@ -33,6 +33,16 @@ std::string ChooseFontsFolder(const std::string& configured, const std::string& 
     return configured;
 }
 
+// The fallback face likewise: the configured file, else the installed copy of that file.
+std::string ChooseFallbackFont(const std::string& configured, const std::string& assetsFolder) {
+    std::error_code ec;
+    if (configured.empty() || std::filesystem::exists(configured, ec)) return configured;
+    const std::filesystem::path bundled =
+        std::filesystem::path(assetsFolder) / "../fonts" / std::filesystem::path(configured).filename();
+    if (std::filesystem::exists(bundled, ec)) return bundled.lexically_normal().string();
+    return configured;
+}
+
 }  // namespace
 
 bool SetUpRun(const RunOptions& options, std::string& error) {
@@ -48,6 +58,8 @@ bool SetUpRun(const RunOptions& options, std::string& error) {
     UrlOpener::SetStoreSchemes(settings.storeSchemes);
     UrlOpener::SetHeadless(options.headless);
     Font::SetFontsFolder(ChooseFontsFolder(settings.fontsFolder, options.assetsFolder));
+    const std::string fallback = ChooseFallbackFont(settings.fallbackFont, options.assetsFolder);
+    Font::SetFallbackFiles(fallback.empty() ? std::vector<std::string>{} : std::vector<std::string>{fallback});
     return true;
 }
 

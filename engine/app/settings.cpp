@@ -42,7 +42,7 @@ bool Settings::Apply(const Json& doc, const std::string& fileName, std::string& 
         return true;
     };
     if (!str("highScoresBaseUrl", highScoresBaseUrl) || !str("consentBaseUrl", consentBaseUrl) ||
-        !str("fontsFolder", fontsFolder) || !str("windowIcon", windowIcon)) {
+        !str("fontsFolder", fontsFolder) || !str("fallbackFont", fallbackFont) || !str("windowIcon", windowIcon)) {
         return false;
     }
     if (doc.contains("links")) {

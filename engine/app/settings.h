@@ -21,6 +21,8 @@ struct Settings {
     WebRequestSettings webRequests;
     std::vector<std::string> storeSchemes{"market", "itms-apps"};
     std::string fontsFolder = "/usr/share/fonts/truetype/dejavu";
+    /// The face for characters DejaVu lacks (Chinese, Japanese, Korean names).
+    std::string fallbackFont = "/usr/share/fonts-droid-fallback/truetype/DroidSansFallback.ttf";
     /// Name of the generated texture shown as the window's and the desktop's icon ("" for none).
     std::string windowIcon;
     /// The shapes the picture may take, as height / width (0: any); a window

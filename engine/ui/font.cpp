@@ -44,6 +44,45 @@ std::map<std::string, std::shared_ptr<Font>>& Cache() {
     static std::map<std::string, std::shared_ptr<Font>> c;
     return c;
 }
+
+constexpr uint32_t kReplacement = 0xFFFD;
+
+/// A fallback face shared by every font; its file is read on first need.
+struct FallbackFace {
+    std::string path;
+    std::vector<uint8_t> data;
+    stbtt_fontinfo info{};
+    bool tried = false, ok = false;
+};
+
+std::vector<std::string>& FallbackPaths() {
+    static std::vector<std::string> paths;
+    return paths;
+}
+
+std::vector<std::unique_ptr<FallbackFace>>& Fallbacks() {
+    static std::vector<std::unique_ptr<FallbackFace>> faces;
+    return faces;
+}
+
+const stbtt_fontinfo* Loaded(FallbackFace& f) {
+    if (!f.tried) {
+        f.tried = true;
+        std::ifstream in(f.path, std::ios::binary);
+        if (in) f.data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        const int offset = f.data.empty() ? -1 : stbtt_GetFontOffsetForIndex(f.data.data(), 0);
+        f.ok = offset >= 0 && stbtt_InitFont(&f.info, f.data.data(), offset);
+        if (!f.ok) {
+            f.data.clear();
+            Log::Warning("font fallback: cannot read " + f.path +
+                         " (install fonts-droid-fallback or set fallbackFont); characters the UI font lacks "
+                         "show as a replacement mark");
+        } else {
+            Log::Detail("font fallback: " + f.path);
+        }
+    }
+    return f.ok ? &f.info : nullptr;
+}
 }  // namespace
 
 Font::~Font() = default;
@@ -55,6 +94,48 @@ void Font::SetFontsFolder(const std::string& folder) {
 
 const std::string& Font::FontsFolder() {
     return Folder();
+}
+
+void Font::SetFallbackFiles(std::vector<std::string> paths) {
+    if (paths == FallbackPaths()) return;
+    Cache().clear();  // glyphs already placed may have come from the old fallbacks
+    Fallbacks().clear();
+    for (const std::string& path : paths) {
+        Fallbacks().push_back(std::make_unique<FallbackFace>());
+        Fallbacks().back()->path = path;
+    }
+    FallbackPaths() = std::move(paths);
+}
+
+const std::vector<std::string>& Font::FallbackFiles() {
+    return FallbackPaths();
+}
+
+Font::Source Font::Resolve(uint32_t codepoint) const {
+    if (auto it = sources.find(codepoint); it != sources.end()) return it->second;
+    Source found{&face->info, stbtt_FindGlyphIndex(&face->info, static_cast<int>(codepoint)), false};
+    if (found.glyph == 0) {
+        for (auto& fallback : Fallbacks()) {
+            const stbtt_fontinfo* info = Loaded(*fallback);
+            const int glyph = info ? stbtt_FindGlyphIndex(info, static_cast<int>(codepoint)) : 0;
+            if (glyph != 0) {
+                found = {info, glyph, false};
+                break;
+            }
+        }
+    }
+    // In no face: one replacement mark, not the face's empty box.
+    if (found.glyph == 0 && codepoint != kReplacement) {
+        found = Resolve(kReplacement);
+        found.replaced = true;
+    }
+    if (sources.size() > 100000) sources.clear();  // bounded, as the advances are
+    sources.emplace(codepoint, found);
+    return found;
+}
+
+bool Font::HasGlyph(uint32_t codepoint) const {
+    return !Resolve(codepoint).replaced;
 }
 
 std::shared_ptr<Font> Font::Get(const std::string& name) {
@@ -99,12 +180,17 @@ float Font::Advance(uint32_t codepoint, uint32_t next, int pixelSize) const {
                          (static_cast<uint64_t>(next & 0x1FFFFF) << 12) |
                          static_cast<uint64_t>(pixelSize & 0xFFF);
     if (auto it = advances.find(key); it != advances.end()) return it->second;
-    const float s = stbtt_ScaleForMappingEmToPixels(&face->info, static_cast<float>(pixelSize));
+    const Source src = Resolve(codepoint);
+    const auto* info = static_cast<const stbtt_fontinfo*>(src.info);
+    const float s = stbtt_ScaleForMappingEmToPixels(info, static_cast<float>(pixelSize));
     int adv = 0, lsb = 0;
-    stbtt_GetCodepointHMetrics(&face->info, static_cast<int>(codepoint), &adv, &lsb);
-    int kern =
-        next ? stbtt_GetCodepointKernAdvance(&face->info, static_cast<int>(codepoint), static_cast<int>(next))
-             : 0;
+    stbtt_GetGlyphHMetrics(info, src.glyph, &adv, &lsb);
+    int kern = 0;
+    if (next) {
+        // Kerning pairs are a face's own: only between two glyphs of one face.
+        const Source after = Resolve(next);
+        if (after.info == src.info) kern = stbtt_GetGlyphKernAdvance(info, src.glyph, after.glyph);
+    }
     const float a = (adv + kern) * s;
     if (advances.size() > 200000) advances.clear();  // bounded: a long session of changing texts
     advances.emplace(key, a);
@@ -179,9 +265,11 @@ const Glyph* Font::GetGlyph(uint32_t codepoint, int pixelSize) {
     if (pixelSize <= 0) return nullptr;
     const auto key = std::make_pair(codepoint, pixelSize);
     if (auto it = glyphs.find(key); it != glyphs.end()) return &it->second;
-    const float s = stbtt_ScaleForMappingEmToPixels(&face->info, static_cast<float>(pixelSize));
+    const Source src = Resolve(codepoint);
+    const auto* info = static_cast<const stbtt_fontinfo*>(src.info);
+    const float s = stbtt_ScaleForMappingEmToPixels(info, static_cast<float>(pixelSize));
     Glyph g;
-    stbtt_GetCodepointBitmapBox(&face->info, static_cast<int>(codepoint), s, s, &g.x0, &g.y0, &g.x1, &g.y1);
+    stbtt_GetGlyphBitmapBox(info, src.glyph, s, s, &g.x0, &g.y0, &g.x1, &g.y1);
     g.advance = Advance(codepoint, 0, pixelSize);
     const int w = g.x1 - g.x0, h = g.y1 - g.y0;
     if (w > 0 && h > 0) {
@@ -198,7 +286,7 @@ const Glyph* Font::GetGlyph(uint32_t codepoint, int pixelSize) {
             }
         }
         std::vector<uint8_t> bitmap(static_cast<size_t>(w) * h);
-        stbtt_MakeCodepointBitmap(&face->info, bitmap.data(), w, h, w, s, s, static_cast<int>(codepoint));
+        stbtt_MakeGlyphBitmap(info, bitmap.data(), w, h, w, s, s, src.glyph);
         for (int row = 0; row < h; ++row) {
             for (int col = 0; col < w; ++col) {
                 atlasImage.pixels[(static_cast<size_t>(y + row) * atlasImage.width + x + col) * 4 + 3] =

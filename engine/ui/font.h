@@ -2,7 +2,10 @@
 // the fonts folder) and its glyph atlas. Glyphs are rasterised on demand at
 // the exact pixel size a text is shown at, so text stays crisp at every
 // canvas scale; all sizes of one face share one atlas image (coverage in
-// alpha, white colour), which grows as needed.
+// alpha, white colour), which grows as needed. A character the face lacks
+// (a name in Chinese, say) comes from the first fallback face that has it,
+// drawn into the same atlas, so a text stays one texture; a character no face
+// has draws the face's replacement mark U+FFFD once.
 // Depends on: stb_truetype (in font.cpp only), engine/core (Image, Log).
 #pragma once
 
@@ -40,6 +43,12 @@ public:
     /// Where faces are looked for (default /usr/share/fonts/truetype/dejavu).
     static void SetFontsFolder(const std::string& folder);
     static const std::string& FontsFolder();
+    /// Font files tried in order for characters a face lacks (a CJK face),
+    /// each read once, on the first character that needs it.
+    static void SetFallbackFiles(std::vector<std::string> paths);
+    static const std::vector<std::string>& FallbackFiles();
+    /// Whether this face or a fallback draws `codepoint` (else it shows as U+FFFD).
+    bool HasGlyph(uint32_t codepoint) const;
 
     const std::string& name() const { return faceName; }
 
@@ -87,6 +96,14 @@ private:
     /// An empty atlas of the starting size with the opaque block in its corner.
     void ResetAtlas();
     void Grow();
+    /// The face and glyph that draw `codepoint`: this face, a fallback, or the replacement mark.
+    struct Source {
+        const void* info;  ///< the stbtt_fontinfo of the face that has it
+        int glyph;
+        bool replaced;  ///< in no face: the replacement mark stands for it
+    };
+    Source Resolve(uint32_t codepoint) const;
+    mutable std::unordered_map<uint32_t, Source> sources;
 };
 
 }  // namespace engine

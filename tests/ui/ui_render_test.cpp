@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "engine/core/log.h"
 #include "engine/render/blur_effect.h"
 #include "engine/render/camera.h"
 #include "engine/render/display.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/font.h"
 #include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/text.h"
+#include "engine/ui/utf8.h"
 #include "ui_fixture.h"
 
 #define STB_IMAGE_WRITE_STATIC
@@ -132,6 +134,73 @@ TEST_F(UiRenderTest, CanvasWithSlicedPanelRadialFillAndText) {
     }
     EXPECT_GT(inside, 2000);
     EXPECT_EQ(around, 0);
+}
+
+// Names in other scripts: each character of 李小龙 is drawn with a real glyph
+// of the fallback face (three different shapes, none the replacement mark);
+// characters in no face draw one and the same replacement mark each, one per
+// character however many bytes it takes.
+TEST_F(UiRenderTest, CharactersTheFaceLacksComeFromTheFallbackFaceOrShowOneMark) {
+    const std::string kFallback = "/usr/share/fonts-droid-fallback/truetype/DroidSansFallback.ttf";
+    Font::SetFallbackFiles({kFallback});
+    Canvas* canvas = MakeCanvas();
+    MakeRect("Background", canvas->transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0})
+        ->gameObject->AddComponent<UiImage>()
+        ->color = Color(0, 0, 0);
+    // Top row: the three characters of the name; bottom row: two in no face, and the mark itself.
+    const char* const kCells[2][3] = {{"\u674e", "\u5c0f", "\u9f99"}, {"\U0010FFFD", "\U000E0FFF", "\uFFFD"}};
+    Text* cells[2][3] = {};
+    for (int row = 0; row < 2; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            RectTransform* r = MakeRect("Cell", canvas->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
+                                        {-200.0f + 200.0f * col, 200.0f - 400.0f * row}, {160, 160});
+            cells[row][col] = r->gameObject->AddComponent<Text>();
+            cells[row][col]->text = kCells[row][col];
+            cells[row][col]->fontSize = 100;
+            cells[row][col]->alignment = TextAnchor::MiddleCenter;
+        }
+    }
+    engine::LogCapture log;
+    Frame();
+    const Image img = display->ReadPixels();
+    Dump("ui_fallback_glyphs", img);
+    if (!cells[0][0]->face()) GTEST_SKIP() << "no DejaVu font to draw with";
+    EXPECT_FALSE(log.Contains("font fallback: cannot read")) << "install fonts-droid-fallback";
+
+    // The bright pixels of a cell: 120 × 120 pixels around its centre.
+    auto mask = [&](int row, int col, int& count) {
+        std::vector<bool> m;
+        count = 0;
+        const int cx = 120 + 150 * col, cy = 630 - 300 * row;
+        for (int y = cy - 60; y < cy + 60; ++y) {
+            for (int x = cx - 60; x < cx + 60; ++x) {
+                m.push_back(At(img, x, y).r > 128);
+                count += m.back();
+            }
+        }
+        return m;
+    };
+    std::vector<bool> masks[2][3];
+    for (int row = 0; row < 2; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            int count = 0;
+            masks[row][col] = mask(row, col, count);
+            EXPECT_GT(count, 300) << "cell " << row << "," << col << " draws nothing";
+        }
+    }
+    for (int col = 0; col < 3; ++col) {
+        EXPECT_TRUE(cells[0][0]->face()->HasGlyph(DecodeUtf8(kCells[0][col])[0]));
+        EXPECT_NE(masks[0][col], masks[1][2]) << "character " << col << " of the name shows the replacement mark";
+        EXPECT_NE(masks[0][col], masks[0][(col + 1) % 3]) << "two characters of the name look alike";
+    }
+    EXPECT_TRUE(cells[0][0]->face()->HasGlyph(0xAE40)) << "Korean names are drawn too";
+    EXPECT_FALSE(cells[0][0]->face()->HasGlyph(0x10FFFD));
+    EXPECT_EQ(masks[1][0], masks[1][2]) << "a character in no face draws the replacement mark";
+    EXPECT_EQ(masks[1][1], masks[1][2]);
+    // One mark per character: two four-byte characters are two marks wide.
+    cells[1][0]->text = "\U0010FFFD\U0010FFFD";
+    EXPECT_FLOAT_EQ(cells[1][0]->preferredWidth(), 2 * cells[1][2]->preferredWidth());
+    Font::SetFallbackFiles({});
 }
 
 // A dimmer over the whole screen on a held blurred picture is laid on in the
