@@ -27,7 +27,7 @@ std::string CommandLine::HelpText() {
            "  --size WxH            window or offscreen size in pixels (default 540x960)\n"
            "  --msaa SAMPLES        multisampling of the 3D picture: 0, 2, 4 or 8 (default 4; 0 on a software rasteriser)\n"
            "  --pixel-lights N      point lights shading per pixel, 0 to 4 (default 1; 0 on a software rasteriser)\n"
-           "  --scene NAME          scene to start in: loading | main | showcase | a file under assets/scenes/\n"
+           "  --scene NAME          scene to start in: loading | main | a file under assets/scenes/\n"
            "  --data-dir DIR        data folder (save file and preferences)\n"
            "  --config FILE         settings file overriding assets/settings.json\n"
            "  --seed N              seed of the random numbers (default: from the clock)\n"
@@ -39,7 +39,9 @@ std::string CommandLine::HelpText() {
            "  --export-audio DIR    write every generated sound as a WAV file into DIR, then exit\n"
            "  --write-icon FILE     write the game's icon as a PNG, then exit\n"
            "  --help, --version\n"
-           "A value may also follow an equals sign (--size=540x960); each option may be given once.\n";
+           "A value may also follow an equals sign (--size=540x960); each option may be given once.\n"
+           "Developer scenes (a source tree, or an install with SWISHLINE_INSTALL_DEV_SCENES): --scene showcase,\n"
+           "--scene trajectory.\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
