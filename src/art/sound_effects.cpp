@@ -155,6 +155,15 @@ void Swish(Context& c, SoundRecipe& r) {
         const float fade = std::min(1.0f, (total - t) / 0.02f);  // reach silence exactly at the end
         c.out[i] = env * fade * g * (1.6f * bright2.band + 0.45f * air.band);
     }
+    // A noise burst's peaks stand far above its body, and the body is what the
+    // ear hears: a soft saturation brings the body up, so the scoring swish
+    // leads the bounces instead of trailing them by 7 dB.
+    const float drive = r.Number("drive", 2.5f, 1.0f, 10.0f);
+    float top = 0.0f;
+    for (float s : c.out) top = std::max(top, std::fabs(s));
+    if (top > 0.0f) {
+        for (float& s : c.out) s = std::tanh(drive * s / top);
+    }
 }
 
 /// Perfect dunk: a rising arpeggio of bright bell tones (phase modulation with a
@@ -275,7 +284,7 @@ std::shared_ptr<AudioClip> BuildEffect(SoundRecipe& r, const std::string& name, 
         const char* type;
         float length, peak;
     };
-    static const Defaults defaults[] = {{"bounce", 0.35f, 0.9f}, {"ring", 0.75f, 0.85f}, {"swish", 0.45f, 0.7f},
+    static const Defaults defaults[] = {{"bounce", 0.35f, 0.55f}, {"ring", 0.75f, 0.85f}, {"swish", 0.45f, 0.95f},
                                         {"chime", 0.85f, 0.85f}, {"fanfare", 1.5f, 0.9f}, {"click", 0.05f, 0.6f}};
     Defaults d{"", 0.5f, 0.9f};
     for (const auto& e : defaults) {

@@ -778,6 +778,12 @@ private:
                 }
             }
         }
+        // The mix's offset goes first, so that what fades out below ends at true silence
+        // (a mean taken off after the fade would leave the end standing at that offset).
+        double sum = 0.0;
+        for (float x : track) sum += x;
+        const float mean = track.empty() ? 0.0f : static_cast<float>(sum / static_cast<double>(track.size()));
+        for (float& x : track) x -= mean;
         if (!loop) {
             // A one-shot tune ends where its ring-out falls below -60 dB of its peak.
             float top = 0.0f;
@@ -785,8 +791,14 @@ private:
             size_t end = track.size();
             while (end > length && std::fabs(track[end - 1]) < top * 0.001f) --end;
             track.resize(std::min(track.size(), end + static_cast<size_t>(0.02f * kit.rate)));
-            const size_t fade = static_cast<size_t>(0.05f * kit.rate);
-            for (size_t i = 0; i < fade && i < track.size(); ++i) track[track.size() - 1 - i] *= static_cast<float>(i) / fade;
+            // The end dies away to silence rather than stopping: the last second (or
+            // the whole ring-out after the last bar, when longer) fades out.
+            const size_t fade = std::min(track.size(), std::max(track.size() - std::min(length, track.size()),
+                                                                static_cast<size_t>(kit.rate)));
+            for (size_t i = 0; i < fade; ++i) {
+                const float u = static_cast<float>(i) / static_cast<float>(fade);  // 0 at the very end
+                track[track.size() - 1 - i] *= u * u;
+            }
         }
         NormalizePeak(track, peak);
     }

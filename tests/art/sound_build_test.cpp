@@ -113,31 +113,40 @@ TEST_F(SoundBuildTest, VariantsOfOneEffectDiffer) {
     }
 }
 
-TEST_F(SoundBuildTest, MusicLoopsWithoutClickOrGap) {
-    for (const char* name : {"music_1", "music_2", "music_3", "music_4"}) {
-        SCOPED_TRACE(name);
-        const std::vector<float>& d = Clip(name).data;
-        ASSERT_GT(d.size(), 1000u);
-        // The jump over the seam is no bigger than an ordinary step of the waveform.
-        std::vector<float> steps;
-        for (size_t i = 1; i < d.size(); ++i) steps.push_back(std::fabs(d[i] - d[i - 1]));
-        std::nth_element(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(steps.size() / 2), steps.end());
-        const float median = steps[steps.size() / 2];
-        EXPECT_LE(std::fabs(d.back() - d.front()), std::max(0.02f, 5.0f * median));
-
-        // Loudness runs on across the seam: the change between the 30 ms windows either
-        // side of it is no larger than the largest change between any two neighbouring
-        // windows inside the track (a gap or a cut tail would stand out).
-        const size_t w = static_cast<size_t>(0.03 * Clip(name).sampleRate);
-        const size_t windows = d.size() / w;
-        double worstInside = 0.0;
-        for (size_t k = 1; k + 1 < windows; ++k) {
-            const double a = Rms(d, (k - 1) * w, w) + 1e-4, b = Rms(d, k * w, w) + 1e-4;
-            worstInside = std::max(worstInside, std::fabs(std::log(a / b)));
+// The rewarding sounds lead the mix: the scoring swish, loudest 100 ms against
+// loudest 100 ms, stands at least 3 dB above every floor bounce.
+TEST_F(SoundBuildTest, TheScoringSwishLeadsTheBounces) {
+    auto loudest = [](const AudioClip& c) {
+        const size_t w = static_cast<size_t>(0.1 * c.sampleRate);
+        double best = 0.0;
+        for (size_t i = 0; i + w <= c.data.size(); i += w / 10) best = std::max(best, Rms(c.data, i, w));
+        return 20.0 * std::log10(best + 1e-9);
+    };
+    for (const char* swish : {"swish_1", "swish_2", "swish_3"}) {
+        for (const char* bounce : {"bounce_1", "bounce_2", "bounce_3", "bounce_4"}) {
+            ASSERT_TRUE(Clip(swish).Valid() && Clip(bounce).Valid());
+            EXPECT_GT(loudest(Clip(swish)), loudest(Clip(bounce)) + 3.0) << swish << " vs " << bounce;
         }
-        const double before = Rms(d, d.size() - w, w) + 1e-4, after = Rms(d, 0, w) + 1e-4;
-        EXPECT_LE(std::fabs(std::log(before / after)), worstInside);
-        EXPECT_GT(before, 0.02);  // the track does not fade out before it loops
+    }
+}
+
+// The playlist plays each track once, then the next: every track, and the
+// game-over tune, ends musically, dying away over its last second to silence
+// instead of being cut at full level by the clip's last few milliseconds.
+TEST_F(SoundBuildTest, MusicTracksDieAwayAtTheirEnd) {
+    for (const char* name : {"music_1", "music_2", "music_3", "music_4", "game_over_tune"}) {
+        SCOPED_TRACE(name);
+        const AudioClip& c = Clip(name);
+        const std::vector<float>& d = c.data;
+        ASSERT_GT(d.size(), static_cast<size_t>(2 * c.sampleRate));
+        const size_t w = static_cast<size_t>(0.1 * c.sampleRate);
+        const double whole = Rms(d, 0, d.size());
+        auto window = [&](double secondsBeforeEnd) {
+            return Rms(d, d.size() - static_cast<size_t>(secondsBeforeEnd * c.sampleRate), w) + 1e-7;
+        };
+        EXPECT_LT(window(0.1), 0.05 * whole) << "the last 100 ms is not 26 dB under the track";
+        // From a second before the end the level only falls (within 3 dB of noise in the music).
+        for (double t = 1.0; t > 0.15; t -= 0.1) EXPECT_LT(window(t - 0.1), window(t) * 1.41) << t << " s before the end";
     }
 }
 
