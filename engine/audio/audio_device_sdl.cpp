@@ -79,7 +79,7 @@ bool AudioDevice::Open(MixerCore& core, int preferredRate) {
     driverName = driver ? driver : "";
     core.SetOutputRate(have.freq);  // the callback has not run yet: the device is paused
     SDL_PauseAudioDevice(id, 0);
-    Log::Info("audio: output " + std::to_string(have.freq) + " Hz stereo on '" + driverName + "'");
+    Log::Detail("audio: output " + std::to_string(have.freq) + " Hz stereo on '" + driverName + "'");
     return true;
 }
 

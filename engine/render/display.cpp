@@ -131,9 +131,9 @@ bool Display::Open(DisplayMode mode, int w, int h) {
         error = why;
         return false;
     }
-    Log::Info("render: display " + std::to_string(width) + "x" + std::to_string(height) + " on " + RendererName() +
-              (samples > 1 ? ", " + std::to_string(samples) + "x MSAA" : ", no MSAA") +
-              (software ? " (a software rasteriser)" : ""));
+    Log::Detail("render: display " + std::to_string(width) + "x" + std::to_string(height) + " on " + RendererName() +
+                (samples > 1 ? ", " + std::to_string(samples) + "x MSAA" : ", no MSAA") +
+                (software ? " (a software rasteriser)" : ""));
     return true;
 }
 
