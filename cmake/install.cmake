@@ -53,7 +53,11 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/com.yw.swishline.metainfo.xml DESTIN
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/swishline.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 
 # The icons the desktop entry names (Icon=swishline), painted at build time
-# from the window icon's recipe, each size on its own.
+# from the window icon's recipe, each size on its own (by a program of the
+# build machine: a cross build, such as the web's, has no desktop icons).
+if(CMAKE_CROSSCOMPILING)
+  return()
+endif()
 set(SWISHLINE_ICON_SIZES 48 64 128 256 512)
 add_executable(paint_icons ${CMAKE_SOURCE_DIR}/packaging/paint_icons.cpp)
 swishline_own_code(paint_icons)
