@@ -134,6 +134,11 @@ Font::Source Font::Resolve(uint32_t codepoint) const {
     return found;
 }
 
+int Font::Embolden(const Source& src, int pixelSize) const {
+    if (src.info == &face->info || faceName.find("Bold") == std::string::npos) return 0;
+    return std::max(1, (pixelSize + 12) / 25);
+}
+
 bool Font::HasGlyph(uint32_t codepoint) const {
     return !Resolve(codepoint).replaced;
 }
@@ -191,7 +196,7 @@ float Font::Advance(uint32_t codepoint, uint32_t next, int pixelSize) const {
         const Source after = Resolve(next);
         if (after.info == src.info) kern = stbtt_GetGlyphKernAdvance(info, src.glyph, after.glyph);
     }
-    const float a = (adv + kern) * s;
+    const float a = (adv + kern) * s + static_cast<float>(Embolden(src, pixelSize));
     if (advances.size() > 200000) advances.clear();  // bounded: a long session of changing texts
     advances.emplace(key, a);
     return a;
@@ -271,6 +276,8 @@ const Glyph* Font::GetGlyph(uint32_t codepoint, int pixelSize) {
     Glyph g;
     stbtt_GetGlyphBitmapBox(info, src.glyph, s, s, &g.x0, &g.y0, &g.x1, &g.y1);
     g.advance = Advance(codepoint, 0, pixelSize);
+    const int drawn = g.x1 - g.x0, bolder = Embolden(src, pixelSize);
+    g.x1 += bolder;
     const int w = g.x1 - g.x0, h = g.y1 - g.y0;
     if (w > 0 && h > 0) {
         int x = 0, y = 0;
@@ -285,12 +292,15 @@ const Glyph* Font::GetGlyph(uint32_t codepoint, int pixelSize) {
                 Grow();
             }
         }
-        std::vector<uint8_t> bitmap(static_cast<size_t>(w) * h);
-        stbtt_MakeGlyphBitmap(info, bitmap.data(), w, h, w, s, s, src.glyph);
+        std::vector<uint8_t> bitmap(static_cast<size_t>(drawn) * h);
+        if (drawn > 0) stbtt_MakeGlyphBitmap(info, bitmap.data(), drawn, h, drawn, s, s, src.glyph);
         for (int row = 0; row < h; ++row) {
             for (int col = 0; col < w; ++col) {
-                atlasImage.pixels[(static_cast<size_t>(y + row) * atlasImage.width + x + col) * 4 + 3] =
-                    bitmap[static_cast<size_t>(row) * w + col];
+                // Widened strokes: each pixel takes the strongest of the `bolder` pixels left of it.
+                uint8_t v = 0;
+                for (int k = std::max(0, col - bolder); k <= std::min(col, drawn - 1); ++k)
+                    v = std::max(v, bitmap[static_cast<size_t>(row) * drawn + k]);
+                atlasImage.pixels[(static_cast<size_t>(y + row) * atlasImage.width + x + col) * 4 + 3] = v;
             }
         }
         g.atlasX = x;

@@ -103,6 +103,9 @@ private:
         bool replaced;  ///< in no face: the replacement mark stands for it
     };
     Source Resolve(uint32_t codepoint) const;
+    /// Pixels a fallback glyph is widened by to stand beside a bold face's own (0 otherwise):
+    /// the fallback face has no bold of its own.
+    int Embolden(const Source& src, int pixelSize) const;
     mutable std::unordered_map<uint32_t, Source> sources;
 };
 
