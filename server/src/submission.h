@@ -25,7 +25,9 @@ std::optional<std::int32_t> ParseNonNegative(std::string_view text);
 bool IsPlayerId(std::string_view uid);
 
 /// The name as stored: invalid UTF-8, control characters (line breaks
-/// included), commas and the Unicode line and paragraph separators removed,
+/// included), commas, the Unicode line and paragraph separators, invisible
+/// format characters (bidi controls, zero-width characters, the byte order
+/// mark, tags) and noncharacters removed,
 /// white space trimmed from both ends, cut to kMaxNameCharacters characters
 /// and trimmed again; kDefaultName when nothing is left.
 std::string CleanName(std::string_view name);
