@@ -157,7 +157,7 @@ void Run(const char* backend, const std::string& db, const Settings& s) {
         std::printf("%-10s %-22s median %6.3f ms  p99 %6.3f ms  (store query, no cache)\n", backend, "top-25 from the index",
                     lat[lat.size() / 2], lat[lat.size() * 99 / 100]);
     }
-    ScoresServer server({"--db", db, "--address-limit", "0", "--player-limit", "0", "--threads", "64",
+    ScoresServer server({"--db", db, "--address-limit", "0", "--player-limit", "0", "--plausibility", "off", "--threads", "64",
                          "--db-connections", "32"},
                         {{"SWISHLINE_SCORES_KEYS", std::string("12=") + kKey}});
     const int port = server.Port();

@@ -11,7 +11,8 @@ namespace {
 TEST(PostgresRestart, TheServerCarriesOnOnNewConnections) {
     ScratchDir dir;
     const std::string db = NewDatabase("postgresql", dir);
-    ScoresServer server({"--db", db, "--address-limit", "0", "--player-limit", "0", "--db-connections", "4"},
+    ScoresServer server({"--db", db, "--address-limit", "0", "--player-limit", "0", "--plausibility", "off",
+                         "--db-connections", "4"},
                         kKeysEnv);
     ScoresClient c(server.Port());
     // Open several pooled connections at once.

@@ -34,9 +34,10 @@ class BackendTest : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override { db = NewDatabase(GetParam(), dir); }
 
-    /// Starts another server on the test's database; limits are off unless `args` set them.
+    /// Starts another server on the test's database; limits and the
+    /// plausibility rule are off unless `args` set them.
     ScoresServer& Start(std::vector<std::string> args = {}) {
-        std::vector<std::string> all = {"--db", db, "--address-limit", "0", "--player-limit", "0"};
+        std::vector<std::string> all = {"--db", db, "--address-limit", "0", "--player-limit", "0", "--plausibility", "off"};
         all.insert(all.end(), args.begin(), args.end());
         servers.push_back(std::make_unique<ScoresServer>(all, kKeysEnv));
         return *servers.back();
