@@ -51,6 +51,7 @@ public:
 
     void SetDefault(const Plausibility& p) { defaults = p; }
     void Set(std::int32_t gameId, const Plausibility& p) { perGame[gameId] = p; }
+    bool HasGame(std::int32_t gameId) const { return perGame.count(gameId) > 0; }
 
     /// Reads "RATE/FIRST" (RATE a decimal number, FIRST a whole number).
     static std::optional<Plausibility> Parse(std::string_view text);
