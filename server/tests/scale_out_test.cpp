@@ -148,17 +148,8 @@ TEST_P(ScaleOut, TwoInstancesBehindNginxShareOneTableAndSurviveAKill) {
     EXPECT_GE(afterKill, 300);
     EXPECT_GT(readsAfterKill, 5);
     EXPECT_EQ(failedReadsAfterKill, 0);  // nginx takes reads to the other instance
-    const CommandResult top = Admin({"top", "12", "100000"});
-    ASSERT_EQ(top.exitCode, 0) << top.err;
-    std::map<std::string, int> stored;
-    std::istringstream in(top.out);
-    for (std::string line; std::getline(in, line);)
-        stored[line.substr(0, line.find(','))] = std::stoi(line.substr(line.rfind(',') + 1));
     ASSERT_GE(acknowledged.size(), 100u);
-    for (const auto& [uid, score] : acknowledged) {
-        ASSERT_TRUE(stored.count(uid)) << uid << " was acknowledged but is gone";
-        EXPECT_GE(stored[uid], score) << uid;
-    }
+    ExpectEveryAcknowledgedKept(acknowledged);
     // The balancer still answers with the one instance left.
     EXPECT_EQ(viaBalancer.Table(kGame).size(), 25u);
 }
