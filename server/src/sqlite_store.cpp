@@ -200,7 +200,8 @@ public:
     }
 
     // A real write, flushed like a submission: a full disk or a file gone
-    // read-only fails it.
+    // read-only fails it. The value must change: SQLite writes nothing for
+    // an update that leaves a row as it was.
     bool CheckWritable(std::string& why) override {
         try {
             std::lock_guard lock(writeMutex);
@@ -209,7 +210,8 @@ public:
                 if (!read.Step() || read.Int(0) != static_cast<std::int64_t>(std::size(kMigrations)))
                     throw StoreError("sqlite: the schema is not the one this program knows");
                 read.Reset();
-                Statement touch(writer, "UPDATE schema_version SET version = version");
+                Statement touch(writer, "INSERT INTO counters VALUES ('ready_checks', 1)"
+                                        " ON CONFLICT (name) DO UPDATE SET value = value + 1");
                 touch.Step();
             });
             return true;

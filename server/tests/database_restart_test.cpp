@@ -24,13 +24,13 @@ TEST(PostgresRestart, TheServerCarriesOnOnNewConnections) {
         first.emplace_back([&, i] { EXPECT_EQ(c.Submit(Submission(PlayerId(i), 10 + i)).status, 200); });
     for (auto& t : first) t.join();
 
-    // Clients keep submitting while the database is down.
+    // Clients keep submitting while the database is down (scores below the ones checked after).
     std::atomic<bool> restarted{false};
     std::atomic<int> during{0};
     std::vector<std::thread> clients;
     for (int i = 0; i < 4; ++i)
         clients.emplace_back([&, i] {
-            for (int k = 0; !restarted; ++k, ++during) c.Submit(Submission(PlayerId(100 + i), k));
+            for (; !restarted; ++during) c.Submit(Submission(PlayerId(100 + i), 1));
         });
     SharedPgCluster().Restart();
     restarted = true;

@@ -3,7 +3,9 @@
 // plausibility rule, the migration of a database made by the previous
 // schema, and the readiness check.
 #include <libpq-fe.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 #include <gtest/gtest.h>
 
@@ -177,6 +179,41 @@ TEST_P(StoreIntegrity, ReadinessNeedsTheSchemaThisProgramKnows) {
     EXPECT_NE(why.find("schema"), std::string::npos) << why;
     RunSql(address, "UPDATE schema_version SET version = 2");
     EXPECT_TRUE(store->CheckWritable(why)) << why;
+}
+
+// A disk that fills up: the files may grow no further (the process's file
+// size limit stands in for a full disk). Writes fail, readiness says so, the
+// table can still be read, and all is well again once there is room.
+TEST(SqliteFullDisk, WritesFailAndReadinessSaysSoUntilThereIsRoom) {
+    ScratchDir dir;
+    auto store = scores::OpenStore("sqlite:" + dir.Path() + "/scores.db");
+    ASSERT_TRUE(store->Submit(kGame, "AAAAAAAAAA", "Ann", 5, std::nullopt, kT0).accepted);
+    signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG instead of ending the process
+    rlimit was{};
+    getrlimit(RLIMIT_FSIZE, &was);
+    rlimit full = was;
+    full.rlim_cur = 64 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+    testing::internal::CaptureStderr();
+    int stored = 0;
+    try {
+        for (; stored < 1000; ++stored)
+            store->Submit(kGame, "BBBBBBBBBB", "Bob", stored, std::nullopt, kT0);
+    } catch (const scores::StoreError&) {
+    }
+    std::string why;
+    const bool writable = store->CheckWritable(why);
+    const std::size_t rows = store->Top(kGame, 5).size();
+    setrlimit(RLIMIT_FSIZE, &was);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_LT(stored, 1000) << log;
+    EXPECT_FALSE(writable);
+    EXPECT_NE(why.find("sqlite:"), std::string::npos) << why;
+    EXPECT_EQ(rows, 2u);
+    EXPECT_NE(log.find("database writes failing"), std::string::npos) << log;
+
+    EXPECT_TRUE(store->CheckWritable(why)) << why;
+    EXPECT_TRUE(store->Submit(kGame, "CCCCCCCCCC", "Cy", 9, std::nullopt, kT0).accepted);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, StoreIntegrity, ::testing::Values("sqlite", "postgresql"),
