@@ -134,11 +134,15 @@ TEST_P(ScaleOut, TwoInstancesBehindNginxShareOneTableAndSurviveAKill) {
             std::this_thread::sleep_for(5ms);
         }
     });
-    while (replies < 300) std::this_thread::sleep_for(1ms);
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    auto waitFor = [&](auto done) {
+        while (!done() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
+    };
+    waitFor([&] { return replies >= 300; });
     a.Kill();
     killed = true;
     const int atKill = replies;
-    while (replies < atKill + 300) std::this_thread::sleep_for(1ms);
+    waitFor([&] { return replies >= atKill + 300 && readsAfterKill >= 20; });
     stop = true;
     for (auto& t : clients) t.join();
 
@@ -146,7 +150,7 @@ TEST_P(ScaleOut, TwoInstancesBehindNginxShareOneTableAndSurviveAKill) {
     for (const ScoresServer* s : {&a, &b})
         EXPECT_GT(Count(s->Log(), "POST /games/highscores/submit-score.php 200"), 50) << s->Port();
     EXPECT_GE(afterKill, 300);
-    EXPECT_GT(readsAfterKill, 5);
+    EXPECT_GE(readsAfterKill, 20);
     EXPECT_EQ(failedReadsAfterKill, 0);  // nginx takes reads to the other instance
     ASSERT_GE(acknowledged.size(), 100u);
     ExpectEveryAcknowledgedKept(acknowledged);
