@@ -41,15 +41,24 @@ const char* const kMigrations[] = {
 
 // The best score is kept; the name and `reached` move only when the score
 // goes up, so nobody renames a player by submitting under their id.
-const char* const kUpsert =
-    "INSERT INTO scores (game_id, uid, name, score, reached, accepted_at)"
-    " VALUES ($1::integer, $2, $3, $4::integer, nextval('scores_reached'), $5::bigint)"
-    " ON CONFLICT (game_id, uid) DO UPDATE SET"
-    " name = CASE WHEN excluded.score > scores.score THEN excluded.name ELSE scores.name END,"
-    " reached = CASE WHEN excluded.score > scores.score THEN excluded.reached ELSE scores.reached END,"
-    " score = GREATEST(scores.score, excluded.score),"
+#define SCORES_INSERT                                                                                   \
+    "INSERT INTO scores (game_id, uid, name, score, reached, accepted_at)"                             \
+    " VALUES ($1::integer, $2, $3, $4::integer, nextval('scores_reached'), $5::bigint) ON CONFLICT (game_id, uid)"
+#define SCORES_UPDATE                                                                                   \
+    " DO UPDATE SET"                                                                                   \
+    " name = CASE WHEN excluded.score > scores.score THEN excluded.name ELSE scores.name END,"        \
+    " reached = CASE WHEN excluded.score > scores.score THEN excluded.reached ELSE scores.reached END," \
+    " score = GREATEST(scores.score, excluded.score),"                                                 \
     " accepted_at = GREATEST(scores.accepted_at, excluded.accepted_at)"
-    " RETURNING score";
+const char* const kUpsert = SCORES_INSERT SCORES_UPDATE " RETURNING score";
+// The same, only while the player's row is as it was judged ($6, $7); no row
+// comes back when another submission changed it meanwhile.
+const char* const kUpsertIfUnchanged =
+    SCORES_INSERT SCORES_UPDATE " WHERE scores.score = $6::integer AND scores.accepted_at = $7::bigint RETURNING score";
+// A first submission, only while the player still has no row.
+const char* const kInsertIfAbsent = SCORES_INSERT " DO NOTHING RETURNING score";
+#undef SCORES_INSERT
+#undef SCORES_UPDATE
 
 // A session-wide lock id that serialises schema changes between instances
 // starting at the same time.
@@ -141,27 +150,32 @@ public:
         // Sending the same submission twice stores the same row (and a second
         // try finds the first one's standing), so it may be retried.
         if (!rule) return Once([&](Connection& c) { return SubmitResult{true, best(c.Exec(kUpsert, row))}; });
+        // Judged without a lock or a transaction: the player's row is read,
+        // and the write applies only if the row is still as it was read;
+        // when another submission came between, it is judged again.
         return Once([&](Connection& c) {
-            SubmitResult out;
-            InTransaction(c, [&] {
-                // The row stays locked until the commit: two submissions of one player are judged one after the other.
-                Result r = c.Exec("SELECT score, accepted_at FROM scores WHERE game_id = $1::integer AND uid = $2"
-                                  " FOR UPDATE",
+            for (int attempt = 0; attempt < 32; ++attempt) {
+                Result r = c.Exec("SELECT score, accepted_at FROM scores WHERE game_id = $1::integer AND uid = $2",
                                   {row[0], uid});
                 std::optional<Standing> before;
                 if (PQntuples(r.get()) == 1)
                     before = Standing{static_cast<std::int32_t>(std::stol(PQgetvalue(r.get(), 0, 0))),
                                       std::stoll(PQgetvalue(r.get(), 0, 1))};
-                if (IsPlausible(*rule, before, score, nowMs)) {
-                    out = {true, best(c.Exec(kUpsert, row))};
-                    return;
+                if (!IsPlausible(*rule, before, score, nowMs)) {
+                    const SubmitResult refused{false, before ? before->best : 0};
+                    c.Exec("INSERT INTO suspicious (game_id, at_ms, uid, name, score, best, first)"
+                           " VALUES ($1::integer, $2::bigint, $3, $4, $5::integer, $6::integer, $7::boolean)",
+                           {row[0], row[4], uid, name, row[3], std::to_string(refused.best), before ? "false" : "true"});
+                    return refused;
                 }
-                out = {false, before ? before->best : 0};
-                c.Exec("INSERT INTO suspicious (game_id, at_ms, uid, name, score, best, first)"
-                       " VALUES ($1::integer, $2::bigint, $3, $4, $5::integer, $6::integer, $7::boolean)",
-                       {row[0], row[4], uid, name, row[3], std::to_string(out.best), before ? "false" : "true"});
-            });
-            return out;
+                // A score that raises nothing is plausible whatever came meanwhile.
+                if (before && score <= before->best) return SubmitResult{true, best(c.Exec(kUpsert, row))};
+                std::vector<std::string> guarded = row;
+                if (before) guarded.insert(guarded.end(), {std::to_string(before->best), std::to_string(before->acceptedAtMs)});
+                Result w = c.Exec(before ? kUpsertIfUnchanged : kInsertIfAbsent, guarded);
+                if (PQntuples(w.get()) == 1) return SubmitResult{true, best(w)};
+            }
+            throw StoreError("postgresql: player " + uid + " kept changing while their submission was judged");
         });
     }
 

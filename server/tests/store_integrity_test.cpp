@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "server/src/store.h"
 #include "server/tests/support/scores_client.h"
 
@@ -123,6 +126,43 @@ TEST_P(StoreIntegrity, ABestRisesNoFasterThanTheRuleAllows) {
     EXPECT_TRUE(refused[4].first);
     EXPECT_TRUE(store->Suspicious(7, 10).empty());
     EXPECT_EQ(store->Suspicious(kGame, 2).size(), 2u);
+}
+
+// Rises of one player that arrive together are judged one after the other:
+// the first to land raises the best, and against it the higher ones rise
+// too fast (no time has passed) while the lower ones raise nothing.
+TEST_P(StoreIntegrity, RisesArrivingTogetherAreJudgedOneAfterTheOther) {
+    auto store = Open();
+    const Plausibility rule{1, 100};  // ten seconds after 100 allow 110
+    const std::string uid = "RRRRRRRRRR";
+    ASSERT_TRUE(store->Submit(kGame, uid, "R", 100, rule, kT0).accepted);
+    for (int round = 0; round < 5; ++round) {
+        const std::int64_t at = kT0 + 10'000 * (round + 1);
+        const int base = 100 + 10 * round;
+        std::atomic<bool> go{false};
+        std::vector<std::thread> threads;
+        std::vector<scores::SubmitResult> results(10);
+        for (int i = 0; i < 10; ++i)
+            threads.emplace_back([&, i] {
+                while (!go) std::this_thread::yield();
+                results[static_cast<std::size_t>(i)] = store->Submit(kGame, uid, "R", base + 1 + i, rule, at);
+            });
+        go = true;
+        for (auto& t : threads) t.join();
+        const int best = store->Top(kGame, 1).at(0).score;
+        ASSERT_GT(best, base);
+        for (int i = 0; i < 10; ++i) {
+            const scores::SubmitResult& r = results[static_cast<std::size_t>(i)];
+            EXPECT_EQ(r.accepted, base + 1 + i <= best)
+                << "round " << round << ": " << base + 1 + i << " against a best of " << best;
+            // One raise: every accepted one saw the best it set, none a step on the way.
+            if (r.accepted) {
+                EXPECT_EQ(r.best, best) << "round " << round << ": " << base + 1 + i;
+            }
+        }
+        // Whatever the first was, the next round starts from it.
+        store->Submit(kGame, uid, "R", base + 10, std::nullopt, at);
+    }
 }
 
 // A database made by the previous schema, with players in it, is migrated in
