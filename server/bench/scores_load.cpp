@@ -157,7 +157,7 @@ void Run(const char* backend, const std::string& db, const Settings& s) {
         std::printf("%-10s %-22s median %6.3f ms  p99 %6.3f ms  (store query, no cache)\n", backend, "top-25 from the index",
                     lat[lat.size() / 2], lat[lat.size() * 99 / 100]);
     }
-    ScoresServer server({"--db", db, "--address-limit", "0", "--player-limit", "0", "--threads", "64",
+    ScoresServer server({"--db", db, "--address-limit", "0", "--player-limit", "0", "--plausibility", "off", "--threads", "64",
                          "--db-connections", "32"},
                         {{"SWISHLINE_SCORES_KEYS", std::string("12=") + kKey}});
     const int port = server.Port();
@@ -167,17 +167,24 @@ void Run(const char* backend, const std::string& db, const Settings& s) {
               return r && r->status == 200;
           }));
     const auto players = static_cast<std::uint64_t>(s.players);
-    Print(backend, "submissions", Drive(server, s, [players](httplib::Client& c, std::mt19937_64& rng) {
-              // Half updates of stored players, half new players.
-              const std::uint64_t who = rng() % (2 * players);
-              const Form f = {{"secretKey", kKey}, {"playerName", "bench"},
-                              {"gameScore", std::to_string(rng() % 1100000)}, {"gameId", "12"},
-                              {"uid", Uid(who)}, {"pl", "2"}};
-              auto r = c.Post("/games/highscores/submit-score.php", FormBody(f), "application/x-www-form-urlencoded");
-              if (r && r->status != 200) std::printf("  submission got %d: %s", r->status, r->body.c_str());
-              if (!r) std::printf("  submission failed: %s\n", httplib::to_string(r.error()).c_str());
-              return r && r->status == 200;
-          }));
+    auto submit = [players](httplib::Client& c, std::mt19937_64& rng) {
+        // Half updates of stored players, half new players.
+        const std::uint64_t who = rng() % (2 * players);
+        const Form f = {{"secretKey", kKey}, {"playerName", "bench"}, {"gameScore", std::to_string(rng() % 1100000)},
+                        {"gameId", "12"}, {"uid", Uid(who)}, {"pl", "2"}};
+        auto r = c.Post("/games/highscores/submit-score.php", FormBody(f), "application/x-www-form-urlencoded");
+        if (r && r->status != 200) std::printf("  submission got %d: %s", r->status, r->body.c_str());
+        if (!r) std::printf("  submission failed: %s\n", httplib::to_string(r.error()).c_str());
+        return r && r->status == 200;
+    };
+    Print(backend, "submissions", Drive(server, s, submit));
+    {
+        // The same with the plausibility rule judged on every one (limits no submission here reaches).
+        ScoresServer judged({"--db", db, "--address-limit", "0", "--player-limit", "0", "--plausibility",
+                             "1000000000/2147483647", "--threads", "64", "--db-connections", "32"},
+                            {{"SWISHLINE_SCORES_KEYS", std::string("12=") + kKey}});
+        Print(backend, "submissions (judged)", Drive(judged, s, submit));
+    }
     // Reads while submissions change the table: the cache is refreshed as they land.
     std::atomic<bool> writing{true};
     std::thread writer([&] {

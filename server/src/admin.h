@@ -10,8 +10,8 @@
 
 namespace scores {
 
-/// Runs `args` ("top GAME_ID [COUNT]", "remove GAME_ID UID", "import GAME_ID
-/// FILE") on `store`; prints results on stdout, problems on stderr; returns
+/// Runs `args` ("top GAME_ID [COUNT]", "suspicious GAME_ID [COUNT]", "remove
+/// GAME_ID UID", "import GAME_ID FILE") on `store`; prints results on stdout, problems on stderr; returns
 /// the exit code (0 done, 1 failed, 2 bad arguments).
 int RunAdmin(Store& store, const std::vector<std::string>& args);
 

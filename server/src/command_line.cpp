@@ -15,6 +15,9 @@ usage:
   swishline-scores [options]                     serve
   swishline-scores admin [--db ADDRESS] top GAME_ID [COUNT]
                                                  print the best COUNT (default 25) as uid,name,score
+  swishline-scores admin [--db ADDRESS] suspicious GAME_ID [COUNT]
+                                                 print the latest COUNT (default 25) submissions refused as
+                                                 implausible as time,uid,name,score,best before (or "first")
   swishline-scores admin [--db ADDRESS] remove GAME_ID UID
                                                  remove a player from a game's table
   swishline-scores admin [--db ADDRESS] import GAME_ID FILE
@@ -33,6 +36,9 @@ options:
   --address-limit RATE   submissions per client address, COUNT/SECONDS or 0 for none (default 120/60)
   --player-limit RATE    submissions per player and game, COUNT/SECONDS or 0 for none (default 10/60)
   --consent-required     the consent-region answer asks the game for consent
+  --plausibility RULE    how fast a best may rise: RATE/FIRST (per second since the player's last
+                         accepted submission / a player's first), GAME_ID=RATE/FIRST for one game,
+                         or off; repeatable (default 2.5/216000 for every game)
   --help, --version
 
 Submission keys come only from the environment variable SWISHLINE_SCORES_KEYS
@@ -110,7 +116,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             return fail(arg + ": keys are never given on the command line (use SWISHLINE_SCORES_KEYS or --key-file)");
         static const char* const kValued[] = {"--db", "--listen", "--key-file", "--tls-cert", "--tls-key", "--threads",
                                               "--db-connections", "--timeout", "--max-body", "--address-limit",
-                                              "--player-limit"};
+                                              "--player-limit", "--plausibility"};
         if (std::find(std::begin(kValued), std::end(kValued), arg) == std::end(kValued))
             return fail("unknown option " + arg + " (see --help)");
         const auto v = value();
@@ -139,6 +145,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             const auto n = Positive(*v, 1 << 30);
             if (!n) return fail("--max-body expects a positive number of bytes, got " + *v);
             o.maxBodyBytes = static_cast<std::size_t>(*n);
+        } else if (arg == "--plausibility") {
+            std::string why;
+            if (!o.plausibility.Apply(*v, why)) return fail(why);
         } else if (arg == "--address-limit" || arg == "--player-limit") {
             const auto r = Rate::Parse(*v);
             if (!r) return fail(arg + " expects COUNT/SECONDS or 0, got " + *v);

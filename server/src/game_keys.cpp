@@ -55,9 +55,18 @@ void GameKeys::AddFile(const std::string& path) {
     if (!in) throw KeyError("cannot read the key file " + path);
     std::string line;
     for (int n = 1; std::getline(in, line); ++n) {
-        const std::string_view l = Trim(line);
+        std::string_view l = Trim(line);
         if (l.empty() || l.front() == '#') continue;
-        Add(l, path + ":" + std::to_string(n));
+        const std::string where = path + ":" + std::to_string(n);
+        std::optional<Plausibility> rule;
+        constexpr std::string_view kRule = "plausibility=";
+        if (const auto at = l.find_last_of(" \t"); at != std::string_view::npos && l.substr(at + 1).starts_with(kRule)) {
+            rule = PlausibilityRules::Parse(l.substr(at + 1 + kRule.size()));
+            if (!rule) throw KeyError(where + ": expected plausibility=RATE/FIRST");
+            l = Trim(l.substr(0, at));
+        }
+        Add(l, where);
+        if (rule) plausibilities[*ParseNonNegative(l.substr(0, l.find_first_of("= \t")))] = *rule;
     }
 }
 

@@ -1,6 +1,6 @@
 // GameKeys: the submission key of each game id, read from the environment or
 // a key file (never from the command line), and checked in constant time.
-// Depends on: OpenSSL (SHA-256, constant-time comparison).
+// Depends on: plausibility, OpenSSL (SHA-256, constant-time comparison).
 #pragma once
 
 #include <array>
@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "server/src/plausibility.h"
 
 namespace scores {
 
@@ -24,8 +26,9 @@ public:
     /// Adds "GAME_ID=KEY" entries separated by commas or white space (the form
     /// of the SWISHLINE_SCORES_KEYS variable). `source` names it in errors.
     void AddList(std::string_view list, const std::string& source);
-    /// Adds the file's lines "GAME_ID KEY" (or "GAME_ID=KEY"); blank lines and
-    /// lines starting with '#' are skipped.
+    /// Adds the file's lines "GAME_ID KEY" (or "GAME_ID=KEY"), each optionally
+    /// followed by " plausibility=RATE/FIRST", the game's limits; blank lines
+    /// and lines starting with '#' are skipped.
     void AddFile(const std::string& path);
 
     /// True when a key is configured for the game.
@@ -35,12 +38,15 @@ public:
     bool Matches(std::int32_t gameId, std::string_view key) const;
     /// The number of games with a key.
     std::size_t size() const { return digests.size(); }
+    /// The limits the key file gave per game.
+    const std::map<std::int32_t, Plausibility>& Plausibilities() const { return plausibilities; }
 
 private:
     using Digest = std::array<unsigned char, 32>;
     void Add(std::string_view entry, const std::string& where);
     static Digest Hash(std::string_view key);
     std::map<std::int32_t, Digest> digests;
+    std::map<std::int32_t, Plausibility> plausibilities;
 };
 
 }  // namespace scores

@@ -20,7 +20,7 @@ using namespace scores;
 
 namespace {
 
-int Serve(const ServiceOptions& options) {
+int Serve(ServiceOptions options) {
     GameKeys keys;
     try {
         if (const char* list = std::getenv("SWISHLINE_SCORES_KEYS"); list && *list)
@@ -30,6 +30,9 @@ int Serve(const ServiceOptions& options) {
         LogLine(e.what());
         return 1;
     }
+    // Limits set on the command line win over the key file's.
+    for (const auto& [gameId, rule] : keys.Plausibilities())
+        if (!options.plausibility.HasGame(gameId)) options.plausibility.Set(gameId, rule);
     if (keys.size() == 0) {
         LogLine("no submission keys: set SWISHLINE_SCORES_KEYS or give --key-file (see --help)");
         return 1;

@@ -5,6 +5,7 @@
 
 #include <libpq-fe.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -27,17 +28,37 @@ const char* const kMigrations[] = {
     "CREATE INDEX scores_rank ON scores (game_id, score DESC, reached);"
     // The order in which scores were reached, for ties, across instances.
     "CREATE SEQUENCE scores_reached;",
+    // When each player's last accepted submission came, for the plausibility
+    // rule; rows from before count from the migration. Refused submissions
+    // are kept apart for the operator.
+    "ALTER TABLE scores ADD COLUMN accepted_at BIGINT NOT NULL DEFAULT 0;"
+    "UPDATE scores SET accepted_at = (extract(epoch FROM now()) * 1000)::bigint;"
+    "CREATE TABLE suspicious (id BIGSERIAL PRIMARY KEY,"
+    " game_id INTEGER NOT NULL, at_ms BIGINT NOT NULL, uid TEXT NOT NULL, name TEXT NOT NULL,"
+    " score INTEGER NOT NULL, best INTEGER NOT NULL, first BOOLEAN NOT NULL);"
+    "CREATE INDEX suspicious_latest ON suspicious (game_id, id DESC);",
 };
 
-// The best score is kept; `reached` moves only when the score goes up; the
-// name always follows the latest submission.
-const char* const kUpsert =
-    "INSERT INTO scores (game_id, uid, name, score, reached)"
-    " VALUES ($1::integer, $2, $3, $4::integer, nextval('scores_reached'))"
-    " ON CONFLICT (game_id, uid) DO UPDATE SET name = excluded.name,"
-    " reached = CASE WHEN excluded.score > scores.score THEN excluded.reached ELSE scores.reached END,"
-    " score = GREATEST(scores.score, excluded.score)"
-    " RETURNING score";
+// The best score is kept; the name and `reached` move only when the score
+// goes up, so nobody renames a player by submitting under their id.
+#define SCORES_INSERT                                                                                   \
+    "INSERT INTO scores (game_id, uid, name, score, reached, accepted_at)"                             \
+    " VALUES ($1::integer, $2, $3, $4::integer, nextval('scores_reached'), $5::bigint) ON CONFLICT (game_id, uid)"
+#define SCORES_UPDATE                                                                                   \
+    " DO UPDATE SET"                                                                                   \
+    " name = CASE WHEN excluded.score > scores.score THEN excluded.name ELSE scores.name END,"        \
+    " reached = CASE WHEN excluded.score > scores.score THEN excluded.reached ELSE scores.reached END," \
+    " score = GREATEST(scores.score, excluded.score),"                                                 \
+    " accepted_at = GREATEST(scores.accepted_at, excluded.accepted_at)"
+const char* const kUpsert = SCORES_INSERT SCORES_UPDATE " RETURNING score";
+// The same, only while the player's row is as it was judged ($6, $7); no row
+// comes back when another submission changed it meanwhile.
+const char* const kUpsertIfUnchanged =
+    SCORES_INSERT SCORES_UPDATE " WHERE scores.score = $6::integer AND scores.accepted_at = $7::bigint RETURNING score";
+// A first submission, only while the player still has no row.
+const char* const kInsertIfAbsent = SCORES_INSERT " DO NOTHING RETURNING score";
+#undef SCORES_INSERT
+#undef SCORES_UPDATE
 
 // A session-wide lock id that serialises schema changes between instances
 // starting at the same time.
@@ -121,21 +142,65 @@ public:
         opened = 1;
     }
 
-    std::int32_t Submit(std::int32_t gameId, const std::string& uid, const std::string& name,
-                        std::int32_t score) override {
-        // Sending the same submission twice stores the same row, so it may be retried.
-        Result r = Once([&](Connection& c) {
-            return c.Exec(kUpsert, {std::to_string(gameId), uid, name, std::to_string(score)});
+    SubmitResult Submit(std::int32_t gameId, const std::string& uid, const std::string& name, std::int32_t score,
+                        const std::optional<Plausibility>& rule, std::int64_t nowMs) override {
+        const std::vector<std::string> row = {std::to_string(gameId), uid, name, std::to_string(score),
+                                              std::to_string(nowMs)};
+        auto best = [](const Result& r) { return static_cast<std::int32_t>(std::stol(PQgetvalue(r.get(), 0, 0))); };
+        // Sending the same submission twice stores the same row (and a second
+        // try finds the first one's standing), so it may be retried.
+        if (!rule) return Once([&](Connection& c) { return SubmitResult{true, best(c.Exec(kUpsert, row))}; });
+        // Judged without a lock or a transaction: the player's row is read,
+        // and the write applies only if the row is still as it was read;
+        // when another submission came between, it is judged again.
+        return Once([&](Connection& c) {
+            for (int attempt = 0; attempt < 32; ++attempt) {
+                Result r = c.Exec("SELECT score, accepted_at FROM scores WHERE game_id = $1::integer AND uid = $2",
+                                  {row[0], uid});
+                std::optional<Standing> before;
+                if (PQntuples(r.get()) == 1)
+                    before = Standing{static_cast<std::int32_t>(std::stol(PQgetvalue(r.get(), 0, 0))),
+                                      std::stoll(PQgetvalue(r.get(), 0, 1))};
+                if (!IsPlausible(*rule, before, score, nowMs)) {
+                    const SubmitResult refused{false, before ? before->best : 0};
+                    c.Exec("INSERT INTO suspicious (game_id, at_ms, uid, name, score, best, first)"
+                           " VALUES ($1::integer, $2::bigint, $3, $4, $5::integer, $6::integer, $7::boolean)",
+                           {row[0], row[4], uid, name, row[3], std::to_string(refused.best), before ? "false" : "true"});
+                    return refused;
+                }
+                // A score that raises nothing is plausible whatever came meanwhile.
+                if (before && score <= before->best) return SubmitResult{true, best(c.Exec(kUpsert, row))};
+                std::vector<std::string> guarded = row;
+                if (before) guarded.insert(guarded.end(), {std::to_string(before->best), std::to_string(before->acceptedAtMs)});
+                Result w = c.Exec(before ? kUpsertIfUnchanged : kInsertIfAbsent, guarded);
+                if (PQntuples(w.get()) == 1) return SubmitResult{true, best(w)};
+            }
+            throw StoreError("postgresql: player " + uid + " kept changing while their submission was judged");
         });
-        return static_cast<std::int32_t>(std::stol(PQgetvalue(r.get(), 0, 0)));
     }
 
     void Import(std::int32_t gameId, const std::vector<ScoreRow>& rows) override {
         Lease c(*this);
+        const std::string now = std::to_string(WallClockMs());
         InTransaction(*c, [&] {
             for (const ScoreRow& row : rows)
-                c->Exec(kUpsert, {std::to_string(gameId), row.uid, row.name, std::to_string(row.score)});
+                c->Exec(kUpsert, {std::to_string(gameId), row.uid, row.name, std::to_string(row.score), now});
         });
+    }
+
+    std::vector<Refusal> Suspicious(std::int32_t gameId, int count) override {
+        Result r = Once([&](Connection& c) {
+            return c.Exec("SELECT at_ms, uid, name, score, best, first FROM suspicious WHERE game_id = $1::integer"
+                          " ORDER BY id DESC LIMIT $2::integer",
+                          {std::to_string(gameId), std::to_string(count)});
+        });
+        std::vector<Refusal> rows;
+        for (int i = 0; i < PQntuples(r.get()); ++i)
+            rows.push_back({std::stoll(PQgetvalue(r.get(), i, 0)), PQgetvalue(r.get(), i, 1), PQgetvalue(r.get(), i, 2),
+                            static_cast<std::int32_t>(std::stol(PQgetvalue(r.get(), i, 3))),
+                            static_cast<std::int32_t>(std::stol(PQgetvalue(r.get(), i, 4))),
+                            std::string(PQgetvalue(r.get(), i, 5)) == "t"});
+        return rows;
     }
 
     std::vector<ScoreRow> Top(std::int32_t gameId, int count) override {
@@ -168,6 +233,30 @@ public:
         Once([&](Connection& c) { return c.Exec("SELECT 1"); });
     }
 
+    // A real write in a transaction, committed synchronously: a database in
+    // recovery, read-only or out of disk fails it.
+    bool CheckWritable(std::string& why) override {
+        try {
+            Once([&](Connection& c) {
+                InTransaction(c, [&] {
+                    Result r = c.Exec("SELECT version FROM schema_version");
+                    if (PQntuples(r.get()) != 1 ||
+                        std::stol(PQgetvalue(r.get(), 0, 0)) != static_cast<long>(std::size(kMigrations)))
+                        throw StoreError("postgresql: the schema is not the one this program knows");
+                    c.Exec("UPDATE schema_version SET version = version");
+                });
+                return 0;
+            });
+            return true;
+        } catch (const StoreError& e) {
+            why = e.what();
+            return false;
+        } catch (const std::exception& e) {  // a reply that does not parse
+            why = std::string("postgresql: ") + e.what();
+            return false;
+        }
+    }
+
 private:
     // A connection taken from the pool for one call and given back after it.
     class Lease {
@@ -182,19 +271,20 @@ private:
         std::unique_ptr<Connection> conn;
     };
 
-    // Runs one statement that may safely run twice; when the connection was
-    // lost, the idle ones (likely lost with it) are dropped and the statement
-    // runs once more on a new connection.
-    template <class Statement>
-    Result Once(Statement&& statement) {
+    // Runs work that may safely run twice; when the connection was lost, the
+    // idle ones (likely lost with it) are dropped and the work runs once more
+    // on a new connection. The loss is logged once, and the reconnection
+    // once, however many requests meet it.
+    template <class Work>
+    auto Once(Work&& work) -> decltype(work(std::declval<Connection&>())) {
         try {
             Lease c(*this);
-            return statement(*c);
+            return work(*c);
         } catch (const ConnectionLost& e) {
-            LogLine(std::string(e.what()) + "; trying again on a new connection");
+            if (!lost.exchange(true)) LogLine(std::string(e.what()) + "; trying again on a new connection");
             DropIdle();
             Lease c(*this);
-            return statement(*c);
+            return work(*c);
         }
     }
 
@@ -216,7 +306,9 @@ private:
                 ++opened;
                 lock.unlock();
                 try {
-                    return std::make_unique<Connection>(address);
+                    auto c = std::make_unique<Connection>(address);
+                    if (lost.exchange(false)) LogLine("postgresql: connected again");
+                    return c;
                 } catch (...) {
                     lock.lock();
                     --opened;
@@ -272,6 +364,7 @@ private:
     }
 
     std::string address;
+    std::atomic<bool> lost{false};  // a connection broke and no new one has opened since
     int limit;
     int opened = 0;
     std::mutex poolMutex;

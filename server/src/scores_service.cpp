@@ -132,8 +132,8 @@ void ScoresService::Routes() {
         std::string what = "unknown exception";
         try {
             std::rethrow_exception(ep);
-        } catch (const StoreError& e) {
-            LogLine(std::string("database error on ") + Escaped(req.path) + ": " + Escaped(e.what()));
+        } catch (const StoreError&) {
+            // The store logs when the database starts failing and when it is back, not per request.
             Reply(res, 503, "the score database is unavailable");
             return;
         } catch (const std::exception& e) {
@@ -176,9 +176,16 @@ void ScoresService::Routes() {
         if (!name) return;
         if (const int wait = playerLimiter.Take(std::to_string(*gameId) + ":" + *uid)) return TooMany(res, wait, "player");
 
-        const std::int32_t best = store.Submit(*gameId, *uid, CleanName(*name), *score);
-        cache.Submitted(*gameId, *uid, best);
-        Reply(res, 200, "ok: best score " + std::to_string(best));
+        const SubmitResult result = store.Submit(*gameId, *uid, CleanName(*name), *score,
+                                                 options.plausibility.For(*gameId), WallClockMs());
+        if (!result.accepted) {
+            CountImplausibleRefusal();
+            LogLine("implausible score refused: game " + std::to_string(*gameId) + " player " + *uid + " best " +
+                    std::to_string(result.best) + " -> " + std::to_string(*score));
+            return Reply(res, 422, "implausible score");
+        }
+        cache.Submitted(*gameId, *uid, result.best);
+        Reply(res, 200, "ok: best score " + std::to_string(result.best));
     });
 
     http->Get("/getconfig/pubvendors", [this](const httplib::Request&, httplib::Response& res) {

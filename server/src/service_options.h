@@ -1,10 +1,11 @@
 // ServiceOptions: how the server listens, limits and answers; read from the
 // command line by ParseCommandLine.
-// Depends on: rate_limiter.
+// Depends on: rate_limiter, plausibility.
 #pragma once
 
 #include <string>
 
+#include "server/src/plausibility.h"
 #include "server/src/rate_limiter.h"
 
 namespace scores {
@@ -22,6 +23,7 @@ struct ServiceOptions {
     Rate addressRate{120, 60};        ///< submissions per client address
     Rate playerRate{10, 60};          ///< submissions per (game, player)
     bool consentRequired = false;     ///< what the consent-region answer says
+    PlausibilityRules plausibility;   ///< how fast a player's best may rise
 };
 
 }  // namespace scores

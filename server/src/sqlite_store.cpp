@@ -73,15 +73,26 @@ const char* const kMigrations[] = {
     // The order in which scores were reached, for ties.
     "CREATE TABLE counters (name TEXT PRIMARY KEY, value INTEGER NOT NULL);"
     "INSERT INTO counters VALUES ('reached', 0);",
+    // When each player's last accepted submission came, for the plausibility
+    // rule; rows from before count from the migration. Refused submissions
+    // are kept apart for the operator.
+    "ALTER TABLE scores ADD COLUMN accepted_at INTEGER NOT NULL DEFAULT 0;"
+    "UPDATE scores SET accepted_at = CAST((julianday('now') - 2440587.5) * 86400000 AS INTEGER);"
+    "CREATE TABLE suspicious (id INTEGER PRIMARY KEY,"
+    " game_id INTEGER NOT NULL, at_ms INTEGER NOT NULL, uid TEXT NOT NULL, name TEXT NOT NULL,"
+    " score INTEGER NOT NULL, best INTEGER NOT NULL, first INTEGER NOT NULL);"
+    "CREATE INDEX suspicious_latest ON suspicious (game_id, id DESC);",
 };
 
-// The best score is kept; `reached` moves only when the score goes up; the
-// name always follows the latest submission.
+// The best score is kept; the name and `reached` move only when the score
+// goes up, so nobody renames a player by submitting under their id.
 const char* const kUpsert =
-    "INSERT INTO scores (game_id, uid, name, score, reached) VALUES (?1, ?2, ?3, ?4, ?5)"
-    " ON CONFLICT (game_id, uid) DO UPDATE SET name = excluded.name,"
+    "INSERT INTO scores (game_id, uid, name, score, reached, accepted_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6)"
+    " ON CONFLICT (game_id, uid) DO UPDATE SET"
+    " name = CASE WHEN excluded.score > scores.score THEN excluded.name ELSE scores.name END,"
     " reached = CASE WHEN excluded.score > scores.score THEN excluded.reached ELSE scores.reached END,"
-    " score = MAX(scores.score, excluded.score)"
+    " score = MAX(scores.score, excluded.score),"
+    " accepted_at = MAX(scores.accepted_at, excluded.accepted_at)"
     " RETURNING score";
 
 class SqliteStore final : public Store {
@@ -106,10 +117,10 @@ public:
         checkpointer.join();
     }
 
-    std::int32_t Submit(std::int32_t gameId, const std::string& uid, const std::string& name,
-                        std::int32_t score) override {
+    SubmitResult Submit(std::int32_t gameId, const std::string& uid, const std::string& name, std::int32_t score,
+                        const std::optional<Plausibility>& rule, std::int64_t nowMs) override {
         Pending p;
-        p.gameId = gameId, p.uid = uid, p.name = name, p.score = score;
+        p.gameId = gameId, p.uid = uid, p.name = name, p.score = score, p.rule = rule, p.atMs = nowMs;
         std::unique_lock lock(queueMutex);
         queue.push_back(&p);
         while (!p.done) {
@@ -128,15 +139,16 @@ public:
             queueDone.notify_all();
         }
         if (p.error) std::rethrow_exception(p.error);
-        return p.result;
+        return {p.accepted, p.result};
     }
 
     void Import(std::int32_t gameId, const std::vector<ScoreRow>& rows) override {
         std::vector<Pending> items;
         items.reserve(rows.size());
+        const std::int64_t now = WallClockMs();
         for (const ScoreRow& r : rows) {
             Pending& p = items.emplace_back();
-            p.gameId = gameId, p.uid = r.uid, p.name = r.name, p.score = r.score;
+            p.gameId = gameId, p.uid = r.uid, p.name = r.name, p.score = r.score, p.atMs = now;
         }
         std::vector<Pending*> batch;
         for (Pending& p : items) batch.push_back(&p);
@@ -169,10 +181,44 @@ public:
         return s.Int(0);
     }
 
+    std::vector<Refusal> Suspicious(std::int32_t gameId, int limit) override {
+        std::lock_guard lock(readMutex);
+        Statement s(reader, "SELECT at_ms, uid, name, score, best, first FROM suspicious WHERE game_id = ?1"
+                            " ORDER BY id DESC LIMIT ?2");
+        s.Bind(1, gameId).Bind(2, limit);
+        std::vector<Refusal> rows;
+        while (s.Step())
+            rows.push_back({s.Int(0), s.Text(1), s.Text(2), static_cast<std::int32_t>(s.Int(3)),
+                            static_cast<std::int32_t>(s.Int(4)), s.Int(5) != 0});
+        return rows;
+    }
+
     void Ping() override {
         std::lock_guard lock(readMutex);
         Statement s(reader, "SELECT 1");
         s.Step();
+    }
+
+    // A real write, flushed like a submission: a full disk or a file gone
+    // read-only fails it. The value must change: SQLite writes nothing for
+    // an update that leaves a row as it was.
+    bool CheckWritable(std::string& why) override {
+        try {
+            std::lock_guard lock(writeMutex);
+            InTransaction([&] {
+                Statement read(writer, "SELECT version FROM schema_version");
+                if (!read.Step() || read.Int(0) != static_cast<std::int64_t>(std::size(kMigrations)))
+                    throw StoreError("sqlite: the schema is not the one this program knows");
+                read.Reset();
+                Statement touch(writer, "INSERT INTO counters VALUES ('ready_checks', 1)"
+                                        " ON CONFLICT (name) DO UPDATE SET value = value + 1");
+                touch.Step();
+            });
+            return true;
+        } catch (const StoreError& e) {
+            why = e.what();
+            return false;
+        }
     }
 
 private:
@@ -180,7 +226,10 @@ private:
         std::int32_t gameId = 0;
         std::string uid, name;
         std::int32_t score = 0;
+        std::optional<Plausibility> rule;
+        std::int64_t atMs = 0;
         std::int32_t result = 0;
+        bool accepted = true;
         std::exception_ptr error;
         bool done = false;
     };
@@ -286,8 +335,29 @@ private:
                 std::int64_t reached = counter.Int(0);
                 counter.Reset();
                 Statement upsert(writer, kUpsert);
+                Statement standing(writer, "SELECT score, accepted_at FROM scores WHERE game_id = ?1 AND uid = ?2");
+                Statement refuse(writer, "INSERT INTO suspicious (game_id, at_ms, uid, name, score, best, first)"
+                                         " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
                 for (Pending* p : batch) {
+                    p->accepted = true;
+                    if (p->rule) {
+                        // Read inside the batch's transaction: earlier submissions of the batch count.
+                        std::optional<Standing> before;
+                        standing.Bind(1, p->gameId).Bind(2, p->uid);
+                        if (standing.Step()) before = Standing{static_cast<std::int32_t>(standing.Int(0)), standing.Int(1)};
+                        standing.Reset();
+                        if (!IsPlausible(*p->rule, before, p->score, p->atMs)) {
+                            const std::int32_t best = before ? before->best : 0;
+                            refuse.Bind(1, p->gameId).Bind(2, p->atMs).Bind(3, p->uid).Bind(4, p->name);
+                            refuse.Bind(5, p->score).Bind(6, best).Bind(7, before ? 0 : 1).Step();
+                            refuse.Reset();
+                            p->accepted = false;
+                            p->result = best;
+                            continue;
+                        }
+                    }
                     upsert.Bind(1, p->gameId).Bind(2, p->uid).Bind(3, p->name).Bind(4, p->score).Bind(5, ++reached);
+                    upsert.Bind(6, p->atMs);
                     if (!upsert.Step()) throw StoreError("sqlite: the submission returned no row");
                     p->result = static_cast<std::int32_t>(upsert.Int(0));
                     upsert.Step();  // runs the statement to its end

@@ -1,6 +1,7 @@
 // OpenStore: picks the back end from the address's scheme.
 #include "server/src/store.h"
 
+#include "server/src/guarded_store.h"
 #include "server/src/postgres_store.h"
 #include "server/src/sqlite_store.h"
 
@@ -10,10 +11,10 @@ std::unique_ptr<Store> OpenStore(const std::string& address, int connections) {
     if (address.rfind("sqlite:", 0) == 0) {
         const std::string path = address.substr(7);
         if (path.empty()) throw StoreError("sqlite: no file given (sqlite:PATH)");
-        return OpenSqliteStore(path);
+        return GuardStore(OpenSqliteStore(path));
     }
     if (address.rfind("postgresql://", 0) == 0 || address.rfind("postgres://", 0) == 0)
-        return OpenPostgresStore(address, connections);
+        return GuardStore(OpenPostgresStore(address, connections));
     throw StoreError("unknown database address (sqlite:PATH or postgresql://...): " + RedactedAddress(address));
 }
 

@@ -35,14 +35,40 @@ std::size_t DecodeUtf8(std::string_view s, std::size_t i, char32_t& cp) {
     return len;
 }
 
+struct Range {
+    char32_t first, last;
+};
+
+// Unicode's format characters (general category Cf): bidi embeddings,
+// overrides, isolates and marks, zero-width spaces and joiners, invisible
+// operators, the byte order mark, interlinear annotation, tags, and a few
+// script-specific invisible marks. The Hangul fillers draw nothing either.
+constexpr Range kInvisible[] = {
+    {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},   {0x070F, 0x070F},
+    {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x115F, 0x1160},   {0x180E, 0x180E},   {0x200B, 0x200F},
+    {0x202A, 0x202E},   {0x2060, 0x2064},   {0x2066, 0x206F},   {0x3164, 0x3164},   {0xFEFF, 0xFEFF},
+    {0xFFA0, 0xFFA0},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD}, {0x110CD, 0x110CD}, {0x13430, 0x1343F},
+    {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001}, {0xE0020, 0xE007F},
+};
+
+bool IsInvisible(char32_t cp) {
+    for (const Range& r : kInvisible)
+        if (cp >= r.first && cp <= r.last) return true;
+    return false;
+}
+
+// The 66 code points Unicode never assigns: U+FDD0..U+FDEF and the last two of every plane.
+bool IsNoncharacter(char32_t cp) { return (cp >= 0xFDD0 && cp <= 0xFDEF) || (cp & 0xFFFE) == 0xFFFE; }
+
 bool IsDropped(char32_t cp) {
     return cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp <= 0x9F)  // control characters, CR and LF among them
-           || cp == U',' || cp == 0x2028 || cp == 0x2029;          // field and line separators
+           || cp == U',' || cp == 0x2028 || cp == 0x2029           // field and line separators
+           || IsInvisible(cp) || IsNoncharacter(cp);
 }
 
 bool IsSpace(char32_t cp) {
     return cp == U' ' || cp == 0xA0 || cp == 0x1680 || (cp >= 0x2000 && cp <= 0x200A) || cp == 0x202F ||
-           cp == 0x205F || cp == 0x3000 || cp == 0xFEFF;
+           cp == 0x205F || cp == 0x3000;
 }
 
 struct Character {

@@ -38,17 +38,8 @@ TEST_P(BackendTest, KilledServerKeepsEveryAcknowledgedSubmission) {
     stop = true;
     for (auto& w : writers) w.join();
 
-    const CommandResult top = Admin({"top", "12", "100000"});
-    ASSERT_EQ(top.exitCode, 0) << top.err;
-    std::map<std::string, int> stored;
-    std::istringstream in(top.out);
-    for (std::string line; std::getline(in, line);)
-        stored[line.substr(0, line.find(','))] = std::stoi(line.substr(line.rfind(',') + 1));
     ASSERT_GE(acknowledged.size(), 100u);
-    for (const auto& [uid, score] : acknowledged) {
-        ASSERT_TRUE(stored.count(uid)) << uid << " was acknowledged but is gone";
-        EXPECT_GE(stored[uid], score) << uid;
-    }
+    ExpectEveryAcknowledgedKept(acknowledged);
     // And a new server on the same database serves it.
     EXPECT_EQ(ScoresClient(Start().Port()).Table(kGame).size(), 25u);
 }

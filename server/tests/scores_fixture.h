@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,9 +36,10 @@ class BackendTest : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override { db = NewDatabase(GetParam(), dir); }
 
-    /// Starts another server on the test's database; limits are off unless `args` set them.
+    /// Starts another server on the test's database; limits and the
+    /// plausibility rule are off unless `args` set them.
     ScoresServer& Start(std::vector<std::string> args = {}) {
-        std::vector<std::string> all = {"--db", db, "--address-limit", "0", "--player-limit", "0"};
+        std::vector<std::string> all = {"--db", db, "--address-limit", "0", "--player-limit", "0", "--plausibility", "off"};
         all.insert(all.end(), args.begin(), args.end());
         servers.push_back(std::make_unique<ScoresServer>(all, kKeysEnv));
         return *servers.back();
@@ -46,6 +49,21 @@ protected:
         std::vector<std::string> argv = {ScoresBinary(), "admin", "--db", db};
         argv.insert(argv.end(), args.begin(), args.end());
         return RunCommand(argv);
+    }
+
+    /// Fails the test for every player (uid -> best acknowledged) whose
+    /// acknowledged best the table does not hold.
+    void ExpectEveryAcknowledgedKept(const std::map<std::string, int>& acknowledged) {
+        const CommandResult top = Admin({"top", std::to_string(kGame), "100000"});
+        ASSERT_EQ(top.exitCode, 0) << top.err;
+        std::map<std::string, int> stored;
+        std::istringstream in(top.out);
+        for (std::string line; std::getline(in, line);)
+            stored[line.substr(0, line.find(','))] = std::stoi(line.substr(line.rfind(',') + 1));
+        for (const auto& [uid, score] : acknowledged) {
+            ASSERT_TRUE(stored.count(uid)) << uid << " was acknowledged but is gone";
+            EXPECT_GE(stored[uid], score) << uid;
+        }
     }
 
     ScratchDir dir;

@@ -32,6 +32,7 @@ TEST(ScoresProgram, CommandLineMistakesAreOneLineAndAnExitCode) {
         {{"--threads", "0"}, kKeysEnv, 2, "--threads expects a positive whole number"},
         {{"--listen", "localhost"}, kKeysEnv, 2, "--listen expects HOST:PORT"},
         {{"--player-limit", "fast"}, kKeysEnv, 2, "--player-limit expects COUNT/SECONDS"},
+        {{"--plausibility", "fast"}, kKeysEnv, 2, "--plausibility expects off, on, RATE/FIRST or GAME_ID=RATE/FIRST"},
         {{"--key", "abc"}, kKeysEnv, 2, "keys are never given on the command line"},
         {{"--db", db}, {{"SWISHLINE_SCORES_KEYS", ""}}, 1, "no submission keys"},
         {{"--db", db}, {{"SWISHLINE_SCORES_KEYS", "12"}}, 1, "SWISHLINE_SCORES_KEYS entry 1: expected GAME_ID=KEY"},
@@ -66,6 +67,33 @@ TEST(ScoresProgram, KeyFileAndConsentAnswer) {
         EXPECT_EQ(r.body.find("true") != std::string::npos, consent) << r.body;
         EXPECT_EQ(c.Get("/healthz").status, 200);
     }
+}
+
+// The key file may give a game its plausibility limits; the command line wins over it.
+TEST(ScoresProgram, KeyFileGivesAGameItsPlausibilityLimits) {
+    ScratchDir dir;
+    const std::string keys = dir.Path() + "/keys";
+    std::ofstream(keys) << "12 " << kKey << " plausibility=1/100\n7 " << kOtherKey << "\n";
+    struct Case {
+        std::vector<std::string> extra;
+        int firstAllowed;
+    } cases[] = {{{}, 100}, {{"--plausibility", "12=1/50"}, 50}, {{"--plausibility", "off"}, 2147483647}};
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--db", "sqlite:" + dir.Path() + "/s" + std::to_string(c.firstAllowed) + ".db",
+                                          "--key-file", keys};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        ScoresServer server(args, {{"SWISHLINE_SCORES_KEYS", ""}});
+        ScoresClient client(server.Port());
+        if (c.firstAllowed < 2147483647) {
+            EXPECT_EQ(client.Submit(Submission("AAAAAAAAAA", c.firstAllowed + 1)).status, 422) << c.firstAllowed;
+        }
+        EXPECT_EQ(client.Submit(Submission("AAAAAAAAAA", c.firstAllowed)).status, 200) << c.firstAllowed;
+    }
+    std::ofstream(keys) << "12 " << kKey << " plausibility=fast\n";
+    const CommandResult bad = RunCommand({ScoresBinary(), "--db", "sqlite:" + dir.Path() + "/s.db", "--key-file", keys},
+                                         {{"SWISHLINE_SCORES_KEYS", ""}});
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_NE(bad.err.find(keys + ":1: expected plausibility=RATE/FIRST"), std::string::npos) << bad.err;
 }
 
 TEST(ScoresProgram, AccessLogHasALinePerRequestAndNoSecrets) {

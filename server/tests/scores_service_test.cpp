@@ -7,6 +7,7 @@
 #include <mutex>
 #include <map>
 #include <random>
+#include <sstream>
 #include <thread>
 
 #include "server/tests/scores_fixture.h"
@@ -42,7 +43,7 @@ TEST_P(BackendTest, RanksBestFirstWithTiesByWhoReachedFirstAndPadsTo25) {
     EXPECT_EQ(c.Table(7), Fillers(25));
 }
 
-TEST_P(BackendTest, KeepsTheBestScoreWhileTheNameFollowsTheLatestSubmission) {
+TEST_P(BackendTest, KeepsTheBestScoreAndTheNameThatReachedIt) {
     ScoresClient c(Start().Port());
     const std::string uid = "KKKKKKKKKK";
     struct Step {
@@ -50,11 +51,11 @@ TEST_P(BackendTest, KeepsTheBestScoreWhileTheNameFollowsTheLatestSubmission) {
         std::string name, reply, line;
     } steps[] = {
         {40, "Ann", "ok: best score 40\n", "KKKKKKKKKK,Ann,40"},
-        {30, "Annie", "ok: best score 40\n", "KKKKKKKKKK,Annie,40"},
+        {30, "Annie", "ok: best score 40\n", "KKKKKKKKKK,Ann,40"},  // a lower score renames nobody
         {41, "Anna", "ok: best score 41\n", "KKKKKKKKKK,Anna,41"},
         // Nothing of the name survives the cleaning: stored as "Player", commas and line breaks never reach the reply.
-        {2, " ,\r\n\t,", "ok: best score 41\n", "KKKKKKKKKK,Player,41"},
-        {5, "Ann, the\nbest", "ok: best score 41\n", "KKKKKKKKKK,Ann thebest,41"},
+        {42, " ,\r\n\t,", "ok: best score 42\n", "KKKKKKKKKK,Player,42"},
+        {43, "Ann, the\nbest", "ok: best score 43\n", "KKKKKKKKKK,Ann thebest,43"},
     };
     for (const Step& s : steps) {
         const HttpReply r = c.Submit(Submission(uid, s.score, s.name));
@@ -157,7 +158,7 @@ TEST_P(BackendTest, RateLimitsAnswer429WithRetryAfter) {
 TEST_P(BackendTest, ConcurrentSubmissionsEndInTheExactTable) {
     ScoresClient c(Start().Port());
     constexpr int kThreads = 16, kPlayersEach = 3, kRounds = 12;
-    // Each thread owns its players, so each player's last submission is known.
+    // Each thread owns its players, so the submission of each player's best is known.
     std::map<std::string, std::pair<std::string, int>> expected;  // uid -> (name, best)
     std::vector<std::thread> threads;
     std::mutex m;
@@ -171,10 +172,11 @@ TEST_P(BackendTest, ConcurrentSubmissionsEndInTheExactTable) {
                 std::vector<int> scores;
                 for (int k = 0; k < kRounds; ++k) scores.push_back(n * 100 + k);  // best scores all distinct
                 std::shuffle(scores.begin(), scores.end(), rng);
-                std::string name;
+                std::string name;  // the name that came with the best
                 for (int k = 0; k < kRounds; ++k) {
-                    name = "p" + std::to_string(n) + "r" + std::to_string(k);
-                    const HttpReply r = c.Submit(Submission(uid, scores[k], name));
+                    const std::string given = "p" + std::to_string(n) + "r" + std::to_string(k);
+                    if (scores[k] == n * 100 + kRounds - 1) name = given;
+                    const HttpReply r = c.Submit(Submission(uid, scores[k], given));
                     if (r.status != 200) {
                         ++failures;
                         ADD_FAILURE() << uid << " got " << r.status << ": " << r.body << r.error;
@@ -238,15 +240,84 @@ TEST_P(BackendTest, AdminListsRemovesAndImports) {
 
     const CommandResult top = Admin({"top", "12"});
     EXPECT_EQ(top.exitCode, 0);
-    EXPECT_EQ(top.out, "BBBBBBBBBB,Bo b,9\nAAAAAAAAAA,Ann2,5\n");  // nothing of bad.csv
+    EXPECT_EQ(top.out, "BBBBBBBBBB,Bo b,9\nAAAAAAAAAA,Ann,5\n");  // nothing of bad.csv; a lower score renames nobody
     EXPECT_NE(top.err.find("2 players"), std::string::npos) << top.err;
 
     EXPECT_EQ(Admin({"remove", "12", "BBBBBBBBBB"}).exitCode, 0);
     EXPECT_EQ(Admin({"remove", "12", "BBBBBBBBBB"}).exitCode, 1);
-    EXPECT_EQ(Admin({"top", "12", "1"}).out, "AAAAAAAAAA,Ann2,5\n");
+    EXPECT_EQ(Admin({"top", "12", "1"}).out, "AAAAAAAAAA,Ann,5\n");
     for (std::vector<std::string> args : {std::vector<std::string>{"top"}, {"top", "x"}, {"remove", "12", "bad"},
-                                          {"drop", "12"}, {"top", "12", "0"}})
+                                          {"drop", "12"}, {"top", "12", "0"}, {"suspicious", "12", "x"}})
         EXPECT_EQ(Admin(args).exitCode, 2) << args[0];
+    EXPECT_NE(Admin({"remove", "12", "bad"}).err.find("not a player id: bad (a player id is ten characters of "
+                                                      "123456789ABCDEFGHKLMNPQRSTUVWXYZ"),
+              std::string::npos);
+}
+
+TEST_P(BackendTest, AdminImportSaysWhatIsWrongWithWhichField) {
+    ScratchDir files("import");
+    struct Case {
+        const char* line;
+        std::string message;
+    } cases[] = {
+        {"AAAAAAAAAA", "f.csv:2: one field where uid,name,score are expected"},
+        {"AAAAAAAAAA,5", "f.csv:2: two fields where uid,name,score are expected"},
+        {"aaaaaaaaaa,Ann,5", "f.csv:2: uid \"aaaaaaaaaa\" is not a player id (ten characters of 1234"},
+        {"AAAAAAAAA0,Ann,5", "f.csv:2: uid \"AAAAAAAAA0\" is not a player id"},
+        {"AAAAAAAAAA,Ann,-5", "f.csv:2: score \"-5\" is not a whole number from 0 to 2147483647"},
+        {"AAAAAAAAAA,Ann,", "f.csv:2: score \"\" is not a whole number"},
+        {"AAAAAAAAAA,Ann,2147483648", "f.csv:2: score \"2147483648\" is not a whole number"},
+    };
+    for (const Case& c : cases) {
+        const std::string file = files.Path() + "/f.csv";
+        std::ofstream(file) << "CCCCCCCCCC,Cy,1\n" << c.line << "\n";
+        const CommandResult r = Admin({"import", "12", file});
+        EXPECT_EQ(r.exitCode, 1) << c.line;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.line << ": " << r.err;
+        EXPECT_NE(r.err.find("nothing imported"), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(Admin({"top", "12"}).out, "");
+}
+
+TEST_P(BackendTest, RefusesImplausibleScoresAndListsThemForTheOperator) {
+    // 1 a second, at most 100 for a first submission.
+    ScoresServer& server = Start({"--plausibility", "1/100"});
+    ScoresClient c(server.Port());
+    struct Step {
+        const char* what;
+        std::string uid;
+        int score, status;
+        std::string reply;
+    } steps[] = {
+        {"a first submission above the limit", "AAAAAAAAAA", 101, 422, "implausible score\n"},
+        {"the largest score from a fresh id", "BBBBBBBBBB", 2147483647, 422, "implausible score\n"},
+        {"a first submission at the limit", "AAAAAAAAAA", 100, 200, "ok: best score 100\n"},
+        {"a rise of 50 at once", "AAAAAAAAAA", 150, 422, "implausible score\n"},
+        {"a lower score", "AAAAAAAAAA", 7, 200, "ok: best score 100\n"},
+    };
+    for (const Step& s : steps) {
+        const HttpReply r = c.Submit(Submission(s.uid, s.score, "Eve"));
+        EXPECT_EQ(r.status, s.status) << s.what;
+        EXPECT_EQ(r.body, s.reply) << s.what;
+    }
+    EXPECT_EQ(c.Table(kGame)[1], "-,---,0");
+    EXPECT_EQ(c.Table(kGame)[0], "AAAAAAAAAA,Eve,100");
+    EXPECT_NE(server.Log().find("implausible score refused: game 12 player BBBBBBBBBB best 0 -> 2147483647"),
+              std::string::npos)
+        << server.Log();
+
+    const CommandResult listed = Admin({"suspicious", "12"});
+    ASSERT_EQ(listed.exitCode, 0) << listed.err;
+    std::vector<std::string> lines;
+    std::istringstream in(listed.out);
+    for (std::string line; std::getline(in, line);) lines.push_back(line.substr(line.find(',') + 1));  // past the time
+    EXPECT_EQ(lines, (std::vector<std::string>{"AAAAAAAAAA,Eve,150,100", "BBBBBBBBBB,Eve,2147483647,first",
+                                               "AAAAAAAAAA,Eve,101,first"}));
+    EXPECT_EQ(listed.out.substr(0, 2), "20");  // an ISO time, UTC
+
+    // With the rule off (an operator replaying history) the same rise is taken.
+    ScoresClient off(Start().Port());
+    EXPECT_EQ(off.Submit(Submission("AAAAAAAAAA", 150, "Eve")).body, "ok: best score 150\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, BackendTest, ::testing::Values("sqlite", "postgresql"),

@@ -56,5 +56,49 @@ TEST(SubmissionChecks, NamesAreCleanedForTheReplyLines) {
     for (const Case& c : cases) EXPECT_EQ(CleanName(c.in), c.out) << '"' << c.in << '"';
 }
 
+std::string ZeroWidthSpaces(int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += "\xE2\x80\x8B";
+    return s;
+}
+
+// Two names that look alike on screen must be the same name: whatever draws
+// nothing or reorders the text around it is dropped.
+TEST(SubmissionChecks, NamesDropInvisibleAndUnassignedCharacters) {
+    struct Case {
+        const char* what;
+        std::string in, out;
+    } cases[] = {
+        {"right-to-left override", "Ann\xE2\x80\xAE" "boB", "AnnboB"},           // U+202E
+        {"left-to-right embedding", "\xE2\x80\xAA" "Ann\xE2\x80\xAC", "Ann"},    // U+202A ... U+202C
+        {"right-to-left isolate", "Ann\xE2\x81\xA7X\xE2\x81\xA9", "AnnX"},       // U+2067 ... U+2069
+        {"right-to-left mark", "Ann\xE2\x80\x8F", "Ann"},                        // U+200F
+        {"Arabic letter mark", "Ann\xD8\x9C", "Ann"},                            // U+061C
+        {"zero-width space", "A\xE2\x80\x8Bnn", "Ann"},                          // U+200B
+        {"zero-width joiner", "A\xE2\x80\x8Dnn", "Ann"},                         // U+200D
+        {"word joiner", "A\xE2\x81\xA0nn", "Ann"},                               // U+2060
+        {"soft hyphen", "An\xC2\xADn", "Ann"},                                   // U+00AD
+        {"byte order mark", "\xEF\xBB\xBF" "Ann", "Ann"},                        // U+FEFF
+        {"invisible times", "A\xE2\x81\xA2nn", "Ann"},                           // U+2062
+        {"tag characters", "Ann\xF3\xA0\x80\x81\xF3\xA0\x81\xA1", "Ann"},        // U+E0001, U+E0061
+        {"Hangul filler", "Ann\xE3\x85\xA4", "Ann"},                             // U+3164
+        {"noncharacter U+FDD0", "An\xEF\xB7\x90n", "Ann"},
+        {"noncharacter U+FFFE", "An\xEF\xBF\xBEn", "Ann"},
+        {"noncharacter U+FFFF", "An\xEF\xBF\xBFn", "Ann"},
+        {"noncharacter U+1FFFE", "An\xF0\x9F\xBF\xBEn", "Ann"},
+        {"noncharacter U+10FFFF", "Ann\xF4\x8F\xBF\xBF", "Ann"},
+        {"only invisible characters", "\xE2\x80\x8B\xE2\x80\xAE\xEF\xBF\xBF", "Player"},
+        {"invisible between spaces", " \xE2\x80\x8B Ann \xE2\x80\x8B ", "Ann"},
+        // Neighbours that stay: a no-break space inside, the replacement character, U+FDF0 after the noncharacters.
+        {"no-break space", "Ann\xC2\xA0" "B", "Ann\xC2\xA0" "B"},
+        {"replacement character", "Ann\xEF\xBF\xBD", "Ann\xEF\xBF\xBD"},
+        {"U+FDF0", "Ann\xEF\xB7\xB0", "Ann\xEF\xB7\xB0"},
+        {"Arabic letters", "\xD8\xB3\xD8\xA7\xD8\xB1\xD8\xA9", "\xD8\xB3\xD8\xA7\xD8\xB1\xD8\xA9"},
+        // The cut counts what is kept: twenty letters survive the zero-width spaces among them.
+        {"cut after dropping", "abcdefghij" + ZeroWidthSpaces(25) + "klmnopqrstu", "abcdefghijklmnopqrst"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CleanName(c.in), c.out) << c.what;
+}
+
 }  // namespace
 }  // namespace scores

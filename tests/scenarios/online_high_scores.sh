@@ -18,10 +18,10 @@ key=Qx7Lm2Vb9Tr4Ne8Kd1Z
 P=Canvas/AllParent/HighScores/HighScoresParent
 C=$P/Panel/ScrollArea/Contents
 
-# The table: long names, the 4th row "ME12345678", the 25th score 112.
+# The table: long names, the 4th row "ME12345678" (Zed, 889), the 25th score 112.
 python3 - "$work/table.txt" <<'EOF'
 import sys
-names = ["Maximilian Magnifico", "Anastasia Featherby", "Bartholomew Longbow", "Me", "WWWWWWWWWWWWWWWWWWWW"]
+names = ["Maximilian Magnifico", "Anastasia Featherby", "Bartholomew Longbow", "Zed", "WWWWWWWWWWWWWWWWWWWW"]
 with open(sys.argv[1], "w") as f:
     for i in range(25):
         uid = "ME12345678" if i == 3 else "PLAYER" + "123456789ABCDEFGHKLMNPQRSTUVWXYZ"[i] + "XYZ"
@@ -131,7 +131,8 @@ expect MainScriptObj:MainScript.bGameComplete == 1
 expect MainScriptObj:MainScript.saveData.perfectDunks == 889
 expect log YW Debug: ok: best score 889"
 [ "$(posts)" = 3 ] || { echo "FAIL: the finished game was not submitted (posts: $(posts))" >&2; exit 1; }
-"$scores" admin --db "sqlite:$work/scores.db" top 12 5 | grep -qx 'ME12345678,Cy,889' || {
+# The same count renames nobody: the name is the one that came with the best.
+"$scores" admin --db "sqlite:$work/scores.db" top 12 5 | grep -qx 'ME12345678,Zed,889' || {
     echo "FAIL: the service does not hold the game's submission" >&2
     "$scores" admin --db "sqlite:$work/scores.db" top 12 5 >&2
     exit 1
