@@ -75,8 +75,8 @@ float Speaker(V2 p) {
     return SdPolygon(p, body, 6) - 3;
 }
 
-enum class Id { Pause, Back, Settings, Sound, SoundOff, Music, Ball, MoreGames, ArrowLeft, ArrowRight, Social1, Social2, Social3, Rate, Info, Stats, Trophy, Close, Check, Count };
-const char* const kNames[] = {"pause", "back", "settings", "sound", "sound_off", "music", "ball", "more_games", "arrow_left", "arrow_right", "social_1", "social_2", "social_3", "rate", "info", "stats", "trophy", "close", "check"};
+enum class Id { Pause, Back, Settings, Sound, SoundOff, Music, Ball, MoreGames, ArrowLeft, ArrowRight, Social1, Social2, Social3, Rate, Info, Stats, Trophy, Close, Check, Backspace, Count };
+const char* const kNames[] = {"pause", "back", "settings", "sound", "sound_off", "music", "ball", "more_games", "arrow_left", "arrow_right", "social_1", "social_2", "social_3", "rate", "info", "stats", "trophy", "close", "check", "backspace"};
 
 float Glyph(Id id, V2 p) {
     const V2 c{64, 64};
@@ -178,6 +178,13 @@ float Glyph(Id id, V2 p) {
     }
     if (id == Id::Close) return Union(Capsule(p, {34, 34}, {94, 94}, 17), Capsule(p, {94, 34}, {34, 94}, 17));
     if (id == Id::Check) return Polyline(p, {{24, 66}, {52, 94}, {104, 38}}, 18);
+    if (id == Id::Backspace) {
+        // A key cap pointing left with a cross in it: delete the character before.
+        const V2 cap[5] = {{14, 64}, {44, 28}, {114, 28}, {114, 100}, {44, 100}};
+        float d = std::fabs(SdPolygon(p, cap, 5) - 2) - 6;
+        d = Union(d, Capsule(p, {64, 50}, {92, 78}, 11));
+        return Union(d, Capsule(p, {92, 50}, {64, 78}, 11));
+    }
     return 1e9f;
 }
 

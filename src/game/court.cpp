@@ -12,6 +12,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/texture.h"
+#include "src/game/play_rules.h"
 #include "src/game/scene_lookup.h"
 
 namespace game {
@@ -110,6 +111,12 @@ void Court::PutOutFires() {
 void Court::SetBallFire(int ball, bool on) {
     if (ball < 0 || ball >= GameConstants::TOTAL_INGAME_BALLS) return;
     (on ? Play : Stop)(ballFireParticles[static_cast<size_t>(ball)]);
+}
+
+bool Court::BallComesDown(int ball) const {
+    if (ball < 0 || ball >= GameConstants::TOTAL_INGAME_BALLS) return false;
+    const engine::Rigidbody* body = ballsRigidbodyArray[static_cast<size_t>(ball)];
+    return !body || PlayRules::ComesDown(!body->useGravity, body->velocity().y);
 }
 
 void Court::PlayBasketFire(bool on) {

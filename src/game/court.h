@@ -54,6 +54,8 @@ public:
     /// A new game: no ball burns, and the basket's fire is out.
     void PutOutFires();
     void SetBallFire(int ball, bool on);
+    /// Whether ball `ball` (0..4), just seen by the floor volume, came down there (PlayRules::ComesDown).
+    bool BallComesDown(int ball) const;
     void PlayBasketFire(bool on);
     void PlayBasketPerfect();
 

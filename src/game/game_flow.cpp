@@ -203,6 +203,7 @@ void GameFlow::QuitToMainMenu() {
     ctx->CancelInvoke("TTTimerInvoke");
     ctx->CancelInvoke("StopBasketFireInvoke");
     screens->SwitchScreen(SCREENS::MainMenu);
+    display->HideInGameDisplay();
     screens->ShowTitle(true);
     levels->SetLevelUpAndMultiplierMainMenu();
     rating->AskToRate();

@@ -68,6 +68,12 @@ int PlayRules::NextXpToLevelUp(int xpToLevelUp) {
     return static_cast<int>(std::floor(static_cast<float>(xpToLevelUp) * GameConstants::LEVEL_UP_INCREASE));
 }
 
+bool PlayRules::ComesDown(bool held, float verticalSpeed) {
+    // Above this a ball rises faster than a roll up the slope: it is flying.
+    constexpr float kRisingSpeed = 0.5f;
+    return !held && verticalSpeed <= kRisingSpeed;
+}
+
 int PlayRules::BallIndexFromName(const std::string& name) {
     int value = -1;
     const char* end = name.data() + name.size();

@@ -42,6 +42,10 @@ public:
     static int XpProgressSpeed(int score);
     /// Experience needed for the level after one that needed `xpToLevelUp`.
     static int NextXpToLevelUp(int xpToLevelUp);
+    /// Whether a ball entering the floor volume has come down there: not one
+    /// still in the hand (its gravity off) nor one on its way up (a low flick
+    /// brushing the volume as it leaves), which land later.
+    static bool ComesDown(bool held, float verticalSpeed);
     /// A ball object's name as its slot 0..4, or -1 when it is not a ball index.
     static int BallIndexFromName(const std::string& name);
 };

@@ -41,6 +41,7 @@ void Scorecard::Init() {
         }
         scorecardArrowTransform = ObjectAt(root + "InGame/ScorecardParent/Arrow")->transform();
 
+        igScoreGroupObj = ObjectAt("CanvasScore/Group");
         for (int i = 0; i < GameConstants::IG_SCORE_PLACES_COUNT; ++i) {
             const std::string place = "CanvasScore/Group/Place" + std::to_string(i);
             igScorePlaceArray[i] = ObjectAt(place);
@@ -52,6 +53,8 @@ void Scorecard::Init() {
         igScoreTitleArray[1]->SetText("TIME");
         igScoreTitleArray[2]->SetText("SCORE");
         igScoreTitleArray[3]->SetText("");
+        // The menus do not show the in-game display: it comes with the first game.
+        igScoreGroupObj->SetActive(false);
     });
 }
 
@@ -116,6 +119,11 @@ void Scorecard::SetInGameDisplayForMode(int multiplierValue) {
     Set(igScoreTitleArray[2], gameMode == GAME_MODE::PRACTICE ? "DUNKS" : "SCORE");
     Set(igScoreTextArray[2], "0");
     Set(igScoreTitleArray[3], "");
+    Place(igScoreGroupObj, true);
+}
+
+void Scorecard::HideInGameDisplay() {
+    Place(igScoreGroupObj, false);
 }
 
 void Scorecard::ShowScorecard() {

@@ -26,6 +26,8 @@ class TermScript;
 class Scorecard {
 public:
     std::array<engine::GameObject*, 4> igScorePlaceArray{};
+    /// The row of the four places, shown only while a game runs.
+    engine::GameObject* igScoreGroupObj = nullptr;
     std::array<engine::Text*, 4> igScoreTitleArray{}, igScoreTextArray{};
     engine::GameObject* scorecardObj = nullptr;
     engine::RectTransform* scorecardParentRectTransform = nullptr;
@@ -49,8 +51,11 @@ public:
     void ScorecardStep(bool gameComplete);
     /// A new game: closed at once, arrow at 0.
     void ResetScorecard();
-    /// A new game: what the four places show for the mode, with the starting multiplier.
+    /// A new game: what the four places show for the mode, with the starting
+    /// multiplier; the display comes into view.
     void SetInGameDisplayForMode(int multiplier);
+    /// Back in the menus, which do not show the in-game display.
+    void HideInGameDisplay();
     /// Place `place`'s value and title; a place the scene lacks is skipped.
     void SetValue(int place, const std::string& text);
     void SetTitle(int place, const std::string& text);

@@ -131,6 +131,10 @@ void Scoring::DunkTriggerOnEnter(int ballNum, DUNK_TRIGGER triggerNum) {
         DebugLog("trigger entry of ball slot " + std::to_string(ballNum) + " ignored", "error");
         return;
     }
+    // The floor volume closes a throw only where the ball comes down: a ball
+    // in the hand or leaving it upwards is not landing, and a flat roll that
+    // never leaves the volume is closed by the tray's volume when it comes back.
+    if (triggerNum == DUNK_TRIGGER::GROUND && !court->BallComesDown(ballNum)) return;
     const GAME_MODE mode = ctx->gameMode;
     const Outcome o = Score(ballNum, triggerNum, mode);
     SaveSystem& saveData = ctx->saveData;

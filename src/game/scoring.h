@@ -3,8 +3,8 @@
 // upper one scores, and without a ring touch it is a perfect dunk and the
 // ball catches fire; a burning ball's next basket scores triple and sets the
 // basket on fire for ten seconds, raising every basket's multiplier by one
-// meanwhile. The ground volume closes a throw: a ball still marked as thrown
-// is a miss (in an endless game, a life). Every fifteenth basket in a row of
+// meanwhile. The ground volumes close a throw where the ball comes down
+// (not in the hand, not on its way up): a ball still marked as thrown is a miss (in an endless game, a life). Every fifteenth basket in a row of
 // an endless game gives a life back; a perfect dunk adds seconds to a time trial.
 //
 // Score, FireTick and ClockTick are the rules alone: they change this

@@ -1,12 +1,12 @@
 // ThrowCommand: the scenario commands "throw N [DX]", which flicks a ball
-// the way a player's finger would, and "tapball N", a touch on a ball that
-// does not move (see throw_command.cpp).
+// the way a player's finger would, "dud N", a low slow push along the floor,
+// and "tapball N", a touch on a ball that does not move (see throw_command.cpp).
 // Depends on: engine/app (ScenarioRunner).
 #pragma once
 
 namespace game {
 
-/// Registers "throw" and "tapball" with the scenario runner; the gameplay registration calls it.
+/// Registers "throw", "dud" and "tapball" with the scenario runner; the gameplay registration calls it.
 class ThrowCommand {
 public:
     /// Height of the drag's end, as a share of the screen height from the bottom.

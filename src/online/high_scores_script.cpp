@@ -9,6 +9,7 @@
 #include "engine/core/type_builder.h"
 #include "engine/net/web_request.h"
 #include "engine/render/texture.h"
+#include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
@@ -92,8 +93,12 @@ void HighScoresScript::BuildRows() {
     ywhsScrollAreaObj = ObjectAt(root + "Panel/ScrollArea");
     ywhsScrollContentsRectTrans = RectAt(root + "Panel/ScrollArea/Contents");
     ywhsErrorText = ObjectAt(root + "Panel/ErrorText");
+    // With the service down the player need not leave the screen to try again.
+    Require(ywhsErrorText->GetComponent<engine::Button>(), "Button on " + root + "Panel/ErrorText")
+        ->onClick.AddListener(this, [this] { GetScores(); });
     ywhsLoadingRound = ObjectAt(root + "LoadingRound");
     GameObject* row0 = ObjectAt(std::string(kContents) + "Row0");
+    scoreColumnMinWidth = RectAt(std::string(kContents) + "Row0/Score")->sizeDelta().x;
     ywhsYouLabelTrans = ObjectAt(std::string(kContents) + "YouLabel")->transform();
     ywhsOutPlaceRowObj = ObjectAt(root + "Panel/OutPlace");
     ywhsOutPlaceRankText = TextAt(root + "Panel/OutPlace/Row/Rank/Text");
@@ -220,8 +225,6 @@ void HighScoresScript::RefreshHighScoresGui() {
     bool found = false;
     for (size_t i = 0; i < ywHighScoresArray.size(); ++i) {
         const HighScoresReply::Row& row = ywHighScoresArray[i];
-        SetFittedText(ywhsNamesTextArray[i], row[1]);
-        SetFittedText(ywhsScoresTextArray[i], row[2]);
         auto* background =
             Require(ywhsRowsObjArray[i]->GetComponent<engine::UiImage>(), "Image on " + ywhsRowsObjArray[i]->name);
         // An empty id is nobody's: on a first launch the player's own id is empty too.
@@ -233,12 +236,10 @@ void HighScoresScript::RefreshHighScoresGui() {
             ywhsYouLabelTrans->gameObject->SetActive(true);
             ExtensionMethods::SetAnchoredPositionY(ywhsScrollContentsRectTrans,
                                                    ROW_HEIGHT * (static_cast<float>(i) - 1));
-            // The marker stands over the end of the name's place: the name stops short of it.
-            const engine::Vector2 name = SpanInParent(ywhsNamesTextArray[i]->transform());
-            const float free = SpanInParent(ywhsYouLabelTrans).x - 8 - name.x;
-            if (free < name.y - name.x) SetFittedText(ywhsNamesTextArray[i], row[1], std::max(0.0f, free));
+            FitRow(ywhsNamesTextArray[i], row[1], ywhsScoresTextArray[i], row[2], ywhsYouLabelTrans);
         } else {
             background->color = kRowColor;
+            FitRow(ywhsNamesTextArray[i], row[1], ywhsScoresTextArray[i], row[2]);
         }
     }
     if (found) {
@@ -247,10 +248,37 @@ void HighScoresScript::RefreshHighScoresGui() {
         return;
     }
     ywhsOutPlaceRankText->SetText(CalculateOutPlaceRank());
-    SetFittedText(ywhsOutPlaceNameText, playerNameString);
-    ywhsOutPlaceScore->SetText(std::to_string(scoreToSubmit));
+    FitRow(ywhsOutPlaceNameText, playerNameString, ywhsOutPlaceScore, std::to_string(scoreToSubmit));
     ywhsOutPlaceRowObj->SetActive(true);
     ywhsPanelRectTrans->SetOffsetMin(ywhsPanelRectOffsetMin + engine::Vector2(0, kRowPitch));
+}
+
+void HighScoresScript::FitRow(engine::Text* name, const std::string& nameValue, engine::Text* score,
+                              const std::string& scoreValue, engine::Transform* marker) const {
+    // The row's right-hand side, from the right edge: the score's margin and
+    // its column, right-aligned digits. The name's place reaches 10 units into
+    // the scene's column and stops 10 units before the first digit of a wider
+    // score; the marker stands 10 units left of the column or of those digits.
+    constexpr float kGap = 10;
+    score->SetText(scoreValue);
+    auto* scoreRect = RectOf(score->gameObject, "Score");
+    const float textWidth = std::ceil(score->preferredWidth());
+    const float width = std::max(scoreColumnMinWidth, textWidth);
+    scoreRect->SetSizeDelta({width, scoreRect->sizeDelta().y});
+    const float right = scoreRect->anchoredPosition().x;
+    const float columnLeft = std::min(right - scoreColumnMinWidth, right - textWidth - kGap);
+    auto* nameRect = RectOf(name->gameObject, "Name");
+    nameRect->SetOffsetMax({std::min(right - scoreColumnMinWidth + kGap, right - textWidth - kGap),
+                            nameRect->offsetMax().y});
+    float free = -1;
+    if (marker) {
+        auto* markerRect = Require(dynamic_cast<engine::RectTransform*>(marker), "RectTransform on YouLabel");
+        ExtensionMethods::SetAnchoredPositionX(markerRect, columnLeft - kGap);
+        // The marker stands over the end of the name's place: the name stops short of it.
+        const engine::Vector2 span = SpanInParent(name->transform());
+        free = std::max(0.0f, std::min(span.y - span.x, SpanInParent(marker).x - 8 - span.x));
+    }
+    SetFittedText(name, nameValue, free);
 }
 
 std::string HighScoresScript::CalculateOutPlaceRank() const {
@@ -260,6 +288,7 @@ std::string HighScoresScript::CalculateOutPlaceRank() const {
 void HighScoresScript::Reflect() {
     engine::RegisterType<HighScoresScript>()
         .Field("medalImagesArray", &HighScoresScript::medalImagesArray)
+        .Field("scoreColumnMinWidth", &HighScoresScript::scoreColumnMinWidth)
         .Field("initalScoreSubmitted", &HighScoresScript::initalScoreSubmitted)
         .Field("scoreToSubmit", &HighScoresScript::scoreToSubmit)
         .Field("playerNameString", &HighScoresScript::playerNameString)

@@ -57,6 +57,9 @@ public:
     engine::Transform* ywhsYouLabelTrans = nullptr;
     engine::GameObject* ywhsOutPlaceRowObj = nullptr;
     engine::Text *ywhsOutPlaceRankText = nullptr, *ywhsOutPlaceNameText = nullptr, *ywhsOutPlaceScore = nullptr;
+    /// The score column's width as the scene gives it (row 0's "Score"): the
+    /// least a score gets; a wider score widens its column to the left.
+    float scoreColumnMinWidth = 0;
     /// Medal pictures for ranks 1 to 3, set in the scene.
     std::array<std::shared_ptr<engine::Texture>, 3> medalImagesArray{};
 
@@ -83,8 +86,13 @@ public:
 private:
     /// The value and the name to submit ("Player" for an empty name).
     void SetPlayer(int scoreVal, const std::string& nameVal);
-    /// The scene lookups and the 24 clones of row 0.
+    /// The scene lookups and the 24 clones of row 0; a tap on the error text fetches again.
     void BuildRows();
+    /// A row's score in full, as received, and its name beside it: the score's
+    /// column widens to the text when it must, the name's place (and the YOU
+    /// marker when given) moves left by as much, and the name is cut with "…".
+    void FitRow(engine::Text* name, const std::string& nameValue, engine::Text* score,
+                const std::string& scoreValue, engine::Transform* marker = nullptr) const;
 };
 
 }  // namespace game

@@ -67,7 +67,7 @@ TEST_F(ShippedTextures, EveryRecipeBuildsWithItsNameAndSize) {
         "ball_shadow", "medal_1", "medal_2", "medal_3", "logo", "icon_pause", "icon_back", "icon_settings",
         "icon_sound", "icon_sound_off", "icon_music", "icon_ball", "icon_more_games", "icon_arrow_left", "icon_arrow_right",
         "icon_social_1", "icon_social_2", "icon_social_3", "icon_rate", "icon_info", "icon_stats", "icon_trophy",
-        "icon_close", "icon_check", "panel_rounded", "panel_button", "circle", "ring_progress",
+        "icon_close", "icon_check", "icon_backspace", "panel_rounded", "panel_button", "circle", "ring_progress",
         "gradient_vertical", "help_hand", "particle_soft", "particle_spark", "particle_star", "particle_flame",
         "particle_confetti", "floor_court", "wall_panel", "backboard", "net", "court_lights"};
     for (int i = 0; i < 16; ++i) required.push_back((i < 10 ? "ball_0" : "ball_") + std::to_string(i));

@@ -58,6 +58,7 @@ constexpr double kFrame = 1.0 / 60;
 struct Record {
     bool upper = false, ring = false, ground = false;
     int dunks = 0, perfect = 0;
+    bool landedBeforeDunk = false;  ///< a floor volume closed the throw, and then the ball scored
 };
 std::array<Record, 5> gRecords;
 
@@ -73,8 +74,10 @@ public:
         if (b < 0) return;
         Record& r = gRecords[static_cast<size_t>(b)];
         if (kind == 0) r.upper = true;
-        if (kind == 1 && r.upper) r.dunks += 1, r.perfect += r.ring ? 0 : 1;
-        if (kind == 2) r.ground = true, r.upper = r.ring = false;
+        if (kind == 1 && r.upper) r.dunks += 1, r.perfect += r.ring ? 0 : 1, r.landedBeforeDunk |= r.ground;
+        const Rigidbody* body = other->gameObject->GetComponent<Rigidbody>();
+        if (kind == 2 && game::PlayRules::ComesDown(!body->useGravity, body->velocity().y))
+            r.ground = true, r.upper = r.ring = false;
     }
     void OnCollisionEnter(const Collision& c) override {
         const int b = Ball(c.gameObject);
@@ -122,6 +125,7 @@ protected:
         Find("BasketRingJoint/UpperTrigger")->AddComponent<Probe>()->kind = 0;
         Find("BasketRingJoint/LowerTrigger")->AddComponent<Probe>()->kind = 1;
         Find("Court/GroundTrigger")->AddComponent<Probe>()->kind = 2;
+        Find("Court/TrayTrigger")->AddComponent<Probe>()->kind = 2;
         Find("BasketRingJoint/basketRing")->AddComponent<Probe>()->kind = 3;
         gRecords = {};
         Run(1.0);  // the balls settle in the tray
@@ -208,7 +212,8 @@ TEST_F(Arena, BasketHasItsRingEffectsAndThreeVolumes) {
     const float ringY = Find("BasketRingJoint/basketRing")->transform()->position().y;
     std::map<DUNK_TRIGGER, int> roles;
     for (DUNK_TRIGGER role : {DUNK_TRIGGER::UPPER, DUNK_TRIGGER::LOWER, DUNK_TRIGGER::GROUND}) roles[role] = 0;
-    for (const char* p : {"BasketRingJoint/UpperTrigger", "BasketRingJoint/LowerTrigger", "Court/GroundTrigger"}) {
+    for (const char* p : {"BasketRingJoint/UpperTrigger", "BasketRingJoint/LowerTrigger", "Court/GroundTrigger",
+                          "Court/TrayTrigger"}) {
         GameObject* go = Find(p);
         EXPECT_TRUE(go->GetComponent<Collider>()->isTrigger) << p;
         const DUNK_TRIGGER role = go->GetComponent<game::DunkTrigger>()->triggerNum;
@@ -220,7 +225,9 @@ TEST_F(Arena, BasketHasItsRingEffectsAndThreeVolumes) {
             EXPECT_LT(go->transform()->position().y, ringY) << p;
         }
     }
-    for (const auto& [role, count] : roles) EXPECT_EQ(count, 1) << static_cast<int>(role);
+    EXPECT_EQ(roles[DUNK_TRIGGER::UPPER], 1);
+    EXPECT_EQ(roles[DUNK_TRIGGER::LOWER], 1);
+    EXPECT_EQ(roles[DUNK_TRIGGER::GROUND], 2);  // the floor ahead and the tray
 }
 
 TEST_F(Arena, CarouselBallFacesTheCameraAtMinus45TimesItsPosition) {
@@ -276,6 +283,30 @@ TEST_F(Arena, MissesFallShortOrGoWide) {
         EXPECT_EQ(gRecords[2].dunks, 0) << c.what;
         EXPECT_TRUE(gRecords[2].ground) << c.what;
         Run(5.0);
+    }
+}
+
+TEST_F(Arena, LowFlicksAreNeverLandedInTheHandAndDudsLand) {
+    // Held as low as the finger can put it (the bottom of the screen pins the
+    // ball inside the floor) and flicked: a dunk that no floor volume saw
+    // first; a low, flat, slow push that never gets off the floor still lands.
+    struct Case {
+        const char* what;
+        Vector2 from, to;
+        bool dunk;
+    };
+    for (const Case& c : {Case{"low flick", {0.5f, 0.01f}, {0.5f, 0.1f}, true},
+                          Case{"lower flick", {0.5f, 0.005f}, {0.5f, 0.06f}, true},
+                          Case{"dud", {0.5f, 0.03f}, {0.515f, 0.043f}, false},
+                          Case{"dud at the side", {0.3f, 0.03f}, {0.29f, 0.045f}, false}}) {
+        Flick(2, c.from, c.to);
+        Run(0.1);
+        EXPECT_FALSE(gRecords[2].ground) << c.what << ": landed as it left the hand";
+        Run(6.0);
+        EXPECT_EQ(gRecords[2].dunks, c.dunk ? 1 : 0) << c.what;
+        EXPECT_TRUE(gRecords[2].ground) << c.what;
+        EXPECT_FALSE(gRecords[2].landedBeforeDunk) << c.what;
+        EXPECT_TRUE(InTray(2)) << c.what;
     }
 }
 

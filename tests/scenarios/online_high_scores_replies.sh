@@ -6,6 +6,8 @@
 #   reopening the screen fetches again and draws the table; a row with an
 #   empty id is not the new player's (whose id is empty too), so the extra
 #   row shows instead;
+# - with the service failing, a tap on the error text fetches again and draws
+#   the table once the service answers, without leaving the screen;
 # - a submission sends the form fields in their order, the key from the
 #   environment, and the key shows in no output.
 source "$(dirname "$0")/launch.bash"
@@ -71,6 +73,28 @@ expect $P/Panel/OutPlace/Row/Rank/Text:text == 1819"
 }
 [ ! -e "$work/posts.txt" ] || { echo "FAIL: a first launch submitted" >&2; exit 1; }
 
+serve status:503 status:503 status:503 "$work/good.txt"
+run "$work/retry" "wait 4.5
+tap Canvas/AllParent/MainMenu/HighScoresBtn
+wait 1.5
+expect $P/Panel/ErrorText:active == 1
+tap $P/Panel/ErrorText
+wait 1.5
+expect $P/Panel/ErrorText:active == 1
+expect HighScoresScriptObj:HighScoresScript.ywHighScoresGetError == 1
+tap $P/Panel/ErrorText
+wait 1.5
+expect MainScriptObj:MainScript.curScreen == HighScores
+expect HighScoresScriptObj:HighScoresScript.ywHighScoresGetError == 0
+expect $P/Panel/ErrorText:active == 0
+expect $P/Panel/ScrollArea:active == 1
+expect $C/Row0/Name:text == Name 0"
+[ "$(grep -c '^/games/highscores/get-scores.php?id=12$' "$work/gets.txt")" = 4 ] || {
+    echo "FAIL: expected four table requests, two of them from taps on the error text" >&2
+    cat "$work/gets.txt" >&2
+    exit 1
+}
+
 serve "$work/good.txt"
 mkdir -p "$work/later"
 echo '{"ywPlayerID":"ME12345678","perfectDunks":200,"playerNames":["Zed","Player 2","Player 3","Player 4"]}' \
@@ -87,4 +111,4 @@ if grep -qF "$key" "$work/all.txt"; then
     echo "FAIL: the submission key appears in the game's output" >&2
     exit 1
 fi
-echo "3 passed, 0 failed"
+echo "4 passed, 0 failed"

@@ -76,14 +76,15 @@ void SetTextFromVariable::OnEnable() {
     engine::Text* label = engine::Require(gameObject->GetComponent<engine::Text>(),
                                           "Text of SetTextFromVariable on " + transform()->GetPath());
     const engine::Json value = ReadSourceValue(targetSceneObject, targetScript, targetVariable);
-    label->SetText(ValueToText(value));
+    label->SetText(prefix + ValueToText(value));
 }
 
 void SetTextFromVariable::Reflect() {
     engine::RegisterType<SetTextFromVariable>()
         .Field("targetSceneObject", &SetTextFromVariable::targetSceneObject)
         .Field("targetScript", &SetTextFromVariable::targetScript)
-        .Field("targetVariable", &SetTextFromVariable::targetVariable);
+        .Field("targetVariable", &SetTextFromVariable::targetVariable)
+        .Field("prefix", &SetTextFromVariable::prefix);
 }
 
 }  // namespace game

@@ -29,6 +29,8 @@ public:
     std::string targetScript;
     /// The published field of that behaviour (".name" and "[i]" steps reach into records and arrays).
     std::string targetVariable;
+    /// Put before the value ("x" before a multiplier, as the in-game display writes it).
+    std::string prefix;
 
     /// Shows the source value; a missing object, behaviour or field is a
     /// content error that leaves the label as it was.

@@ -37,6 +37,10 @@ void SettingsScreen::GoToSettings() {
 
 void SettingsScreen::OnSoundEnabledToggle(bool val) {
     ctx->saveData.soundEnabled = val;
+    // A tooltip has said what it had to once the player uses the controls
+    // (the start-up's setting of the toggle finds the screen closed).
+    if (screens->curScreen != SCREENS::Settings) return;
+    for (int i = 1; i <= 2; ++i) Tooltip(i)->hideTooltip();
 }
 
 void SettingsScreen::OnMusicSliderValueChange(float val) {
@@ -45,14 +49,14 @@ void SettingsScreen::OnMusicSliderValueChange(float val) {
                                              : GameConstants::MUSIC_VOL_MULTIPLIER_MENU);
 }
 
+TooltipScript* SettingsScreen::Tooltip(int index) {
+    return ComponentAt<TooltipScript>("Canvas/AllParent/Settings/SpinTooltip" + std::to_string(index));
+}
+
 void SettingsScreen::OnClickTooltipBtn(int index) {
     // Looked up at each press; at most one tooltip is open afterwards.
-    auto tooltip = [](int i) {
-        const std::string path = "Canvas/AllParent/Settings/SpinTooltip" + std::to_string(i);
-        return ComponentAt<TooltipScript>(path);
-    };
-    tooltip(index)->toggleTooltip();
-    tooltip(index == 1 ? 2 : 1)->hideTooltip();
+    Tooltip(index)->toggleTooltip();
+    Tooltip(index == 1 ? 2 : 1)->hideTooltip();
 }
 
 }  // namespace game

@@ -12,6 +12,7 @@ namespace game {
 class GameAudio;
 class GameFlow;
 class ScreenSystem;
+class TooltipScript;
 
 class SettingsScreen {
 public:
@@ -19,12 +20,16 @@ public:
     /// Start-up: the controls show the saved values; the menu's music volume.
     void InitControls();
     void GoToSettings();
+    /// The sound switch; on the open screen it also closes the tooltips.
     void OnSoundEnabledToggle(bool val);
     void OnMusicSliderValueChange(float val);
     /// An information button: toggles tooltip `index` (1 or 2) and hides the other.
     void OnClickTooltipBtn(int index);
 
 private:
+    /// Tooltip `index` (1 or 2), looked up at each use.
+    static TooltipScript* Tooltip(int index);
+
     Peer<GameContext> ctx;
     Peer<ScreenSystem> screens;
     Peer<GameAudio> audio;
