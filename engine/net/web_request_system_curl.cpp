@@ -1,5 +1,4 @@
-// WebRequestSystem: the multi handle, per-frame progress and completion, and
-// the one-line log of every request's start and end (never its body).
+// WebRequestSystem on libcurl: the multi handle, per-frame progress and completion.
 #include "engine/net/web_request_system.h"
 
 #include <curl/curl.h>
@@ -9,39 +8,22 @@
 
 #include "engine/core/log.h"
 #include "engine/net/curl_transfer.h"
-#include "engine/net/failure_notes.h"
+#include "engine/net/web_request_log.h"
 #include "engine/net/web_request.h"
 
 namespace engine {
 namespace {
 
 struct SystemState {
-    WebRequestSettings settings;
     bool curlReady = false;
     CURLM* multi = nullptr;
     std::unordered_set<WebRequest*> inFlight;
-    FailureNotes failureNotes;
 };
 
 // Never destroyed: a request released during static destruction still finds it.
 SystemState& State() {
     static SystemState* state = new SystemState;
     return *state;
-}
-
-const char* MethodName(WebRequest::Method m) {
-    return m == WebRequest::Method::Get ? "GET" : "POST";
-}
-
-// The address as logged: any "user:password@" part is dropped.
-std::string LoggedUrl(const std::string& url) {
-    const size_t schemeEnd = url.find("://");
-    if (schemeEnd == std::string::npos) return url;
-    const size_t hostStart = schemeEnd + 3;
-    const size_t hostEnd = url.find_first_of("/?#", hostStart);
-    const size_t at = url.rfind('@', hostEnd == std::string::npos ? url.size() : hostEnd);
-    if (at == std::string::npos || at < hostStart) return url;
-    return url.substr(0, hostStart) + url.substr(at + 1);
 }
 
 bool EnsureCurl(std::string& failure) {
@@ -68,73 +50,28 @@ bool EnsureCurl(std::string& failure) {
     return true;
 }
 
-void LogEnd(const WebRequest& r, long long ms) {
-    std::string line =
-        std::string("web request end: ") + MethodName(r.GetMethod()) + " " + LoggedUrl(r.Url());
-    if (r.isNetworkError) {
-        line += " -> network error: " + r.error;
-    } else {
-        line += " -> " + std::to_string(r.responseCode);
-    }
-    line += ", " + std::to_string(r.bytes().size()) + " bytes, " + std::to_string(ms) + " ms";
-    if (r.isNetworkError || r.isHttpError) {
-        const FailureNotes::Note note = State().failureNotes.OnFailure(
-            r.Url(), r.isNetworkError ? r.error : "HTTP " + std::to_string(r.responseCode));
-        if (note.explanation) Log::Warning(*note.explanation);
-        Log::Write(note.level, line);
-    } else {
-        Log::Info(line);
-    }
-}
-
 }  // namespace
-
-void WebRequestSystem::Configure(const WebRequestSettings& settings) {
-    // A bad limit (from a hand-edited settings file, say) keeps its default, with a note.
-    const WebRequestSettings defaults;
-    WebRequestSettings checked = settings;
-    if (!(checked.connectTimeoutSeconds > 0)) {
-        Log::Warning("web requests: connectTimeoutSeconds must be above 0 (got " +
-                     std::to_string(checked.connectTimeoutSeconds) + "); using " +
-                     std::to_string(defaults.connectTimeoutSeconds));
-        checked.connectTimeoutSeconds = defaults.connectTimeoutSeconds;
-    }
-    if (!(checked.stallTimeoutSeconds > 0)) {
-        Log::Warning("web requests: stallTimeoutSeconds must be above 0 (got " +
-                     std::to_string(checked.stallTimeoutSeconds) + "); using " +
-                     std::to_string(defaults.stallTimeoutSeconds));
-        checked.stallTimeoutSeconds = defaults.stallTimeoutSeconds;
-    }
-    if (!(checked.deadlineSeconds > 0)) {
-        Log::Warning("web requests: deadlineSeconds must be above 0 (got " +
-                     std::to_string(checked.deadlineSeconds) + "); using " +
-                     std::to_string(defaults.deadlineSeconds));
-        checked.deadlineSeconds = defaults.deadlineSeconds;
-    }
-    if (checked.maxReplyBytes == 0) {
-        Log::Warning("web requests: maxReplyBytes must be above 0; using " +
-                     std::to_string(defaults.maxReplyBytes));
-        checked.maxReplyBytes = defaults.maxReplyBytes;
-    }
-    State().settings = checked;
-}
-
-const WebRequestSettings& WebRequestSystem::Settings() {
-    return State().settings;
-}
 
 std::size_t WebRequestSystem::InFlightCount() {
     return State().inFlight.size();
 }
 
+// Made and ended where the transfer type is complete.
+WebRequest::WebRequest(Method m, std::string u, std::string b)
+    : method(m), url(std::move(u)), body(std::move(b)) {}
+
+WebRequest::~WebRequest() {
+    if (transfer) WebRequestSystem::Cancel(*this);
+}
+
 void WebRequestSystem::Start(WebRequest& r) {
     SystemState& s = State();
-    Log::Detail(std::string("web request start: ") + MethodName(r.method) + " " + LoggedUrl(r.url));
+    Log::Detail(std::string("web request start: ") + RequestMethodName(r.method) + " " + LoggedRequestUrl(r.url));
     std::string failure;
     if (EnsureCurl(failure)) {
-        auto t = std::make_unique<CurlTransfer>(static_cast<void*>(&r), r.url,
+        auto t = std::make_unique<WebTransfer>(static_cast<void*>(&r), r.url,
                                                 r.method == WebRequest::Method::Post ? &r.body : nullptr,
-                                                s.settings);
+                                                WebRequestSystem::Settings());
         if (!t->SetupError().empty()) {
             failure = t->SetupError();
         } else if (const CURLMcode mc = curl_multi_add_handle(s.multi, t->Easy()); mc != CURLM_OK) {
@@ -149,7 +86,7 @@ void WebRequestSystem::Start(WebRequest& r) {
     r.isDone = true;
     r.isNetworkError = true;
     r.error = failure;
-    LogEnd(r, 0);
+    LogRequestEnd(r, 0);
 }
 
 void WebRequestSystem::Update() {
@@ -182,7 +119,7 @@ void WebRequestSystem::Update() {
         r->transfer.reset();
         s.inFlight.erase(r);
         r->isDone = true;
-        LogEnd(*r, ms);
+        LogRequestEnd(*r, ms);
     }
 }
 
@@ -193,7 +130,7 @@ void WebRequestSystem::Cancel(WebRequest& r) {
     const long long ms = r.transfer->ElapsedMs();
     r.transfer.reset();
     s.inFlight.erase(&r);
-    Log::Info(std::string("web request cancelled: ") + MethodName(r.method) + " " + LoggedUrl(r.url) +
+    Log::Info(std::string("web request cancelled: ") + RequestMethodName(r.method) + " " + LoggedRequestUrl(r.url) +
               " (released by its owner after " + std::to_string(ms) + " ms)");
 }
 
@@ -210,7 +147,7 @@ void WebRequestSystem::Shutdown() {
         r->isDone = true;
         r->isNetworkError = true;
         r->error = "web requests shut down before the reply arrived";
-        LogEnd(*r, ms);
+        LogRequestEnd(*r, ms);
     }
     s.inFlight.clear();
     curl_multi_cleanup(s.multi);
