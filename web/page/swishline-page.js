@@ -22,6 +22,8 @@
   var scenario = window.swishlineScenario || null;
   var scenarioUrl = params.get('scenario');
   if (scenario || scenarioUrl) args.push('--script', '/page/scenario.txt');
+  // A script's own options (its "#! ARGS" lines), injected with it.
+  if (scenario && Array.isArray(window.swishlineScenarioArgs)) args = args.concat(window.swishlineScenarioArgs);
   if (params.get('seed')) args.push('--seed', params.get('seed'));
 
   // What the game writes to its log, kept for the tests and shown in the console.
