@@ -52,7 +52,7 @@ function(swishline_web_page target)
     -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
     # SDL2 built from source calls two runtime helpers (web/sdl_runtime.js).
     "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/sdl_runtime.js"
-    "-sEXPORTED_RUNTIME_METHODS=['callMain','FS','IDBFS']"
+    "-sEXPORTED_RUNTIME_METHODS=['callMain','FS','IDBFS','ENV']"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
     "SHELL:--preload-file ${fonts}/DejaVuSans.ttf@${fonts}/DejaVuSans.ttf"
     "SHELL:--preload-file ${fonts}/DejaVuSans-Bold.ttf@${fonts}/DejaVuSans-Bold.ttf")

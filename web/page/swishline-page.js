@@ -28,8 +28,10 @@
 
   // What the game writes to its log, kept for the tests and shown in the console.
   var log = window.swishlineLog = [];
+  var logTimes = window.swishlineLogTimes = [];  // ms since navigation, per line
   function print(text) {
     log.push(text);
+    logTimes.push(performance.now());
     console.log(text);
     var m = /^(\d+) passed, (\d+) failed$/.exec(text);
     if (m) window.swishlineResult = { passed: +m[1], failed: +m[2] };
@@ -64,6 +66,7 @@
     persistDataFolder: persist,
     preRun: [function () {
       var FS = Module.FS;
+      if (window.swishlineVerbose) Module.ENV.SWISHLINE_VERBOSE = '1';  // the start-up marks (benchmark)
       FS.mkdir('/page');
       FS.writeFile('/page/settings.json', pageSettings());
       FS.mkdir('/libsdl');

@@ -7,6 +7,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { serveStatic, launch } from './browser.mjs';
+import { startScores, proxyScores, stopScores } from './scores.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '../..');
@@ -52,7 +53,10 @@ async function logOf(page) { return page.evaluate(() => window.swishlineLog.slic
 
 // Runs one of the game's scenario files in the page: every check passes.
 async function runScenario(browser, origin, file, timeoutMs = 120000) {
-  const text = fs.readFileSync(path.join(scenarios, file), 'utf8');
+  return runScenarioText(browser, origin, fs.readFileSync(path.join(scenarios, file), 'utf8'), timeoutMs, file);
+}
+
+async function runScenarioText(browser, origin, text, timeoutMs = 120000, file = 'the script') {
   const extra = text.split('\n').filter((l) => l.startsWith('#! ')).flatMap((l) => l.slice(3).trim().split(/\s+/));
   const { page, pageErrors } = await openPage(browser, `${origin}/?seed=1&sw=0`, text, extra);
   await waitFor(page, () => window.swishlineResult, timeoutMs, `${file} did not finish`);
@@ -95,11 +99,13 @@ const cases = {
     await waitFor(page, () => window.swishlineLog.some((l) => l.includes('curScreen = InGame')), 60000,
       'the time trial did not start');
     const ts = page.touchscreen;
-    for (let i = 0; i < 8; ++i) {
-      // From the ball near the bottom middle, up towards the hoop.
-      const x = kPageSize.width / 2, y0 = kPageSize.height * 0.82, y1 = kPageSize.height * 0.35;
+    // The five balls lie in a row at the bottom (x 130 to 410 at y 865 on
+    // 540 x 960); each flick starts on one and goes up towards the hoop.
+    const balls = [270, 200, 340, 130, 410, 270, 200, 340];
+    for (const x of balls) {
+      const y0 = 865, x1 = 270, y1 = 330;
       await ts.touchStart(x, y0);
-      for (let k = 1; k <= 6; ++k) { await ts.touchMove(x, y0 + (y1 - y0) * k / 6); await sleep(16); }
+      for (let k = 1; k <= 8; ++k) { await ts.touchMove(x + (x1 - x) * k / 8, y0 + (y1 - y0) * k / 8); await sleep(16); }
       await ts.touchEnd();
       await sleep(2000);
     }
@@ -148,6 +154,20 @@ const cases = {
     check(save[1].includes('Ruby'), 'the reloaded save.dat lacks the name given before');
   },
 
+  // TOP 25 from the page against the real high-score service on loopback,
+  // reached from the page's own origin (as when the service serves the page).
+  'TOP 25 against the real service': async (browser, site) => {
+    check(await startScores(root), 'the high-score service did not start');
+    const P = 'Canvas/AllParent/HighScores/HighScoresParent';
+    await runScenarioText(browser, site.origin, ['wait 4.5', 'tap Canvas/AllParent/MainMenu/HighScoresBtn', 'wait 2',
+      'expect MainScriptObj:MainScript.curScreen == HighScores',
+      'expect HighScoresScriptObj:HighScoresScript.ywHighScoresGetError == 0',
+      `expect ${P}/Panel/ErrorText:active == 0`,
+      `expect ${P}/Panel/ScrollArea/Contents/Row0/Name:text == Ada`,
+      `expect ${P}/Panel/ScrollArea/Contents/Row0/Score:text == 500`,
+      ''].join('\n'));
+  },
+
   // The page is installable (Chromium's own criteria), and a second visit
   // with the server gone plays from the service worker's cache.
   'installable; offline second visit': async (browser) => {
@@ -155,7 +175,6 @@ const cases = {
     try {
       const { page } = await openPage(browser, `${site.origin}/`);
       await page.evaluate(() => navigator.serviceWorker.ready);
-      await waitFor(page, () => navigator.serviceWorker.controller !== null || true, 5000, 'no service worker');
       const client = await page.target().createCDPSession();
       const { installabilityErrors } = await client.send('Page.getInstallabilityErrors');
       check(installabilityErrors.length === 0,
@@ -166,35 +185,36 @@ const cases = {
     } finally {
       await site.close();
     }
-    // The server is gone: everything comes from the cache.
-    const page = await browser.newPage();
-    await page.setViewport({ ...kPageSize, deviceScaleFactor: 1, hasTouch: true, isMobile: true });
-    await page.goto(`${site.origin}/`, { waitUntil: 'load' });
-    await waitFor(page, () => window.swishlineLog && window.swishlineLog.some((l) => l.startsWith('render: display')),
-      60000, 'the offline visit did not start');
-    await page.close();
+    // The server is gone: everything comes from the cache, and TOP 25 shows its error text.
+    const P = 'Canvas/AllParent/HighScores/HighScoresParent';
+    await runScenarioText(browser, site.origin, ['wait 4.5', 'tap Canvas/AllParent/MainMenu/HighScoresBtn', 'wait 2',
+      'expect MainScriptObj:MainScript.curScreen == HighScores', `expect ${P}/Panel/ErrorText:active == 1`,
+      `expect ${P}/Panel/ScrollArea:active == 0`, ''].join('\n'));
   },
 };
 
 const { browser, userDataDir } = await launch();
-const site = await serveStatic(dist);
 let failures = 0;
 try {
   for (const [name, run] of Object.entries(cases)) {
     if (only && !name.includes(only)) continue;
     const started = Date.now();
+    // Each case has an origin of its own (a new port): its own IndexedDB, a first launch.
+    const site = await serveStatic(dist, proxyScores);
     try {
       await run(browser, site);
       console.log(`ok ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
     } catch (e) {
       failures += 1;
       console.log(`FAIL ${name}: ${e instanceof Failure ? e.message : e.stack}`);
+    } finally {
+      await site.close();
     }
   }
 } finally {
-  await site.close();
+  await stopScores();
   await browser.close();
   fs.rmSync(userDataDir, { recursive: true, force: true });
 }
 console.log(failures ? `${failures} browser test(s) failed` : 'all browser tests passed');
-process.exit(failures);
+process.exitCode = failures;  // (no process.exit: the output is written out first)
