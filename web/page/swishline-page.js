@@ -37,11 +37,12 @@
     if (m) window.swishlineResult = { passed: +m[1], failed: +m[2] };
   }
 
-  // The page's settings: the high-score service at this page's origin unless
-  // the address names another (?scores=https://...); the key never comes from here.
+  // The page's settings: the high-score service (and its consent answer) at
+  // this page's origin unless the address names another (?scores=https://...);
+  // the submission key never comes from here.
   function pageSettings() {
     var scores = params.get('scores') || location.origin;
-    return JSON.stringify({ highScoresBaseUrl: scores });
+    return JSON.stringify({ highScoresBaseUrl: scores, consentBaseUrl: scores });
   }
 
   // The data folder (SDL's per-user folder) lives on IndexedDB: read before
