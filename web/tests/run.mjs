@@ -118,6 +118,29 @@ const cases = {
     check(badLines(log).length === 0, `error lines:\n${badLines(log).slice(0, 5).join('\n')}`);
   },
 
+  // The browser's back button and a real Escape key both reach the game's
+  // back key: each takes the stats screen back to the main menu.
+  'back button and Escape are the back key': async (browser, site) => {
+    const stats = 'tap Canvas/AllParent/MainMenu/ButtonsParent/Group/StatsBtn';
+    const script = ['wait 4.5', stats, 'wait 1', 'expect MainScriptObj:MainScript.curScreen == Stats',
+      'print MainScriptObj:MainScript.gameNameTargetPos', 'wait 3', 'expect MainScriptObj:MainScript.curScreen == MainMenu',
+      stats, 'wait 1', 'expect MainScriptObj:MainScript.curScreen == Stats', 'print MainScriptObj:MainScript.curScreen',
+      'wait 3', 'expect MainScriptObj:MainScript.curScreen == MainMenu', ''].join('\n');
+    const { page, pageErrors } = await openPage(browser, `${site.origin}/?seed=1&sw=0`, script);
+    await waitFor(page, () => window.swishlineLog.some((l) => l.includes('gameNameTargetPos = ')), 60000,
+      'the stats screen did not open');
+    await page.evaluate(() => history.back());
+    await waitFor(page, () => window.swishlineLog.some((l) => l.includes('curScreen = Stats')), 60000,
+      'the stats screen did not open again');
+    await page.keyboard.press('Escape');
+    await waitFor(page, () => window.swishlineResult, 60000, 'the script did not finish');
+    const result = await page.evaluate(() => window.swishlineResult);
+    const log = await logOf(page);
+    await page.close();
+    check(pageErrors.length === 0, `page errors: ${pageErrors.join('; ')}`);
+    check(result.failed === 0, log.filter((l) => /FAIL/.test(l)).join('\n'));
+  },
+
   // A save written in one visit is there after a reload (IndexedDB), and a
   // hidden page goes through the background path (pause, save).
   'reload keeps the save; hidden page pauses and saves': async (browser, site) => {
