@@ -59,9 +59,13 @@ function(swishline_web_page target)
   set(dist "${CMAKE_BINARY_DIR}/dist")
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${dist}")
   file(GLOB page_files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/web/page/*")
-  add_custom_command(TARGET ${target} POST_BUILD
+  # Every build: the page's files copied, the service worker named after the build.
+  add_custom_target(web_page ALL
     COMMAND ${CMAKE_COMMAND} -E copy ${page_files} "${dist}/"
-    COMMENT "Copying the page's files into dist/")
+    COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR}/web/sw.js.in -DDIST=${dist}
+      -P ${CMAKE_SOURCE_DIR}/cmake/web_service_worker.cmake
+    DEPENDS ${target}
+    COMMENT "Copying the page's files into dist/, the service worker named after the build")
 endfunction()
 
 # wasm-ld takes whole archives as GNU ld does (CMake knows no such feature for it).
