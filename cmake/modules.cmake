@@ -8,7 +8,10 @@ function(swishline_own_code target)
   if(type STREQUAL "INTERFACE_LIBRARY")
     return()
   endif()
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow=local -Wnon-virtual-dtor)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wnon-virtual-dtor)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wshadow=local)  # GCC's spelling; clang has none
+  endif()
   # GCC 12 at -O3 reports plain std::string concatenations ("#" + std::to_string(i))
   # as overlapping copies inside the standard library, a false positive of
   # that release only (GCC bug 105329); the check stays on for other compilers.
@@ -27,6 +30,13 @@ endfunction()
 function(swishline_module name)
   cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/${name}/*.cpp ${CMAKE_SOURCE_DIR}/engine/${name}/*/*.cpp)
+  # Platform back ends: NAME_web.cpp in the browser build only, NAME_native.cpp
+  # (and the libcurl files, NAME_curl.cpp) everywhere else.
+  if(EMSCRIPTEN)
+    list(FILTER sources EXCLUDE REGEX "_(native|curl)\\.cpp$")
+  else()
+    list(FILTER sources EXCLUDE REGEX "_web\\.cpp$")
+  endif()
   if(sources)
     add_library(engine_${name} STATIC ${sources})
     swishline_own_code(engine_${name})

@@ -17,6 +17,7 @@
 #include "engine/app/asset_generation.h"
 #include "engine/app/command_line.h"
 #include "engine/app/engine_setup.h"
+#include "engine/app/platform_turn.h"
 #include "engine/app/quit_signals.h"
 #include "engine/app/scenario_runner.h"
 #include "engine/app/scene_loading.h"
@@ -297,6 +298,7 @@ int RunApplication(int argc, char** argv, const ApplicationHooks& hooks) {
     bool inBackground = false;
     QuitSignals::Install();
     while (!quit) {
+        YieldToPlatform();
         Input::BeginFrame();
         if (displayMode != DisplayMode::None) {
             const PixelRect f = display.Frame();
@@ -323,7 +325,8 @@ int RunApplication(int argc, char** argv, const ApplicationHooks& hooks) {
         WebRequestSystem::Update();
         double frameSeconds = dt;
         if (fixedStep) {
-            if (WebRequestSystem::InFlightCount() > 0) {
+            // (A browser's own turn already paces the frames; the replies arrive in it.)
+            if (WebRequestSystem::InFlightCount() > 0 && !PlatformPacesFrames()) {
                 std::this_thread::sleep_until(wallStart + std::chrono::duration_cast<Clock::duration>(Seconds(pacedGameTime)));
             } else {
                 wallStart = Clock::now() - std::chrono::duration_cast<Clock::duration>(Seconds(pacedGameTime));
@@ -331,7 +334,8 @@ int RunApplication(int argc, char** argv, const ApplicationHooks& hooks) {
             pacedGameTime += dt;
         } else {
             const int target = Time::targetFrameRate > 0 ? Time::targetFrameRate : 60;
-            std::this_thread::sleep_until(lastFrame + std::chrono::duration_cast<Clock::duration>(Seconds(1.0 / target)));
+            if (!PlatformPacesFrames())
+                std::this_thread::sleep_until(lastFrame + std::chrono::duration_cast<Clock::duration>(Seconds(1.0 / target)));
             const auto now = Clock::now();
             frameSeconds = Seconds(now - lastFrame).count();
             lastFrame = now;

@@ -17,6 +17,7 @@
 #include "engine/audio/clip_resampler.h"
 #include "engine/core/asset.h"
 #include "engine/core/log.h"
+#include "engine/core/threads.h"
 #include "engine/render/material_library.h"
 #include "engine/render/mesh_factory.h"
 #include "engine/render/texture.h"
@@ -27,6 +28,8 @@ namespace {
 
 /// Textures uploaded per Update: a frame of the loading scene stays short.
 constexpr int kUploadsPerUpdate = 4;
+/// Without worker threads, the main thread's share of a frame for making assets.
+constexpr std::chrono::milliseconds kMainThreadSlice{12};
 
 enum class JobState { Waiting, Running, Finished, Registered };
 
@@ -176,7 +179,7 @@ void AssetGeneration::Start(const std::string& assetsFolder, int workers, const 
     g.holdRest = !firstNames.empty();
     g.done = false;
     g.registered = g.textures = g.sounds = 0;
-    for (int i = 0; i < std::max(1, workers); ++i) g.workers.emplace_back(WorkerLoop);
+    for (int i = 0; i < workers; ++i) g.workers.emplace_back(WorkerLoop);
     AssetRegistry::SetMissHandler(OnMiss);
     std::unique_lock lock(g.mutex);
     FinishIfComplete(lock);  // no recipes at all
@@ -186,6 +189,20 @@ bool AssetGeneration::Update() {
     Generation& g = G();
     std::unique_lock lock(g.mutex);
     if (g.done) return true;
+    if (g.workers.empty()) {
+        // No worker threads: the main thread makes the next jobs itself, a
+        // slice of each frame, behind the scene that shows meanwhile.
+        const auto until = std::chrono::steady_clock::now() + kMainThreadSlice;
+        for (Job& job : g.jobs) {
+            if (std::chrono::steady_clock::now() >= until) break;
+            if (job.state != JobState::Waiting || (!job.first && g.holdRest)) continue;
+            job.state = JobState::Running;
+            lock.unlock();
+            Make(job);
+            lock.lock();
+            job.state = JobState::Finished;
+        }
+    }
     int uploads = 0;
     for (Job& job : g.jobs) {
         if (job.state != JobState::Finished) continue;
@@ -213,6 +230,18 @@ void AssetGeneration::Finish() {
         }
         FinishIfComplete(lock);
         if (g.done) break;
+        if (g.workers.empty()) {
+            // No worker threads: make what is left here.
+            for (Job& job : g.jobs) {
+                if (job.state != JobState::Waiting) continue;
+                job.state = JobState::Running;
+                lock.unlock();
+                Make(job);
+                lock.lock();
+                job.state = JobState::Finished;
+            }
+            continue;
+        }
         g.finished.wait(lock, [&] {
             return std::any_of(g.jobs.begin(), g.jobs.end(), [](const Job& j) { return j.state == JobState::Finished; });
         });
@@ -238,6 +267,7 @@ void AssetGeneration::Stop() {
 }
 
 int AssetGeneration::DefaultWorkers() {
+    if (!kThreadsAvailable) return 0;
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
     return std::clamp(cores - 1, 1, 4);
 }

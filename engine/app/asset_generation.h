@@ -18,7 +18,8 @@ namespace engine {
 class AssetGeneration {
 public:
     /// Lists the recipes under `assetsFolder` (recipes/, materials.json) and
-    /// starts `workers` threads (at least 1) making them. The assets named in
+    /// starts `workers` threads making them (none: Update makes them on the
+    /// main thread, a slice of each frame). The assets named in
     /// `firstNames` (what the first scene shows) come first, and the rest
     /// waits for ReleaseRest, so that they do not compete with opening the
     /// display and drawing the first frame. With a `soundRate`, every sound is
@@ -38,7 +39,8 @@ public:
     static bool Done();
     /// Stops the workers after the asset each is making (at exit).
     static void Stop();
-    /// The workers to use on this machine: the cores but one, at most 4.
+    /// The workers to use on this machine: the cores but one, at most 4
+    /// (none where there are no threads).
     static int DefaultWorkers();
 };
 

@@ -1,13 +1,13 @@
 // ScenarioRunner: parsing, the built-in commands, getters and checks.
 #include "engine/app/scenario_runner.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include "engine/core/checked_number.h"
+#include "engine/core/float_text.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -49,13 +49,8 @@ std::string FormatNumber(double d) {
         return buf;
     }
     float f = 0;
-    std::to_chars_result r;
-    if (CheckedFromDouble(d, f) && static_cast<double>(f) == d) {
-        r = std::to_chars(buf, buf + sizeof buf, f);
-    } else {
-        r = std::to_chars(buf, buf + sizeof buf, d);
-    }
-    return std::string(buf, r.ptr);
+    if (CheckedFromDouble(d, f) && static_cast<double>(f) == d) return ShortestText(f);
+    return ShortestText(d);
 }
 
 std::string Format(const Json& j) {

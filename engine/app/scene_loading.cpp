@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_loader.h"
+#include "engine/core/threads.h"
 #include "engine/input/input.h"
 #include "engine/render/shader_warm_up.h"
 
@@ -126,7 +127,7 @@ std::shared_ptr<AsyncSceneLoad> SceneLoading::LoadAsync(const std::string& name)
     job->handle = std::make_shared<AsyncSceneLoad>();
     job->handle->name = name;
     job->path = SceneLoader::ScenePath(name);
-    job->worker = std::thread([parsed = job->parsed, path = job->path] {
+    auto parse = [parsed = job->parsed, path = job->path] {
         try {
             parsed->document = SceneLoader::ParseFile(path);
             // Not a scene at all: fail here rather than replace the running scene with an empty one.
@@ -137,7 +138,13 @@ std::shared_ptr<AsyncSceneLoad> SceneLoading::LoadAsync(const std::string& name)
             if (parsed->error.empty()) parsed->error = path + ": cannot be loaded";
         }
         parsed->ready.store(true, std::memory_order_release);
-    });
+    };
+    // Parsed on a worker; where there are no threads, here and now.
+    if (kThreadsAvailable) {
+        job->worker = std::thread(parse);
+    } else {
+        parse();
+    }
     auto handle = job->handle;
     State().jobs.push_back(std::move(job));
     return handle;

@@ -18,6 +18,8 @@
 #include <utility>
 #include <type_traits>
 
+#include "engine/core/float_text.h"
+
 namespace engine {
 
 namespace checked_detail {
@@ -101,7 +103,7 @@ bool CheckedFromWord(std::string_view word, T& out, std::string* why = nullptr) 
     const char* e = b + word.size();
     if (b != e && *b == '+') ++b;
     double d = 0;
-    const auto r = std::from_chars(b, e, d, std::chars_format::general);
+    const auto r = FloatFromChars(b, e, d);
     if (b != e && r.ptr == e && r.ec == std::errc::result_out_of_range) {
         if (why) *why = "expected " + checked_detail::RangeText<T>();
         return false;

@@ -6,7 +6,7 @@
 
 namespace engine {
 
-constinit StaticHandleTable<Component> detail::componentHandles;
+ENGINE_TABLE_CONSTINIT StaticHandleTable<Component> detail::componentHandles;
 
 Transform* Component::transform() const { return gameObject ? gameObject->transform() : nullptr; }
 

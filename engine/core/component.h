@@ -43,7 +43,7 @@ private:
 };
 
 namespace detail {
-extern constinit StaticHandleTable<Component> componentHandles;
+extern ENGINE_TABLE_CONSTINIT StaticHandleTable<Component> componentHandles;
 }
 
 /// The TypeInfo slot of a class, filled by RegisterType<T>.

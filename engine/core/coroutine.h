@@ -4,11 +4,11 @@
 // Depends on: engine_context.h (the clocks it waits on).
 #pragma once
 
-#include <coroutine>
 #include <exception>
 #include <functional>
 #include <utility>
 
+#include "engine/core/coroutine_support.h"
 #include "engine/core/engine_context.h"
 
 namespace engine {
@@ -28,13 +28,13 @@ public:
     struct promise_type {
         CoroutineWait wait;
         std::exception_ptr error;
-        Coroutine get_return_object() { return Coroutine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        Coroutine get_return_object() { return Coroutine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Coroutine() = default;
     explicit Coroutine(Handle h) : handle(h) {}

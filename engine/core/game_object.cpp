@@ -30,7 +30,7 @@ GameObject* GameObject::Create(std::string objectName, Transform* parent, Scene*
     return go;
 }
 
-constinit StaticHandleTable<GameObject> detail::objectHandles;
+ENGINE_TABLE_CONSTINIT StaticHandleTable<GameObject> detail::objectHandles;
 
 GameObject::GameObject() : id(Handles().Insert(this)) {}
 

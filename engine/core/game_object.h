@@ -17,7 +17,7 @@ class Scene;
 class GameObject;
 
 namespace detail {
-extern constinit StaticHandleTable<GameObject> objectHandles;
+extern ENGINE_TABLE_CONSTINIT StaticHandleTable<GameObject> objectHandles;
 }
 
 class GameObject {

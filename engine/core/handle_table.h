@@ -9,6 +9,16 @@
 #include <cstdint>
 #include <vector>
 
+// The handle tables are constant-initialised where the standard library's
+// vector has a constexpr constructor (libc++ before 15 has none: there they
+// are zero-filled before any code runs and set to the same empty state by
+// their constructor, before main).
+#if defined(__cpp_lib_constexpr_vector)
+#define ENGINE_TABLE_CONSTINIT constinit
+#else
+#define ENGINE_TABLE_CONSTINIT
+#endif
+
 namespace engine {
 
 /// Index and generation of one slot; generation 0 is never issued (an empty id).

@@ -97,10 +97,12 @@ void HandleKey(const SDL_KeyboardEvent& k) {
 void HandleWindow(const SDL_WindowEvent& w) {
     switch (w.event) {
         case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:  // a browser page that is no longer shown
         case SDL_WINDOWEVENT_FOCUS_LOST:
             Input::InjectBackground(true);
             return;
         case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             Input::InjectBackground(false);
             return;

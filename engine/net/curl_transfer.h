@@ -1,4 +1,4 @@
-// CurlTransfer: the libcurl easy handle behind one in-flight WebRequest, with
+// WebTransfer (libcurl back end): the easy handle behind one in-flight WebRequest, with
 // the reply buffer, the size limit and the status line. Back-end file: only
 // engine/net includes it.
 // Depends on: libcurl.
@@ -26,15 +26,15 @@ struct TransferOutcome {
 
 /// One easy handle, configured for a GET or a form POST. Owned by its
 /// WebRequest while the multi handle runs it.
-class CurlTransfer {
+class WebTransfer {
 public:
     /// Builds the handle; `body` is null for a GET. `owner` is stored as the
     /// handle's private pointer. Check SetupError() before adding it to a multi.
-    CurlTransfer(void* owner, const std::string& url, const std::string* body,
+    WebTransfer(void* owner, const std::string& url, const std::string* body,
                  const WebRequestSettings& settings);
-    ~CurlTransfer();
-    CurlTransfer(const CurlTransfer&) = delete;
-    CurlTransfer& operator=(const CurlTransfer&) = delete;
+    ~WebTransfer();
+    WebTransfer(const WebTransfer&) = delete;
+    WebTransfer& operator=(const WebTransfer&) = delete;
 
     /// The easy handle, null when setup failed.
     CURL* Easy() const { return easy; }

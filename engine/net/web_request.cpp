@@ -2,7 +2,6 @@
 #include "engine/net/web_request.h"
 
 #include "engine/core/log.h"
-#include "engine/net/curl_transfer.h"
 #include "engine/net/web_request_system.h"
 
 namespace engine {
@@ -55,13 +54,6 @@ size_t ValidSequenceLength(const std::vector<std::uint8_t>& s, size_t i) {
 }
 
 }  // namespace
-
-WebRequest::WebRequest(Method m, std::string u, std::string b)
-    : method(m), url(std::move(u)), body(std::move(b)) {}
-
-WebRequest::~WebRequest() {
-    if (transfer) WebRequestSystem::Cancel(*this);
-}
 
 std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {
     return std::shared_ptr<WebRequest>(new WebRequest(Method::Get, std::move(url), {}));

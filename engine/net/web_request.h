@@ -14,7 +14,7 @@
 
 namespace engine {
 
-class CurlTransfer;
+class WebTransfer;
 
 /// A single request. Made only through Get / PostForm; shared so that a
 /// waiting routine keeps it alive. Releasing the last reference while the
@@ -69,7 +69,7 @@ private:
     std::string body;  // the encoded form of a POST; never logged
     bool sent = false;
     std::vector<std::uint8_t> reply;
-    std::unique_ptr<CurlTransfer> transfer;  // present only while in flight
+    std::unique_ptr<WebTransfer> transfer;  // present only while in flight
 };
 
 }  // namespace engine

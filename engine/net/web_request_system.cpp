@@ -1,40 +1,35 @@
-// WebRequestSystem: the multi handle, per-frame progress and completion, and
-// the one-line log of every request's start and end (never its body).
+// WebRequestSystem: the limits, and the one-line log of every request's end
+// (never its body), shared by the back ends (libcurl; the browser's fetch).
 #include "engine/net/web_request_system.h"
 
-#include <curl/curl.h>
-
 #include <string>
-#include <unordered_set>
 
 #include "engine/core/log.h"
-#include "engine/net/curl_transfer.h"
 #include "engine/net/failure_notes.h"
 #include "engine/net/web_request.h"
+#include "engine/net/web_request_log.h"
 
 namespace engine {
 namespace {
 
-struct SystemState {
-    WebRequestSettings settings;
-    bool curlReady = false;
-    CURLM* multi = nullptr;
-    std::unordered_set<WebRequest*> inFlight;
-    FailureNotes failureNotes;
-};
-
-// Never destroyed: a request released during static destruction still finds it.
-SystemState& State() {
-    static SystemState* state = new SystemState;
-    return *state;
+WebRequestSettings& CurrentSettings() {
+    static WebRequestSettings* settings = new WebRequestSettings;
+    return *settings;
 }
 
-const char* MethodName(WebRequest::Method m) {
+FailureNotes& Notes() {
+    static FailureNotes* notes = new FailureNotes;
+    return *notes;
+}
+
+}  // namespace
+
+const char* RequestMethodName(WebRequest::Method m) {
     return m == WebRequest::Method::Get ? "GET" : "POST";
 }
 
 // The address as logged: any "user:password@" part is dropped.
-std::string LoggedUrl(const std::string& url) {
+std::string LoggedRequestUrl(const std::string& url) {
     const size_t schemeEnd = url.find("://");
     if (schemeEnd == std::string::npos) return url;
     const size_t hostStart = schemeEnd + 3;
@@ -44,33 +39,9 @@ std::string LoggedUrl(const std::string& url) {
     return url.substr(0, hostStart) + url.substr(at + 1);
 }
 
-bool EnsureCurl(std::string& failure) {
-    SystemState& s = State();
-    if (s.curlReady) return true;
-    const CURLcode rc = curl_global_init(CURL_GLOBAL_DEFAULT);
-    if (rc != CURLE_OK) {
-        failure = std::string("could not start libcurl: ") + curl_easy_strerror(rc);
-        return false;
-    }
-    s.multi = curl_multi_init();
-    if (!s.multi) {
-        curl_global_cleanup();
-        failure = "could not create the libcurl multi handle";
-        return false;
-    }
-    s.curlReady = true;
-    // Without an asynchronous resolver a DNS look-up would block a frame.
-    const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
-    if (!(info->features & CURL_VERSION_ASYNCHDNS)) {
-        Log::Warning(std::string("web requests: libcurl ") + info->version +
-                     " resolves names synchronously; a slow DNS server will stall frames");
-    }
-    return true;
-}
-
-void LogEnd(const WebRequest& r, long long ms) {
+void LogRequestEnd(const WebRequest& r, long long ms) {
     std::string line =
-        std::string("web request end: ") + MethodName(r.GetMethod()) + " " + LoggedUrl(r.Url());
+        std::string("web request end: ") + RequestMethodName(r.GetMethod()) + " " + LoggedRequestUrl(r.Url());
     if (r.isNetworkError) {
         line += " -> network error: " + r.error;
     } else {
@@ -78,7 +49,7 @@ void LogEnd(const WebRequest& r, long long ms) {
     }
     line += ", " + std::to_string(r.bytes().size()) + " bytes, " + std::to_string(ms) + " ms";
     if (r.isNetworkError || r.isHttpError) {
-        const FailureNotes::Note note = State().failureNotes.OnFailure(
+        const FailureNotes::Note note = Notes().OnFailure(
             r.Url(), r.isNetworkError ? r.error : "HTTP " + std::to_string(r.responseCode));
         if (note.explanation) Log::Warning(*note.explanation);
         Log::Write(note.level, line);
@@ -86,8 +57,6 @@ void LogEnd(const WebRequest& r, long long ms) {
         Log::Info(line);
     }
 }
-
-}  // namespace
 
 void WebRequestSystem::Configure(const WebRequestSettings& settings) {
     // A bad limit (from a hand-edited settings file, say) keeps its default, with a note.
@@ -116,107 +85,11 @@ void WebRequestSystem::Configure(const WebRequestSettings& settings) {
                      std::to_string(defaults.maxReplyBytes));
         checked.maxReplyBytes = defaults.maxReplyBytes;
     }
-    State().settings = checked;
+    CurrentSettings() = checked;
 }
 
 const WebRequestSettings& WebRequestSystem::Settings() {
-    return State().settings;
-}
-
-std::size_t WebRequestSystem::InFlightCount() {
-    return State().inFlight.size();
-}
-
-void WebRequestSystem::Start(WebRequest& r) {
-    SystemState& s = State();
-    Log::Detail(std::string("web request start: ") + MethodName(r.method) + " " + LoggedUrl(r.url));
-    std::string failure;
-    if (EnsureCurl(failure)) {
-        auto t = std::make_unique<CurlTransfer>(static_cast<void*>(&r), r.url,
-                                                r.method == WebRequest::Method::Post ? &r.body : nullptr,
-                                                s.settings);
-        if (!t->SetupError().empty()) {
-            failure = t->SetupError();
-        } else if (const CURLMcode mc = curl_multi_add_handle(s.multi, t->Easy()); mc != CURLM_OK) {
-            failure = std::string("could not start the transfer: ") + curl_multi_strerror(mc);
-        } else {
-            r.transfer = std::move(t);
-            s.inFlight.insert(&r);
-            return;
-        }
-    }
-    // Not started: the request is done at once, as a network failure.
-    r.isDone = true;
-    r.isNetworkError = true;
-    r.error = failure;
-    LogEnd(r, 0);
-}
-
-void WebRequestSystem::Update() {
-    SystemState& s = State();
-    if (!s.curlReady || s.inFlight.empty()) return;
-    int running = 0;
-    const CURLMcode mc = curl_multi_perform(s.multi, &running);
-    if (mc != CURLM_OK)
-        Log::Error(std::string("web requests: curl_multi_perform failed: ") + curl_multi_strerror(mc));
-    int queued = 0;
-    while (CURLMsg* msg = curl_multi_info_read(s.multi, &queued)) {
-        if (msg->msg != CURLMSG_DONE) continue;
-        CURL* easy = msg->easy_handle;
-        const CURLcode result = msg->data.result;
-        void* owner = nullptr;
-        curl_easy_getinfo(easy, CURLINFO_PRIVATE, &owner);
-        auto* r = static_cast<WebRequest*>(owner);
-        curl_multi_remove_handle(s.multi, easy);
-        if (!r || !s.inFlight.contains(r) || !r->transfer || r->transfer->Easy() != easy) {
-            Log::Error("web requests: a finished transfer has no owner; dropped");
-            continue;
-        }
-        const TransferOutcome out = r->transfer->Finish(result);
-        r->responseCode = out.responseCode;
-        r->isNetworkError = out.isNetworkError;
-        r->isHttpError = out.isHttpError;
-        r->error = out.error;
-        r->reply = r->transfer->TakeReply();
-        const long long ms = r->transfer->ElapsedMs();
-        r->transfer.reset();
-        s.inFlight.erase(r);
-        r->isDone = true;
-        LogEnd(*r, ms);
-    }
-}
-
-void WebRequestSystem::Cancel(WebRequest& r) {
-    SystemState& s = State();
-    if (!r.transfer) return;
-    if (s.multi) curl_multi_remove_handle(s.multi, r.transfer->Easy());
-    const long long ms = r.transfer->ElapsedMs();
-    r.transfer.reset();
-    s.inFlight.erase(&r);
-    Log::Info(std::string("web request cancelled: ") + MethodName(r.method) + " " + LoggedUrl(r.url) +
-              " (released by its owner after " + std::to_string(ms) + " ms)");
-}
-
-void WebRequestSystem::Shutdown() {
-    SystemState& s = State();
-    if (!s.curlReady) return;
-    // Copy: completing a request edits the set.
-    const std::unordered_set<WebRequest*> pending = s.inFlight;
-    for (WebRequest* r : pending) {
-        curl_multi_remove_handle(s.multi, r->transfer->Easy());
-        const long long ms = r->transfer->ElapsedMs();
-        r->reply = r->transfer->TakeReply();
-        r->transfer.reset();
-        r->isDone = true;
-        r->isNetworkError = true;
-        r->error = "web requests shut down before the reply arrived";
-        LogEnd(*r, ms);
-    }
-    s.inFlight.clear();
-    curl_multi_cleanup(s.multi);
-    s.multi = nullptr;
-    curl_global_cleanup();
-    s.curlReady = false;
+    return CurrentSettings();
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "engine/net/web_request_settings.h"
 
@@ -32,6 +33,8 @@ private:
     friend class WebRequest;
     static void Start(WebRequest& request);
     static void Cancel(WebRequest& request);
+    /// The browser back end: ends a request as its fetch reported or as a limit cut it.
+    static void Complete(WebRequest& request, bool networkError, const std::string& error);
 };
 
 }  // namespace engine

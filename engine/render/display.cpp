@@ -14,11 +14,22 @@
 #include "engine/core/log.h"
 #include "engine/render/gl_api.h"
 #include "engine/render/gl_program.h"
+#include "engine/render/gpu_name.h"
 #include "engine/render/render_profile.h"
 #include "engine/render/resident_libraries.h"
 #include "engine/render/shader_programs.h"
 
 namespace engine {
+namespace {
+#if defined(__EMSCRIPTEN__)
+// WebGL 2 refuses any wait on a fence (its longest is 0): the fence is only
+// polled there, and the browser paces the frames.
+constexpr GLuint64 kFrameWaitNs = 0;
+#else
+constexpr GLuint64 kFrameWaitNs = GL_TIMEOUT_IGNORED;
+#endif
+}  // namespace
+
 
 namespace {
 Display* currentDisplay = nullptr;
@@ -121,8 +132,9 @@ bool Display::Open(DisplayMode mode, int w, int h) {
     open = true;
     currentDisplay = this;
     {
-        const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-        software = NamesSoftwareRasteriser(r ? r : "");
+        // A renderer that hides its name is drawn with the cheap settings too.
+        const std::string gpu = GpuName();
+        software = gpu.empty() || NamesSoftwareRasteriser(gpu);
     }
     SyncDrawableSize();
     if (!CreateFrameBuffers()) {
@@ -161,9 +173,9 @@ void Display::Close() {
 
 std::string Display::RendererName() const {
     if (!HasGraphics()) return "none";
-    const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string gpu = GpuName();
     const auto* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    return std::string(r ? r : "?") + " | " + (v ? v : "?");
+    return (gpu.empty() ? "an unnamed renderer" : gpu) + " | " + (v ? v : "?");
 }
 
 void Display::SyncDrawableSize() {
@@ -398,7 +410,7 @@ void Display::Present() {
     // the GPU itself (a held blur under a menu: no texture drawn and sampled).
     if (lastFrameDone) {
         auto done = static_cast<GLsync>(lastFrameDone);
-        glClientWaitSync(done, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+        glClientWaitSync(done, GL_SYNC_FLUSH_COMMANDS_BIT, kFrameWaitNs);
         glDeleteSync(done);
     }
     lastFrameDone = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);

@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "engine/core/log.h"
+#include "engine/storage/persist.h"
 
 namespace engine {
 namespace {
@@ -58,6 +59,7 @@ bool FileStore::Rename(const std::string& from, const std::string& to, std::stri
         if (error) *error = ErrnoText("cannot rename " + from + " to " + to);
         return false;
     }
+    PersistDataFolder();
     return true;
 }
 
@@ -140,6 +142,7 @@ bool FileStore::WriteAllTextAtomic(const std::string& path, const std::string& t
         ::fsync(dfd);  // the rename itself must survive a crash
         ::close(dfd);
     }
+    PersistDataFolder();
     return true;
 }
 

@@ -11,10 +11,10 @@
 #include "src/game/throw_command.h"
 
 #include <algorithm>
-#include <charconv>
 #include <memory>
 
 #include "engine/app/scenario_runner.h"
+#include "engine/core/float_text.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -59,7 +59,7 @@ bool BallOnScreen(int ball, float& x, float& y) {
 
 bool ParseFloat(const std::string& s, float& out) {
     const char* end = s.data() + s.size();
-    auto [ptr, ec] = std::from_chars(s.data(), end, out);
+    auto [ptr, ec] = engine::FloatFromChars(s.data(), end, out);
     return ec == std::errc() && ptr == end;
 }
 

@@ -3,11 +3,11 @@
 // one is kept aside as save.dat.corrupt before a fresh record replaces it.
 #include "src/progress/save_system.h"
 
-#include <charconv>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/checked_number.h"
+#include "engine/core/float_text.h"
 #include "engine/core/random.h"
 #include "engine/storage/data_folder.h"
 #include "engine/storage/file_store.h"
@@ -30,9 +30,7 @@ void Write(std::string& s, int v) {
 }
 // The shortest decimal that reads back as the same 32-bit float.
 void Write(std::string& s, float v) {
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    s.append(buf, r.ptr);
+    s += engine::ShortestText(v);
 }
 template <class T, size_t N>
 void Write(std::string& s, const std::array<T, N>& a) {

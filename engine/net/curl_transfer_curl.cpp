@@ -1,4 +1,4 @@
-// CurlTransfer: easy-handle options, the capped write callback and the mapping
+// WebTransfer on libcurl: easy-handle options, the capped write callback and the mapping
 // of curl results to network / HTTP errors.
 #include "engine/net/curl_transfer.h"
 
@@ -22,7 +22,7 @@ long Milliseconds(double seconds) {
 
 }  // namespace
 
-CurlTransfer::CurlTransfer(void* owner, const std::string& url, const std::string* body,
+WebTransfer::WebTransfer(void* owner, const std::string& url, const std::string* body,
                            const WebRequestSettings& settings)
     : maxReplyBytes(settings.maxReplyBytes), started(std::chrono::steady_clock::now()) {
     easy = curl_easy_init();
@@ -59,9 +59,9 @@ CurlTransfer::CurlTransfer(void* owner, const std::string& url, const std::strin
     set(CURLOPT_USERAGENT, settings.userAgent.c_str());
     // Every encoding curl can decode; the size limit applies to the decoded bytes.
     set(CURLOPT_ACCEPT_ENCODING, "");
-    set(CURLOPT_WRITEFUNCTION, &CurlTransfer::OnWrite);
+    set(CURLOPT_WRITEFUNCTION, &WebTransfer::OnWrite);
     set(CURLOPT_WRITEDATA, static_cast<void*>(this));
-    set(CURLOPT_HEADERFUNCTION, &CurlTransfer::OnHeader);
+    set(CURLOPT_HEADERFUNCTION, &WebTransfer::OnHeader);
     set(CURLOPT_HEADERDATA, static_cast<void*>(this));
     if (body) {
         // COPYPOSTFIELDS: the handle keeps its own copy, so the caller's string may go.
@@ -75,12 +75,12 @@ CurlTransfer::CurlTransfer(void* owner, const std::string& url, const std::strin
     }
 }
 
-CurlTransfer::~CurlTransfer() {
+WebTransfer::~WebTransfer() {
     if (easy) curl_easy_cleanup(easy);
 }
 
-size_t CurlTransfer::OnWrite(char* data, size_t size, size_t count, void* self) {
-    auto* t = static_cast<CurlTransfer*>(self);
+size_t WebTransfer::OnWrite(char* data, size_t size, size_t count, void* self) {
+    auto* t = static_cast<WebTransfer*>(self);
     const size_t n = size * count;
     const size_t room = t->maxReplyBytes - std::min(t->maxReplyBytes, t->reply.size());
     if (n > room) {
@@ -93,8 +93,8 @@ size_t CurlTransfer::OnWrite(char* data, size_t size, size_t count, void* self) 
     return n;
 }
 
-size_t CurlTransfer::OnHeader(char* data, size_t size, size_t count, void* self) {
-    auto* t = static_cast<CurlTransfer*>(self);
+size_t WebTransfer::OnHeader(char* data, size_t size, size_t count, void* self) {
+    auto* t = static_cast<WebTransfer*>(self);
     const size_t n = size * count;
     std::string line(data, n);
     if (line.rfind("HTTP/", 0) == 0) {
@@ -105,7 +105,7 @@ size_t CurlTransfer::OnHeader(char* data, size_t size, size_t count, void* self)
     return n;
 }
 
-TransferOutcome CurlTransfer::Finish(CURLcode result) {
+TransferOutcome WebTransfer::Finish(CURLcode result) {
     TransferOutcome out;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &out.responseCode);
     if (overLimit) {
@@ -122,7 +122,7 @@ TransferOutcome CurlTransfer::Finish(CURLcode result) {
     return out;
 }
 
-long long CurlTransfer::ElapsedMs() const {
+long long WebTransfer::ElapsedMs() const {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started)
         .count();
 }
