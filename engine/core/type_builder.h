@@ -13,6 +13,7 @@
 #include <type_traits>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/engine_context.h"
 #include "engine/core/field_codec.h"
 
 namespace engine {
@@ -60,6 +61,17 @@ public:
         info.fields.push_back({name, true, [variable](const Component*) { return FieldCodec<F>::Encode(*variable); },
                                [variable](Component*, const Json& j, LoadContext& ctx) {
                                    FieldCodec<F>::Decode(j, *variable, ctx);
+                               },
+                               {}});
+        return *this;
+    }
+    /// A class-wide field whose value lives in a context service (reset with the engine's one reset).
+    template <class State, auto Member>
+    TypeBuilder& Static(const char* name, const ServiceField<State, Member>& field) {
+        using V = typename ServiceField<State, Member>::Value;
+        info.fields.push_back({name, true, [field](const Component*) { return FieldCodec<V>::Encode(field); },
+                               [field](Component*, const Json& j, LoadContext& ctx) {
+                                   FieldCodec<V>::Decode(j, static_cast<V&>(field), ctx);
                                },
                                {}});
         return *this;

@@ -1,8 +1,8 @@
 // GameHooks: the registrations the engine calls at start-up.
-#include "src/game/game_hooks.h"
+#include "src/controller/game_hooks.h"
 
 #include "src/art/art_types.h"
-#include "src/game/game_types.h"
+#include "src/controller/game_types.h"
 
 namespace game {
 

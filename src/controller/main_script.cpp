@@ -1,6 +1,6 @@
 // MainScript: the wiring of the subsystems, the creation step, the start-up
 // sequence, the frame step and the field table.
-#include "src/game/main_script.h"
+#include "src/controller/main_script.h"
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -37,12 +37,12 @@ void MainScript::Wire() {
     ctx.host = this;
     audio.Wire(ctx);
     screens.Wire(ctx);
-    back.Wire(ctx, screens, flow);
-    settings.Wire(ctx, screens, audio, flow);
+    back.Wire(ctx, screens);
+    settings.Wire(ctx, screens, audio);
     court.Wire(ctx);
     camera.Wire(ctx);
-    throwInput.Wire(ctx, court, camera, scoring, flow);
-    scoring.Wire(ctx, audio, court, scorecard, camera, flow);
+    throwInput.Wire(ctx, court, camera, scoring);
+    scoring.Wire(ctx, audio, court, scorecard, camera);
     scorecard.Wire(ctx);
     flow.Wire({ctx, screens, audio, camera, court, scorecard, scoring, results, stats, levels, rating});
     results.Wire({ctx, throwInput, scoring, audio, stats, levels, screens, camera, leaderboard});
@@ -53,6 +53,19 @@ void MainScript::Wire() {
     console.Wire(ctx, screens, back);
     leaderboard.Wire(ctx, screens);
     ballSelection.Wire(ctx, screens, camera, court);
+
+    GameEvents& events = ctx.events;
+    events.Clear();
+    events.ballEnteredTrigger.Connect(
+        [this](int ball, DUNK_TRIGGER trigger) { scoring.DunkTriggerOnEnter(ball, trigger); });
+    events.ballHitRing.Connect([this](int ball) { scoring.BasketRingOnCollision(ball); });
+    events.ballCollided.Connect([this](float vol) { audio.PlayBallCollideSound(vol); });
+    events.ballHitBasket.Connect([this] { audio.PlayBasketCollideSound(); });
+    events.timeAdded.Connect([this](int) { flow.RestartClock(); });
+    events.livesOut.Connect([this] { flow.EndGame(); });
+    events.pauseRequested.Connect([this] { flow.PauseGameFunction(); });
+    events.quitRequested.Connect([this] { flow.QuitToMainMenu(); });
+    events.helpClosed.Connect([this] { flow.OnHelpClosed(); });
 }
 
 void MainScript::LoadSavedData() {
@@ -100,7 +113,8 @@ void MainScript::Start() {
 
 void MainScript::OnApplicationPause(bool paused) {
     if (!paused) return;
-    if (screens.curScreen == SCREENS::InGame && !flow.bGamePaused && !flow.bGameComplete) flow.PauseGameFunction();
+    if (screens.curScreen == SCREENS::InGame && !ctx.bGamePaused && !ctx.bGameComplete)
+        flow.PauseGameFunction();
     ctx.Save();
 }
 
@@ -116,8 +130,8 @@ void MainScript::Update() {
         ballSelection.BallSelectionUpdate();
         return;
     }
-    if (scorecard.scorecardActive) scorecard.ScorecardStep(flow.bGameComplete);
-    if (screens.curScreen == SCREENS::InGame && !flow.bGamePaused && !flow.bGameComplete) {
+    if (scorecard.scorecardActive) scorecard.ScorecardStep(ctx.bGameComplete);
+    if (screens.curScreen == SCREENS::InGame && !ctx.bGamePaused && !ctx.bGameComplete) {
         throwInput.ThrowTouchStep();
     } else if (screens.curScreen == SCREENS::Help && engine::Input::touchEnded()) {
         back.BackButtonFunctions();
@@ -127,29 +141,17 @@ void MainScript::Update() {
 
 void MainScript::Reflect() {
     // Every field of every subsystem under its own name; references by object path.
+    // The context's fields are the PlayHost base's (registered first).
     // consoleMobileKeyboard is a handle of the system keyboard, not a scene object,
     // and is not published.
+    PlayHost::Reflect();
     engine::RegisterType<MainScript>()
-        // GameContext
-        .Static("screenWidth", &GameContext::screenWidth)
-        .Static("screenHeight", &GameContext::screenHeight)
-        .Field("screenMul", &MainScript::ctx, &GameContext::screenMul)
-        .Field("bIsLongDevice", &MainScript::ctx, &GameContext::bIsLongDevice)
-        .Static("startupCounter", &GameContext::startupCounter)
-        .Static("ywPlayerStaticID", &GameContext::ywPlayerStaticID)
-        .Field("saveData", &MainScript::ctx, &GameContext::saveData)
-        .Field("gameMode", &MainScript::ctx, &GameContext::gameMode)
-        .Field("levelLoadingDone", &MainScript::ctx, &GameContext::levelLoadingDone)
-        .Field("bBallSelectionActive", &MainScript::ctx, &GameContext::bBallSelectionActive)
         // Stats
         .Field("timeAlreadySaved", &MainScript::stats, &Stats::timeAlreadySaved)
         .Field("statsUITitlesArray", &MainScript::stats, &Stats::statsUITitlesArray)
         .Field("statsUIValuesArray", &MainScript::stats, &Stats::statsUIValuesArray)
         // GameFlow
         .Field("playerCount", &MainScript::flow, &GameFlow::playerCount)
-        .Field("throwCount", &MainScript::flow, &GameFlow::throwCount)
-        .Field("bGamePaused", &MainScript::flow, &GameFlow::bGamePaused)
-        .Field("bGameComplete", &MainScript::flow, &GameFlow::bGameComplete)
         .Field("playingFirstRound", &MainScript::flow, &GameFlow::playingFirstRound)
         .Field("enterNamePlayerBtnTexts", &MainScript::flow, &GameFlow::enterNamePlayerBtnTexts)
         .Field("enterNamePlayerErrObjs", &MainScript::flow, &GameFlow::enterNamePlayerErrObjs)
@@ -261,9 +263,9 @@ void MainScript::Reflect() {
         .Field("whatToDoAfterMenuAnim", &MainScript::screens, &ScreenSystem::whatToDoAfterMenuAnim)
         .Field("gameNameTargetPos", &MainScript::screens, &ScreenSystem::gameNameTargetPos)
         .Field("gameNameVel", &MainScript::screens, &ScreenSystem::gameNameVel)
-        .Static("bAnimateGui", &ScreenSystem::bAnimateGui)
-        .Static("btnAnimValue", &ScreenSystem::btnAnimValue)
-        .Static("gameNamePos", &ScreenSystem::gameNamePos)
+        .Static("bAnimateGui", ScreenSystem::bAnimateGui)
+        .Static("btnAnimValue", ScreenSystem::btnAnimValue)
+        .Static("gameNamePos", ScreenSystem::gameNamePos)
         // BackButton
         .Field("msgBoxMessageText", &MainScript::back, &BackButton::msgBoxMessageText)
         .Field("msgBoxBtnObjs", &MainScript::back, &BackButton::msgBoxBtnObjs)
@@ -280,7 +282,8 @@ void MainScript::Reflect() {
         .Field("ballSelRotationTarget", &MainScript::ballSelection, &BallSelection::ballSelRotationTarget)
         .Field("ballSelBallRotateSpeed", &MainScript::ballSelection, &BallSelection::ballSelBallRotateSpeed)
         .Field("showBallSelectHelp", &MainScript::ballSelection, &BallSelection::showBallSelectHelp)
-        .Field("randomBallToggleComponent", &MainScript::ballSelection, &BallSelection::randomBallToggleComponent)
+        .Field("randomBallToggleComponent", &MainScript::ballSelection,
+               &BallSelection::randomBallToggleComponent)
         .Field("ballSelSwiped", &MainScript::ballSelection, &BallSelection::ballSelSwiped)
         .Field("curX", &MainScript::ballSelection, &BallSelection::curX)
         .Field("prevX", &MainScript::ballSelection, &BallSelection::prevX)

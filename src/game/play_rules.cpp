@@ -68,6 +68,10 @@ int PlayRules::NextXpToLevelUp(int xpToLevelUp) {
     return static_cast<int>(std::floor(static_cast<float>(xpToLevelUp) * GameConstants::LEVEL_UP_INCREASE));
 }
 
+bool PlayRules::ClockMayTick(bool paused, bool ballSelectionOpen, bool helpShown, int validThrows) {
+    return !paused && !ballSelectionOpen && !helpShown && validThrows >= 1;
+}
+
 int PlayRules::BallIndexFromName(const std::string& name) {
     int value = -1;
     const char* end = name.data() + name.size();

@@ -42,6 +42,10 @@ public:
     static int XpProgressSpeed(int score);
     /// Experience needed for the level after one that needed `xpToLevelUp`.
     static int NextXpToLevelUp(int xpToLevelUp);
+    /// Whether the time-trial clock ticks this second: not while the game is
+    /// paused, the ball selection is open or the help screen shows, and not
+    /// before the game's first valid throw.
+    static bool ClockMayTick(bool paused, bool ballSelectionOpen, bool helpShown, int validThrows);
     /// A ball object's name as its slot 0..4, or -1 when it is not a ball index.
     static int BallIndexFromName(const std::string& name);
 };

@@ -11,7 +11,8 @@
 // class's values and nothing else, so a test drives them without a scene.
 // DunkTriggerOnEnter and StopBasketFireInvoke apply them to the game.
 // Depends on: game/GameContext, game/PlayRules; for applying: the display,
-// the court, the camera rig, the audio and the game flow (headers below).
+// the court, the camera rig and the audio (headers below); the end of
+// lives and added seconds go out as game events.
 #pragma once
 
 #include <array>
@@ -25,7 +26,6 @@ namespace game {
 class CameraRig;
 class Court;
 class GameAudio;
-class GameFlow;
 class Scorecard;
 
 class Scoring {
@@ -70,8 +70,7 @@ public:
     /// A valid throw of ball `ball` outside practice: a miss until it scores.
     void MarkThrown(int ball);
 
-    void Wire(GameContext& context, GameAudio& audio, Court& court, Scorecard& display, CameraRig& camera,
-              GameFlow& flow);
+    void Wire(GameContext& context, GameAudio& audio, Court& court, Scorecard& display, CameraRig& camera);
     /// A ball entered a basket volume: the rules, then the display, effects, sounds and the game's end.
     void DunkTriggerOnEnter(int ballNum, DUNK_TRIGGER triggerNum);
     void StopBasketFireInvoke();
@@ -83,7 +82,6 @@ private:
     Peer<Court> court;
     Peer<Scorecard> display;
     Peer<CameraRig> camera;
-    Peer<GameFlow> flow;
 };
 
 }  // namespace game

@@ -16,7 +16,6 @@
 #include "src/game/camera_rig.h"
 #include "src/game/court.h"
 #include "src/game/game_constants.h"
-#include "src/game/game_flow.h"
 #include "src/game/play_rules.h"
 #include "src/game/scoring.h"
 
@@ -42,12 +41,11 @@ ThrowInput::ThrowInput() {
     pauseBtnSize = (display ? static_cast<float>(display->Width()) : 540.0f) / 6.4f;
 }
 
-void ThrowInput::Wire(GameContext& context, Court& c, CameraRig& cam, Scoring& s, GameFlow& f) {
+void ThrowInput::Wire(GameContext& context, Court& c, CameraRig& cam, Scoring& s) {
     ctx = &context;
     court = &c;
     camera = &cam;
     scoring = &s;
-    flow = &f;
 }
 
 void ThrowInput::ReleaseHeldBall() {
@@ -121,7 +119,7 @@ void ThrowInput::ThrowTheBall() {
                                                        camera->bMoveBasket, engine::Time::deltaTime);
     court->ballsRigidbodyArray[slot]->SetVelocity(t.velocity);
     if (!t.valid) return;
-    const int validThrows = flow->CountValidThrow();
+    const int validThrows = ++ctx->throwCount;
     if (gameMode == GAME_MODE::PRACTICE) return;
     scoring->MarkThrown(ballToThrow);
     if (validThrows % 10 == 0) camera->ScheduleBasketFlip();

@@ -5,7 +5,7 @@
 // game, and outside practice the ball is a miss until it scores; every tenth
 // valid throw asks the camera rig to flip the basket's sway.
 // Depends on: engine/input, engine/physics, engine/render (Camera),
-// game/PlayRules, game/GameContext, game/Court, game/CameraRig, game/Scoring, game/GameFlow.
+// game/PlayRules, game/GameContext, game/Court, game/CameraRig, game/Scoring.
 #pragma once
 
 #include "engine/math/math_types.h"
@@ -15,7 +15,6 @@ namespace game {
 
 class CameraRig;
 class Court;
-class GameFlow;
 class Scoring;
 
 class ThrowInput {
@@ -30,7 +29,7 @@ public:
     /// Set in the scene: the physics layer mask of the five balls.
     int layerMaskBalls = 0;
 
-    void Wire(GameContext& context, Court& court, CameraRig& camera, Scoring& scoring, GameFlow& flow);
+    void Wire(GameContext& context, Court& court, CameraRig& camera, Scoring& scoring);
     /// The touch handling, one step per frame while a game is on screen.
     void ThrowTouchStep();
     void ThrowTheBall();
@@ -42,7 +41,6 @@ private:
     Peer<Court> court;
     Peer<CameraRig> camera;
     Peer<Scoring> scoring;
-    Peer<GameFlow> flow;
 };
 
 }  // namespace game

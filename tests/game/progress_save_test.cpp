@@ -10,8 +10,8 @@
 #include "engine/storage/data_folder.h"
 #include "engine/storage/file_store.h"
 #include "engine/storage/player_prefs.h"
-#include "src/game/main_script.h"
-#include "src/progress/save_system.h"
+#include "src/controller/main_script.h"
+#include "src/game/save_system.h"
 
 namespace fs = std::filesystem;
 using engine::FileStore;

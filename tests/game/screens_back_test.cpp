@@ -10,7 +10,7 @@
 #include "engine/storage/data_folder.h"
 #include "engine/storage/file_store.h"
 #include "screens_fixture.h"
-#include "src/progress/save_system.h"
+#include "src/game/save_system.h"
 #include "src/ui/components/tooltip_script.h"
 
 namespace screenstest {
@@ -84,7 +84,7 @@ TEST_F(BackTest, LeavingSettingsWritesTheRecordAndClosesTheTooltips) {
     for (const bool paused : {false, true}) {
         SCOPED_TRACE(paused ? "from the pause menu" : "from the main menu");
         MakeCurrent(SCREENS::Settings);
-        ms->flow.bGamePaused = paused;
+        ms->ctx.bGamePaused = paused;
         for (auto* t : tips) t->animTarget = 1;
         ms->settings.OnSoundEnabledToggle(paused);  // a change only the record holds
         ms->settings.OnMusicSliderValueChange(paused ? 0.25f : 0.5f);
