@@ -12,6 +12,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/content_error.h"
+#include "engine/core/engine_context.h"
 #include "src/game/debug_log.h"
 #include "src/game/game_enums.h"
 #include "src/game/game_events.h"
@@ -19,6 +20,14 @@
 #include "src/game/save_system.h"
 
 namespace game {
+
+/// What one launch reads once and every scene of it shares: the screen size
+/// in pixels and the launch count. It lives in the engine context, so the
+/// engine's one reset starts it over.
+struct LaunchState {
+    float screenWidth = 0, screenHeight = 0;
+    int startupCounter = 0;
+};
 
 class GameContext {
 public:
@@ -30,16 +39,15 @@ public:
     GAME_MODE gameMode = GAME_MODE::TIME_TRIAL;
 
     /// Screen size in pixels, read at start-up.
-    static inline float screenWidth = 0, screenHeight = 0;
+    static constexpr engine::ServiceField<LaunchState, &LaunchState::screenWidth> screenWidth{};
+    static constexpr engine::ServiceField<LaunchState, &LaunchState::screenHeight> screenHeight{};
     /// Screen width over the 320-pixel reference.
     float screenMul = 1;
     /// Taller than 16:9 (set by the camera rig's long-screen test).
     bool bIsLongDevice = false;
 
     /// Launches counted in the preference store, this one included.
-    static inline int startupCounter = 0;
-    /// The player id of the save record, for the high-score client.
-    static inline std::string ywPlayerStaticID;
+    static constexpr engine::ServiceField<LaunchState, &LaunchState::startupCounter> startupCounter{};
 
     /// The first-launch overlay is gone: the frame step and the ball sounds run.
     bool levelLoadingDone = false;

@@ -7,12 +7,11 @@ namespace game {
 
 void PlayHost::Reflect() {
     engine::RegisterType<PlayHost>()
-        .Static("screenWidth", &GameContext::screenWidth)
-        .Static("screenHeight", &GameContext::screenHeight)
+        .Static("screenWidth", GameContext::screenWidth)
+        .Static("screenHeight", GameContext::screenHeight)
         .Field("screenMul", &PlayHost::ctx, &GameContext::screenMul)
         .Field("bIsLongDevice", &PlayHost::ctx, &GameContext::bIsLongDevice)
-        .Static("startupCounter", &GameContext::startupCounter)
-        .Static("ywPlayerStaticID", &GameContext::ywPlayerStaticID)
+        .Static("startupCounter", GameContext::startupCounter)
         .Field("saveData", &PlayHost::ctx, &GameContext::saveData)
         .Field("gameMode", &PlayHost::ctx, &GameContext::gameMode)
         .Field("levelLoadingDone", &PlayHost::ctx, &GameContext::levelLoadingDone)

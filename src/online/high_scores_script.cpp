@@ -14,7 +14,7 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/utf8.h"
 #include "src/game/game_constants.h"
-#include "src/game/game_context.h"
+#include "src/game/play_host.h"
 #include "src/game/scene_lookup.h"
 #include "src/ui/components/extension_methods.h"
 
@@ -32,6 +32,14 @@ const engine::Color kOwnRowColor{0, 1, 0, 120.0f / 255.0f};
 const engine::Color kRowColor{0, 0, 0, 90.0f / 255.0f};
 
 engine::Text* TextAt(const std::string& path) { return ComponentAt<engine::Text>(path); }
+
+/// The player id of this run's save record; empty before the second launch
+/// or in a scene without the play host.
+std::string PlayerId() {
+    GameObject* host = GameObject::Find("MainScriptObj");
+    const PlayHost* play = host ? host->GetComponent<PlayHost>() : nullptr;
+    return play ? play->ctx.saveData.ywPlayerID : std::string();
+}
 
 engine::RectTransform* RectOf(GameObject* go, const std::string& what) {
     return Require(dynamic_cast<engine::RectTransform*>(go->transform()), "RectTransform on " + what);
@@ -173,7 +181,8 @@ engine::Coroutine HighScoresScript::SubmitHighScore() {
     // A first launch has no player id yet: a submission under the empty id
     // would merge every new player into one row. A later launch submits the
     // same lifetime count under the id the save record gets.
-    if (GameContext::ywPlayerStaticID.empty()) {
+    const std::string playerId = PlayerId();
+    if (playerId.empty()) {
         DebugLog("High score not submitted: no player id yet", "normal");
         co_return;
     }
@@ -189,7 +198,7 @@ engine::Coroutine HighScoresScript::SubmitHighScore() {
          {"playerName", playerNameString},
          {"gameScore", std::to_string(scoreToSubmit)},
          {"gameId", std::to_string(GameConstants::THIS_GAME_ID)},
-         {"uid", GameContext::ywPlayerStaticID},
+         {"uid", playerId},
          {"pl", "2"}});
     co_await request->Send();
     if (request->isNetworkError || request->isHttpError) {
@@ -213,6 +222,7 @@ void HighScoresScript::RefreshHighScoresGui() {
     ywhsYouLabelTrans->gameObject->SetActive(false);
 
     bool found = false;
+    const std::string ownId = PlayerId();
     for (size_t i = 0; i < ywHighScoresArray.size(); ++i) {
         const HighScoresReply::Row& row = ywHighScoresArray[i];
         SetFittedText(ywhsNamesTextArray[i], row[1]);
@@ -220,7 +230,7 @@ void HighScoresScript::RefreshHighScoresGui() {
         auto* background =
             Require(ywhsRowsObjArray[i]->GetComponent<engine::UiImage>(), "Image on " + ywhsRowsObjArray[i]->name);
         // An empty id is nobody's: on a first launch the player's own id is empty too.
-        if (!row[0].empty() && row[0] == GameContext::ywPlayerStaticID) {
+        if (!row[0].empty() && row[0] == ownId) {
             found = true;
             background->color = kOwnRowColor;
             ywhsYouLabelTrans->SetParent(ywhsRowsObjArray[i]->transform(), false);

@@ -74,7 +74,6 @@ protected:
         gametest::PrepareMainSceneAssets();
         unsetenv("SWISHLINE_HIGHSCORE_KEY");
         DataFolder::Override(dataDir);
-        game::GameContext::ywPlayerStaticID = "ME12345678";
 
         server.Http().Get("/games/highscores/get-scores.php", [this](const httplib::Request&, httplib::Response& res) {
             const size_t n = static_cast<size_t>(gets++);
@@ -93,7 +92,8 @@ protected:
         doc["objects"] = Json::parse(R"([
             {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [720, 1280]}],
              "children": [{"name": "AllParent", "children": [{"prefab": "ui/HighScores"}]}]},
-            {"prefab": "game/HighScoresScriptObj"}
+            {"prefab": "game/HighScoresScriptObj"},
+            {"name": "MainScriptObj", "components": [{"type": "PlayHost"}]}
         ])");
         std::vector<std::string> errors;
         auto built = SceneLoader::Build(doc, "high scores test", &errors);
@@ -106,11 +106,15 @@ protected:
         }
         hs = scene->FindByPath("HighScoresScriptObj")->GetComponent<HighScoresScript>();
         ASSERT_NE(hs, nullptr);
+        SetPlayerId("ME12345678");
+    }
+    /// The save record's player id, which the client submits under and marks its own row by.
+    void SetPlayerId(const std::string& id) {
+        scene->FindByPath("MainScriptObj")->GetComponent<game::PlayHost>()->ctx.saveData.ywPlayerID = id;
     }
     void TearDown() override {
         EngineContext::Reset();
         unsetenv("SWISHLINE_HIGHSCORE_KEY");
-        game::GameContext::ywPlayerStaticID.clear();
     }
 
     /// Frames (requests, then the scene's routines) until `done`.
@@ -177,7 +181,7 @@ TEST_F(HighScoresClientTest, SubmissionNeedsAnIdAKeyAndACountAboveThe25th) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        game::GameContext::ywPlayerStaticID = c.id;
+        SetPlayerId(c.id);
         if (c.envKey.empty()) {
             unsetenv("SWISHLINE_HIGHSCORE_KEY");
         } else {

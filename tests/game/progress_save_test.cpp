@@ -173,12 +173,12 @@ TEST_F(SaveTest, LoadSavedDataCountsLaunchesAndUnlocksTheSixteenDesigns) {
     MainScript controller;
     controller.LoadSavedData();
     EXPECT_EQ(game::GameContext::startupCounter, 1);
-    EXPECT_TRUE(game::GameContext::ywPlayerStaticID.empty());
+    EXPECT_TRUE(controller.ctx.saveData.ywPlayerID.empty());
     for (int i = 0; i < 100; ++i) EXPECT_EQ(controller.ctx.saveData.ballsUnlocked[static_cast<size_t>(i)], i < 16 ? 1 : 0);
     engine::PlayerPrefs::Reload();
     controller.LoadSavedData();
     EXPECT_EQ(game::GameContext::startupCounter, 2);
-    EXPECT_EQ(game::GameContext::ywPlayerStaticID.size(), 10u) << "the second launch generates an id";
+    EXPECT_EQ(controller.ctx.saveData.ywPlayerID.size(), 10u) << "the second launch generates an id";
 }
 
 TEST(FormatTimeTest, Table) {
