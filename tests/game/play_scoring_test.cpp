@@ -275,3 +275,42 @@ TEST_F(NameCheckTest, ANameOfOnlySpacesIsEmptyAndStartsNothing) {
 }
 
 }  // namespace playtest
+
+namespace playtest {
+
+// The time-trial clock's once-a-second call: it counts down only while a
+// game is running on the in-game screen after its first valid throw.
+TEST_F(ScoringTest, TheTimeTrialClockTicksOnlyWhileTheGameRuns) {
+    using game::SCREENS;
+    struct Case {
+        const char* what;
+        bool paused, ballSelection;
+        SCREENS screen;
+        int validThrows;
+        bool ticks;
+    };
+    const Case cases[] = {
+        {"running after the first valid throw", false, false, SCREENS::InGame, 1, true},
+        {"running, many throws", false, false, SCREENS::InGame, 12, true},
+        {"paused", true, false, SCREENS::Pause, 3, false},
+        {"paused, the pause menu still leaving", true, false, SCREENS::InGame, 3, false},
+        {"ball selection open", false, true, SCREENS::InGame, 3, false},
+        {"help shown", false, false, SCREENS::Help, 3, false},
+        {"help shown before the first throw", false, false, SCREENS::Help, 0, false},
+        {"no valid throw yet", false, false, SCREENS::InGame, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Begin(GAME_MODE::TIME_TRIAL);
+        main->ctx.bGamePaused = c.paused;
+        main->ctx.bBallSelectionActive = c.ballSelection;
+        main->screens.curScreen = c.screen;
+        main->ctx.throwCount = c.validThrows;
+        main->TTTimerInvoke();
+        EXPECT_EQ(main->scoring.ttCurrentTime,
+                  game::GameConstants::TIME_TRIAL_TOTAL_TIME - (c.ticks ? 1 : 0));
+        EXPECT_FALSE(main->ctx.bGameComplete);
+    }
+}
+
+}  // namespace playtest
