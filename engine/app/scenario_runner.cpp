@@ -1,6 +1,7 @@
 // ScenarioRunner: parsing, the built-in commands, getters and checks.
 #include "engine/app/scenario_runner.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <sstream>
 
 #include "engine/core/checked_number.h"
+#include "engine/core/content_error.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -154,10 +156,23 @@ bool ScenarioRunner::Parse(const std::string& script, const std::string& path, s
             error = path + ":" + std::to_string(number) + ": unknown command \"" + line.command + "\"";
             return false;
         }
+        if (line.command == "expect" && !line.args.empty() && line.args[0] == "log")
+            expectedLogs.push_back(ExpectedLogText(line));
         lines.push_back(std::move(line));
     }
-    logSink = Log::AddSink([this](LogLevel, const std::string& l) { logLines.push_back(l); });
+    // A scenario run fails on what it did not expect: a programmer fault ends
+    // it, and an error line no `expect log` names fails it at the end.
+    SetProgrammerFaults(ProgrammerFaults::Abort);
+    logSink = Log::AddSink([this](LogLevel level, const std::string& l) {
+        logLines.push_back(l);
+        if (level == LogLevel::Error) errorLines.push_back(l);
+    });
     return true;
+}
+
+std::string ScenarioRunner::ExpectedLogText(const Line& line) {
+    const size_t at = line.rest.find("log");
+    return Unquote(line.rest.substr(at + 3 + (line.rest.size() > at + 3 ? 1 : 0)));
 }
 
 int ScenarioRunner::FramesFor(double seconds) const {
@@ -295,8 +310,7 @@ bool ScenarioRunner::Execute(const Line& line) {
         std::fflush(stdout);
     } else if (c == "expect") {
         if (!a.empty() && a[0] == "log") {
-            const size_t at = line.rest.find("log");
-            const std::string text = Unquote(line.rest.substr(at + 3 + (line.rest.size() > at + 3 ? 1 : 0)));
+            const std::string text = ExpectedLogText(line);
             bool found = false;
             for (const auto& l : logLines) {
                 if (l.find(text) != std::string::npos) {
@@ -451,6 +465,15 @@ bool ScenarioRunner::Compare(const std::string& actual, const std::string& op, c
 }
 
 int ScenarioRunner::Finish() {
+    for (const std::string& l : errorLines) {
+        const bool expected =
+            std::any_of(expectedLogs.begin(), expectedLogs.end(),
+                        [&](const std::string& text) { return l.find(text) != std::string::npos; });
+        if (expected) continue;
+        ++failed;
+        std::printf("FAIL: unexpected error line (an `expect log` names the ones a script provokes): %s\n",
+                    l.c_str());
+    }
     std::printf("%d passed, %d failed\n", passed, failed);
     std::fflush(stdout);
     return failed == 0 ? 0 : 1;

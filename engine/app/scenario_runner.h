@@ -80,10 +80,14 @@ private:
     };
     std::deque<Frame> frames;
     std::vector<std::string> logLines;
+    /// The error lines among them, and the texts of the script's `expect log` lines.
+    std::vector<std::string> errorLines, expectedLogs;
     int logSink = -1;
 
     bool Execute(const Line& line);
     void Fail(const Line& line, const std::string& message);
+    /// The TEXT of an `expect log TEXT` line.
+    static std::string ExpectedLogText(const Line& line);
     static std::map<std::string, Command>& Commands();
 };
 

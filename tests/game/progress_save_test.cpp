@@ -123,11 +123,13 @@ TEST_F(SaveTest, MissingUnknownAndMisSizedMembersAreRepaired) {
     std::string longNames = R"({"playerNames":["a","b","c","d","e","f"]})";
     ASSERT_TRUE(SaveSystem::FromJson(longNames, r));
     EXPECT_EQ(r.playerNames[3], "d");
+    engine::LogCapture log;  // a member of the wrong kind is logged
     for (const char* bad : {"not json", "[1,2]", R"({"perfectDunks":"many"})", R"({"playerNames":[1]})",
                             R"({"totalThrows":1.5})", R"({"timePlayed":99999999999})", R"({"musicVolVal":1e39})",
                             R"({"perfectDunks":1e30})", R"({"ballsUnlocked":[-1e300]})"}) {
         EXPECT_FALSE(SaveSystem::FromJson(bad, r)) << bad;
     }
+    EXPECT_TRUE(log.Contains("\"perfectDunks\" cannot hold \"many\""));
 }
 
 TEST_F(SaveTest, LoadPolicyForMissingEmptyCorruptAndGoodFiles) {

@@ -122,6 +122,7 @@ TEST_F(BackTest, AnOpenKeyboardTakesTheBackRequest) {
 
 TEST_F(BackTest, OneButtonBoxShowsOkAndBackRunsItsCallback) {
     MakeCurrent(SCREENS::Stats);
+    LogCapture log;  // the callback runs without the game camera this fixture leaves out
     const std::array<std::string, 2> callbacks{"ResumeGameFunction", ""};
     ms->back.MessageBoxShow(1, "Saved.", &callbacks);
     EXPECT_EQ(ms->back.msgBoxMessageText->text, "Saved.");
@@ -135,6 +136,7 @@ TEST_F(BackTest, OneButtonBoxShowsOkAndBackRunsItsCallback) {
     EXPECT_TRUE(ms->IsInvoking("ResumeGameFunction")) << "scheduled by name, run after this step";
     FramesUntilScreenChanges();
     EXPECT_EQ(ms->screens.curScreen, SCREENS::Stats);
+    EXPECT_TRUE(log.Contains("MainScript.ResumeGameFunction on MainScriptObj"));
 }
 
 TEST_F(BackTest, QuitConfirmationLabelsAndCallbacks) {
