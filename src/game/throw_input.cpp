@@ -49,12 +49,12 @@ void ThrowInput::Wire(GameContext& context, Court& c, CameraRig& cam, Scoring& s
 }
 
 void ThrowInput::ReleaseHeldBall() {
-    if (ballToThrow == 99) return;
-    if (ballToThrow >= 0 && ballToThrow < GameConstants::GameConstants::TOTAL_INGAME_BALLS) {
+    if (ballToThrow == NO_BALL) return;
+    if (ballToThrow >= 0 && ballToThrow < GameConstants::TOTAL_INGAME_BALLS) {
         if (engine::Rigidbody* body = court->ballsRigidbodyArray[static_cast<size_t>(ballToThrow)])
             body->useGravity = true;
     }
-    ballToThrow = 99;
+    ballToThrow = NO_BALL;
 }
 
 void ThrowInput::ThrowTouchStep() {
@@ -62,9 +62,9 @@ void ThrowInput::ThrowTouchStep() {
     const auto& ballsRigidbodyArray = court->ballsRigidbodyArray;
     const auto& ballsTransformArray = court->ballsTransformArray;
     if (!cameraObjCamera) return;
-    if (ballToThrow != 99 && (ballToThrow < 0 || ballToThrow >= GameConstants::TOTAL_INGAME_BALLS)) {
+    if (ballToThrow != NO_BALL && (ballToThrow < 0 || ballToThrow >= GameConstants::TOTAL_INGAME_BALLS)) {
         DebugLog("held ball slot " + std::to_string(ballToThrow) + " is no ball; released", "error");
-        ballToThrow = 99;
+        ballToThrow = NO_BALL;
     }
     const engine::Vector2 touch = engine::Input::touchPosition();
     if (engine::Input::touchBegan()) {
@@ -72,7 +72,7 @@ void ThrowInput::ThrowTouchStep() {
             engine::RaycastHit hit;
             const engine::Ray ray = cameraObjCamera->ScreenPointToRay({touch.x, touch.y, 0});
             if (!engine::Physics::Raycast(ray, hit, 100.0f, layerMaskBalls)) {
-                ballToThrow = 99;
+                ballToThrow = NO_BALL;
             } else if (hit.transform()->position().z < kWaitingBallMaxZ) {
                 const int ball = PlayRules::BallIndexFromName(hit.gameObject()->name);
                 if (ball < 0) {
@@ -86,7 +86,7 @@ void ThrowInput::ThrowTouchStep() {
             }
         }
     }
-    if (engine::Input::touchHeld() && ballToThrow != 99) {
+    if (engine::Input::touchHeld() && ballToThrow != NO_BALL) {
         engine::Rigidbody* body = ballsRigidbodyArray[static_cast<size_t>(ballToThrow)];
         prevBallPos = ballsTransformArray[static_cast<size_t>(ballToThrow)]->position();
         engine::Vector3 p = PointUnderFinger(cameraObjCamera, touch);
@@ -97,16 +97,16 @@ void ThrowInput::ThrowTouchStep() {
         body->SetPosition(p);
         body->SetVelocity(engine::Vector3(0));
     }
-    if (engine::Input::touchEnded() && ballToThrow != 99) {
+    if (engine::Input::touchEnded() && ballToThrow != NO_BALL) {
         endBallPos = PointUnderFinger(cameraObjCamera, touch);
         ballsRigidbodyArray[static_cast<size_t>(ballToThrow)]->useGravity = true;
         ThrowTheBall();
-        ballToThrow = 99;
+        ballToThrow = NO_BALL;
     }
 }
 
 void ThrowInput::ThrowTheBall() {
-    if (ballToThrow == 99) return;
+    if (ballToThrow == NO_BALL) return;
     if (ballToThrow < 0 || ballToThrow >= GameConstants::TOTAL_INGAME_BALLS) {
         DebugLog("throw of ball slot " + std::to_string(ballToThrow) + " ignored", "error");
         return;

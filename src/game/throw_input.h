@@ -21,8 +21,10 @@ class ThrowInput {
 public:
     ThrowInput();
 
-    /// The ball held (0..4), or 99 for none.
-    int ballToThrow = 99;
+    /// ballToThrow when no ball is held (scripts read the number).
+    static constexpr int NO_BALL = 99;
+    /// The ball held (0..4), or NO_BALL.
+    int ballToThrow = NO_BALL;
     engine::Vector3 prevBallPos{0}, endBallPos{0};
     /// Touches in the square of this side at the lower left are the pause button's, not a throw (pixels).
     float pauseBtnSize = 0;
