@@ -85,6 +85,18 @@ public:
     /// Frame step: on the name screen a touch hides the name error.
     void EnterNameStep();
 
+    /// Calls `visit(name, field)` for every field this subsystem publishes on
+    /// the controller, under the names scenes and scripts use.
+    template <class Visit>
+    static void EachField(Visit&& visit) {
+        visit("playerCount", &GameFlow::playerCount);
+        visit("playingFirstRound", &GameFlow::playingFirstRound);
+        visit("enterNamePlayerBtnTexts", &GameFlow::enterNamePlayerBtnTexts);
+        visit("enterNamePlayerErrObjs", &GameFlow::enterNamePlayerErrObjs);
+        visit("enterNameErrorObj", &GameFlow::enterNameErrorObj);
+        visit("keyboardScrptComp", &GameFlow::keyboardScrptComp);
+    }
+
 private:
     Peer<GameContext> ctx;
     Peer<ScreenSystem> screens;

@@ -2,6 +2,8 @@
 // sequence, the frame step and the field table.
 #include "src/controller/main_script.h"
 
+#include <type_traits>
+
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
@@ -139,194 +141,49 @@ void MainScript::Update() {
     camera.CameraGlideStep();
 }
 
+namespace {
+
+/// Publishes the fields a subsystem lists in its EachField as the
+/// controller's own: instance fields through the part, class-wide ones as they are.
+template <class Part>
+void Publish(engine::TypeBuilder<MainScript>& builder, Part MainScript::*part) {
+    Part::EachField([&](const char* name, auto field) {
+        if constexpr (std::is_member_object_pointer_v<decltype(field)>) {
+            builder.Field(name, part, field);
+        } else {
+            builder.Static(name, field);
+        }
+    });
+}
+
+}  // namespace
+
 void MainScript::Reflect() {
     // Every field of every subsystem under its own name; references by object path.
     // The context's fields are the PlayHost base's (registered first).
     // consoleMobileKeyboard is a handle of the system keyboard, not a scene object,
     // and is not published.
     PlayHost::Reflect();
-    engine::RegisterType<MainScript>()
-        // Stats
-        .Field("timeAlreadySaved", &MainScript::stats, &Stats::timeAlreadySaved)
-        .Field("statsUITitlesArray", &MainScript::stats, &Stats::statsUITitlesArray)
-        .Field("statsUIValuesArray", &MainScript::stats, &Stats::statsUIValuesArray)
-        // GameFlow
-        .Field("playerCount", &MainScript::flow, &GameFlow::playerCount)
-        .Field("playingFirstRound", &MainScript::flow, &GameFlow::playingFirstRound)
-        .Field("enterNamePlayerBtnTexts", &MainScript::flow, &GameFlow::enterNamePlayerBtnTexts)
-        .Field("enterNamePlayerErrObjs", &MainScript::flow, &GameFlow::enterNamePlayerErrObjs)
-        .Field("enterNameErrorObj", &MainScript::flow, &GameFlow::enterNameErrorObj)
-        .Field("keyboardScrptComp", &MainScript::flow, &GameFlow::keyboardScrptComp)
-        // Scoring
-        .Field("playerScoresArray", &MainScript::scoring, &Scoring::playerScoresArray)
-        .Field("endlessLives", &MainScript::scoring, &Scoring::endlessLives)
-        .Field("ttCurrentTime", &MainScript::scoring, &Scoring::ttCurrentTime)
-        .Field("ballFireActive", &MainScript::scoring, &Scoring::ballFireActive)
-        .Field("ballEnteredUpperDunkTrigger", &MainScript::scoring, &Scoring::ballEnteredUpperDunkTrigger)
-        .Field("ballCollidedBasketRing", &MainScript::scoring, &Scoring::ballCollidedBasketRing)
-        .Field("ballMissedCheckArray", &MainScript::scoring, &Scoring::ballMissedCheckArray)
-        .Field("basketStreak", &MainScript::scoring, &Scoring::basketStreak)
-        .Field("scoreMultiplier", &MainScript::scoring, &Scoring::scoreMultiplier)
-        .Field("scoreFireMultiplier", &MainScript::scoring, &Scoring::scoreFireMultiplier)
-        .Field("basketFireActive", &MainScript::scoring, &Scoring::basketFireActive)
-        .Field("basketFireTimer", &MainScript::scoring, &Scoring::basketFireTimer)
-        // ThrowInput
-        .Field("ballToThrow", &MainScript::throwInput, &ThrowInput::ballToThrow)
-        .Field("prevBallPos", &MainScript::throwInput, &ThrowInput::prevBallPos)
-        .Field("endBallPos", &MainScript::throwInput, &ThrowInput::endBallPos)
-        .Field("pauseBtnSize", &MainScript::throwInput, &ThrowInput::pauseBtnSize)
-        .Field("layerMaskBalls", &MainScript::throwInput, &ThrowInput::layerMaskBalls)
-        // GameComplete
-        .Field("gmOverPanelDraw", &MainScript::results, &GameComplete::gmOverPanelDraw)
-        .Field("gmOverPanelSinglePlayer", &MainScript::results, &GameComplete::gmOverPanelSinglePlayer)
-        .Field("gmOverPanelVsCPU", &MainScript::results, &GameComplete::gmOverPanelVsCPU)
-        .Field("gmOverPanelPassNPlay", &MainScript::results, &GameComplete::gmOverPanelPassNPlay)
-        .Field("gmOverSinglePlayerTitleText", &MainScript::results,
-               &GameComplete::gmOverSinglePlayerTitleText)
-        .Field("gmOverSinglePlayerScoreText", &MainScript::results,
-               &GameComplete::gmOverSinglePlayerScoreText)
-        .Field("gmOverSinglePlayerScoreBestText", &MainScript::results,
-               &GameComplete::gmOverSinglePlayerScoreBestText)
-        .Field("gmOverSPNewBestScore", &MainScript::results, &GameComplete::gmOverSPNewBestScore)
-        .Field("gmOverButtonsParent", &MainScript::results, &GameComplete::gmOverButtonsParent)
-        .Field("gmOverLoadingRound", &MainScript::results, &GameComplete::gmOverLoadingRound)
-        .Field("gmOverParticlesParent", &MainScript::results, &GameComplete::gmOverParticlesParent)
-        // CameraRig
-        .Field("cameraObjCamera", &MainScript::camera, &CameraRig::cameraObjCamera)
-        .Field("cameraFXCamera", &MainScript::camera, &CameraRig::cameraFXCamera)
-        .Field("cameraUICamera", &MainScript::camera, &CameraRig::cameraUICamera)
-        .Field("cameraBallSelectCamera", &MainScript::camera, &CameraRig::cameraBallSelectCamera)
-        .Field("cameraObjTransform", &MainScript::camera, &CameraRig::cameraObjTransform)
-        .Field("camParentObjMainMenuTransform", &MainScript::camera,
-               &CameraRig::camParentObjMainMenuTransform)
-        .Field("camParentObjInGameTransform", &MainScript::camera, &CameraRig::camParentObjInGameTransform)
-        .Field("camLocalPosVel", &MainScript::camera, &CameraRig::camLocalPosVel)
-        .Field("camLocalRotVel", &MainScript::camera, &CameraRig::camLocalRotVel)
-        .Field("cameraAnimSpeed", &MainScript::camera, &CameraRig::cameraAnimSpeed)
-        .Field("CAM_MENU_PARENT_DEFAULT_POS", &MainScript::camera, &CameraRig::CAM_MENU_PARENT_DEFAULT_POS)
-        .Field("CAM_MENU_PARENT_DEFAULT_ROT", &MainScript::camera, &CameraRig::CAM_MENU_PARENT_DEFAULT_ROT)
-        .Field("calculatedFovForLongDevices", &MainScript::camera, &CameraRig::calculatedFovForLongDevices)
-        .Field("targetCameraFOV", &MainScript::camera, &CameraRig::targetCameraFOV)
-        .Field("camFovAnimVel", &MainScript::camera, &CameraRig::camFovAnimVel)
-        .Field("basketParentTrans", &MainScript::camera, &CameraRig::basketParentTrans)
-        .Field("bMoveBasket", &MainScript::camera, &CameraRig::bMoveBasket)
-        .Field("moveBasketSpeed", &MainScript::camera, &CameraRig::moveBasketSpeed)
-        .Field("moveBasketVel", &MainScript::camera, &CameraRig::moveBasketVel)
-        .Field("basketMoveScheduled", &MainScript::camera, &CameraRig::basketMoveScheduled)
-        .Field("rotateRingTrans1", &MainScript::camera, &CameraRig::rotateRingTrans1)
-        .Field("rotateRingTrans2", &MainScript::camera, &CameraRig::rotateRingTrans2)
-        .Field("igMoveBasketToggle", &MainScript::camera, &CameraRig::igMoveBasketToggle)
-        // Scorecard
-        .Field("igScorePlaceArray", &MainScript::scorecard, &Scorecard::igScorePlaceArray)
-        .Field("igScoreTitleArray", &MainScript::scorecard, &Scorecard::igScoreTitleArray)
-        .Field("igScoreTextArray", &MainScript::scorecard, &Scorecard::igScoreTextArray)
-        .Field("scorecardObj", &MainScript::scorecard, &Scorecard::scorecardObj)
-        .Field("scorecardParentRectTransform", &MainScript::scorecard,
-               &Scorecard::scorecardParentRectTransform)
-        .Field("scorecardArrowTransform", &MainScript::scorecard, &Scorecard::scorecardArrowTransform)
-        .Field("scorecardTargetPosY", &MainScript::scorecard, &Scorecard::scorecardTargetPosY)
-        .Field("scorecardActive", &MainScript::scorecard, &Scorecard::scorecardActive)
-        .Field("scorecardAnimValue", &MainScript::scorecard, &Scorecard::scorecardAnimValue)
-        .Field("scorecardAnimTarget", &MainScript::scorecard, &Scorecard::scorecardAnimTarget)
-        .Field("scorecardAnimVel", &MainScript::scorecard, &Scorecard::scorecardAnimVel)
-        .Field("termDisplayObj", &MainScript::scorecard, &Scorecard::termDisplayObj)
-        .Field("termsScriptComp", &MainScript::scorecard, &Scorecard::termsScriptComp)
-        // Court
-        .Field("ballsSharedMaterialRenderer", &MainScript::court, &Court::ballsSharedMaterialRenderer)
-        .Field("ballsRigidbodyArray", &MainScript::court, &Court::ballsRigidbodyArray)
-        .Field("ballsTransformArray", &MainScript::court, &Court::ballsTransformArray)
-        .Field("ballFireParticles", &MainScript::court, &Court::ballFireParticles)
-        .Field("ballsTextures", &MainScript::court, &Court::ballsTextures)
-        .Field("levelParentObj", &MainScript::court, &Court::levelParentObj)
-        .Field("basketFireParticle", &MainScript::court, &Court::basketFireParticle)
-        .Field("basketPerfectParticle", &MainScript::court, &Court::basketPerfectParticle)
-        .Field("chainLightsFullParticle", &MainScript::court, &Court::chainLightsFullParticle)
-        .Field("chainLightsOnlyLeftParticle", &MainScript::court, &Court::chainLightsOnlyLeftParticle)
-        // GameAudio
-        .Field("thisAudioSource", &MainScript::audio, &GameAudio::thisAudioSource)
-        .Field("musicAudioSource", &MainScript::audio, &GameAudio::musicAudioSource)
-        .Field("musicArray", &MainScript::audio, &GameAudio::musicArray)
-        .Field("playNextTrack", &MainScript::audio, &GameAudio::playNextTrack)
-        .Field("perfectBasketSound", &MainScript::audio, &GameAudio::perfectBasketSound)
-        .Field("basketCollideSounds", &MainScript::audio, &GameAudio::basketCollideSounds)
-        .Field("basketPassSounds", &MainScript::audio, &GameAudio::basketPassSounds)
-        .Field("ballCollideSounds", &MainScript::audio, &GameAudio::ballCollideSounds)
-        .Field("gameCompleteSound", &MainScript::audio, &GameAudio::gameCompleteSound)
-        .Field("gameCompleteMusic", &MainScript::audio, &GameAudio::gameCompleteMusic)
-        // ScreenSystem
-        .Field("screensObjArray", &MainScript::screens, &ScreenSystem::screensObjArray)
-        .Field("curScreen", &MainScript::screens, &ScreenSystem::curScreen)
-        .Field("prevScreen", &MainScript::screens, &ScreenSystem::prevScreen)
-        .Field("screenToGoAfterMenuAnim", &MainScript::screens, &ScreenSystem::screenToGoAfterMenuAnim)
-        .Field("btnAnimVel", &MainScript::screens, &ScreenSystem::btnAnimVel)
-        .Field("btnAnimTarget", &MainScript::screens, &ScreenSystem::btnAnimTarget)
-        .Field("whatToDoAfterMenuAnim", &MainScript::screens, &ScreenSystem::whatToDoAfterMenuAnim)
-        .Field("gameNameTargetPos", &MainScript::screens, &ScreenSystem::gameNameTargetPos)
-        .Field("gameNameVel", &MainScript::screens, &ScreenSystem::gameNameVel)
-        .Static("bAnimateGui", ScreenSystem::bAnimateGui)
-        .Static("btnAnimValue", ScreenSystem::btnAnimValue)
-        .Static("gameNamePos", ScreenSystem::gameNamePos)
-        // BackButton
-        .Field("msgBoxMessageText", &MainScript::back, &BackButton::msgBoxMessageText)
-        .Field("msgBoxBtnObjs", &MainScript::back, &BackButton::msgBoxBtnObjs)
-        .Field("msgBoxBtnTexts", &MainScript::back, &BackButton::msgBoxBtnTexts)
-        .Field("msgConfirmCallbacks", &MainScript::back, &BackButton::msgConfirmCallbacks)
-        // MainScript
-        // BallSelection
-        .Field("ballSelectionParentObj", &MainScript::ballSelection, &BallSelection::ballSelectionParentObj)
-        .Field("ballSelectionObj", &MainScript::ballSelection, &BallSelection::ballSelectionObj)
-        .Field("ballSelectedObj", &MainScript::ballSelection, &BallSelection::ballSelectedObj)
-        .Field("ballSelBallsTransArray", &MainScript::ballSelection, &BallSelection::ballSelBallsTransArray)
-        .Field("ballSelInnerBallsRend", &MainScript::ballSelection, &BallSelection::ballSelInnerBallsRend)
-        .Field("ballSelRotationVel", &MainScript::ballSelection, &BallSelection::ballSelRotationVel)
-        .Field("ballSelRotationTarget", &MainScript::ballSelection, &BallSelection::ballSelRotationTarget)
-        .Field("ballSelBallRotateSpeed", &MainScript::ballSelection, &BallSelection::ballSelBallRotateSpeed)
-        .Field("showBallSelectHelp", &MainScript::ballSelection, &BallSelection::showBallSelectHelp)
-        .Field("randomBallToggleComponent", &MainScript::ballSelection,
-               &BallSelection::randomBallToggleComponent)
-        .Field("ballSelSwiped", &MainScript::ballSelection, &BallSelection::ballSelSwiped)
-        .Field("curX", &MainScript::ballSelection, &BallSelection::curX)
-        .Field("prevX", &MainScript::ballSelection, &BallSelection::prevX)
-        .Field("ballSelectLeftArrow", &MainScript::ballSelection, &BallSelection::ballSelectLeftArrow)
-        .Field("ballSelectRightArrow", &MainScript::ballSelection, &BallSelection::ballSelectRightArrow)
-        .Field("ballSelectOkBtnText", &MainScript::ballSelection, &BallSelection::ballSelectOkBtnText)
-        .Field("ballSelectSetTitleText", &MainScript::ballSelection, &BallSelection::ballSelectSetTitleText)
-        .Field("ballsLockedObj", &MainScript::ballSelection, &BallSelection::ballsLockedObj)
-        .Field("ballsSelHelpHandObj", &MainScript::ballSelection, &BallSelection::ballsSelHelpHandObj)
-        .Field("ballSelRawImgRectTrans", &MainScript::ballSelection, &BallSelection::ballSelRawImgRectTrans)
-        .Field("ballSelRawImage", &MainScript::ballSelection, &BallSelection::ballSelRawImage)
-        // Levels
-        .Field("lusCurXp", &MainScript::levels, &Levels::lusCurXp)
-        .Field("lusProgSpeed", &MainScript::levels, &Levels::lusProgSpeed)
-        .Field("multiplierMainMenuText", &MainScript::levels, &Levels::multiplierMainMenuText)
-        .Field("levelMainMenuText", &MainScript::levels, &Levels::levelMainMenuText)
-        .Field("levelUpMainMenuImageComp", &MainScript::levels, &Levels::levelUpMainMenuImageComp)
-        .Field("levelGameOverText", &MainScript::levels, &Levels::levelGameOverText)
-        .Field("levelGameOverParticle", &MainScript::levels, &Levels::levelGameOverParticle)
-        .Field("levelUpGameOverImageComp", &MainScript::levels, &Levels::levelUpGameOverImageComp)
-        .Field("levelUpProgParticleParentTrans", &MainScript::levels, &Levels::levelUpProgParticleParentTrans)
-        .Field("levelUpProgParticleSystem", &MainScript::levels, &Levels::levelUpProgParticleSystem)
-        .Field("levelUpProgParticleGroupWidth", &MainScript::levels, &Levels::levelUpProgParticleGroupWidth)
-        .Field("gmOverXPTextTrans", &MainScript::levels, &Levels::gmOverXPTextTrans)
-        .Field("gmOverXPTextCanvasGrp", &MainScript::levels, &Levels::gmOverXPTextCanvasGrp)
-        .Field("gmOverXPTextText", &MainScript::levels, &Levels::gmOverXPTextText)
-        // Leaderboard
-        .Field("ywHighScoresComp", &MainScript::leaderboard, &Leaderboard::ywHighScoresComp)
-        .Field("leaderboardBtnBadge", &MainScript::leaderboard, &Leaderboard::leaderboardBtnBadge)
-        // MainScript
+    engine::TypeBuilder<MainScript> builder = engine::RegisterType<MainScript>();
+    Publish(builder, &MainScript::stats);
+    Publish(builder, &MainScript::flow);
+    Publish(builder, &MainScript::scoring);
+    Publish(builder, &MainScript::throwInput);
+    Publish(builder, &MainScript::results);
+    Publish(builder, &MainScript::camera);
+    Publish(builder, &MainScript::scorecard);
+    Publish(builder, &MainScript::court);
+    Publish(builder, &MainScript::audio);
+    Publish(builder, &MainScript::screens);
+    Publish(builder, &MainScript::back);
+    Publish(builder, &MainScript::ballSelection);
+    Publish(builder, &MainScript::levels);
+    Publish(builder, &MainScript::leaderboard);
+    Publish(builder, &MainScript::firstLaunch);
+    Publish(builder, &MainScript::rating);
+    Publish(builder, &MainScript::console);
+    builder
         .Field("startupComplete", &MainScript::startupComplete)
-        // FirstLaunch
-        .Field("firstLoadingParentObj", &MainScript::firstLaunch, &FirstLaunch::firstLoadingParentObj)
-        .Field("firstLoadingLoadingGroup", &MainScript::firstLaunch, &FirstLaunch::firstLoadingLoadingGroup)
-        .Field("firstLoadingConsentGroup", &MainScript::firstLaunch, &FirstLaunch::firstLoadingConsentGroup)
-        .Field("isGDPRApplicable", &MainScript::firstLaunch, &FirstLaunch::isGDPRApplicable)
-        // Rating
-        .Field("alreadyAskedToRate", &MainScript::rating, &Rating::alreadyAskedToRate)
-        // Console
-        .Field("consoleTapCount", &MainScript::console, &Console::consoleTapCount)
-        .Field("consoleInputCmdField", &MainScript::console, &Console::consoleInputCmdField)
-        .Field("consoleDebugDataField", &MainScript::console, &Console::consoleDebugDataField)
-        .Field("consoleOutputStr", &MainScript::console, &Console::consoleOutputStr)
         // Methods that scheduled calls name.
         .Method("EnableBallsInvoke", &MainScript::EnableBallsInvoke)
         .Method("TTTimerInvoke", &MainScript::TTTimerInvoke)

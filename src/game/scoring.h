@@ -76,6 +76,24 @@ public:
     void StopBasketFireInvoke();
     void HidePracticePerfectDunkInvoke();
 
+    /// Calls `visit(name, field)` for every field this subsystem publishes on
+    /// the controller, under the names scenes and scripts use.
+    template <class Visit>
+    static void EachField(Visit&& visit) {
+        visit("playerScoresArray", &Scoring::playerScoresArray);
+        visit("endlessLives", &Scoring::endlessLives);
+        visit("ttCurrentTime", &Scoring::ttCurrentTime);
+        visit("ballFireActive", &Scoring::ballFireActive);
+        visit("ballEnteredUpperDunkTrigger", &Scoring::ballEnteredUpperDunkTrigger);
+        visit("ballCollidedBasketRing", &Scoring::ballCollidedBasketRing);
+        visit("ballMissedCheckArray", &Scoring::ballMissedCheckArray);
+        visit("basketStreak", &Scoring::basketStreak);
+        visit("scoreMultiplier", &Scoring::scoreMultiplier);
+        visit("scoreFireMultiplier", &Scoring::scoreFireMultiplier);
+        visit("basketFireActive", &Scoring::basketFireActive);
+        visit("basketFireTimer", &Scoring::basketFireTimer);
+    }
+
 private:
     Peer<GameContext> ctx;
     Peer<GameAudio> audio;

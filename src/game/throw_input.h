@@ -38,6 +38,17 @@ public:
     /// A held ball falls again (the game ended under the finger).
     void ReleaseHeldBall();
 
+    /// Calls `visit(name, field)` for every field this subsystem publishes on
+    /// the controller, under the names scenes and scripts use.
+    template <class Visit>
+    static void EachField(Visit&& visit) {
+        visit("ballToThrow", &ThrowInput::ballToThrow);
+        visit("prevBallPos", &ThrowInput::prevBallPos);
+        visit("endBallPos", &ThrowInput::endBallPos);
+        visit("pauseBtnSize", &ThrowInput::pauseBtnSize);
+        visit("layerMaskBalls", &ThrowInput::layerMaskBalls);
+    }
+
 private:
     Peer<GameContext> ctx;
     Peer<Court> court;

@@ -39,6 +39,16 @@ public:
     void AskQuitGame();
     void OnClickHelp();
 
+    /// Calls `visit(name, field)` for every field this subsystem publishes on
+    /// the controller, under the names scenes and scripts use.
+    template <class Visit>
+    static void EachField(Visit&& visit) {
+        visit("msgBoxMessageText", &BackButton::msgBoxMessageText);
+        visit("msgBoxBtnObjs", &BackButton::msgBoxBtnObjs);
+        visit("msgBoxBtnTexts", &BackButton::msgBoxBtnTexts);
+        visit("msgConfirmCallbacks", &BackButton::msgConfirmCallbacks);
+    }
+
 private:
     Peer<GameContext> ctx;
     Peer<ScreenSystem> screens;

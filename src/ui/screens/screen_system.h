@@ -49,6 +49,24 @@ public:
     /// The title glides into its place (menus that show it) or away (screens that need the room).
     void ShowTitle(bool shown) { gameNameTargetPos = shown ? 0.0f : 1.0f; }
 
+    /// Calls `visit(name, field)` for every field this subsystem publishes on
+    /// the controller, under the names scenes and scripts use.
+    template <class Visit>
+    static void EachField(Visit&& visit) {
+        visit("screensObjArray", &ScreenSystem::screensObjArray);
+        visit("curScreen", &ScreenSystem::curScreen);
+        visit("prevScreen", &ScreenSystem::prevScreen);
+        visit("screenToGoAfterMenuAnim", &ScreenSystem::screenToGoAfterMenuAnim);
+        visit("btnAnimVel", &ScreenSystem::btnAnimVel);
+        visit("btnAnimTarget", &ScreenSystem::btnAnimTarget);
+        visit("whatToDoAfterMenuAnim", &ScreenSystem::whatToDoAfterMenuAnim);
+        visit("gameNameTargetPos", &ScreenSystem::gameNameTargetPos);
+        visit("gameNameVel", &ScreenSystem::gameNameVel);
+        visit("bAnimateGui", ScreenSystem::bAnimateGui);
+        visit("btnAnimValue", ScreenSystem::btnAnimValue);
+        visit("gameNamePos", ScreenSystem::gameNamePos);
+    }
+
 private:
     Peer<GameContext> ctx;
 };
