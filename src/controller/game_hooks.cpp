@@ -3,10 +3,13 @@
 
 #include "src/art/art_types.h"
 #include "src/controller/game_types.h"
+#include "src/online/online_settings.h"
 
 namespace game {
 
 engine::ApplicationHooks GameHooks() {
+    // The game's addresses and links are read with the engine's settings.
+    OnlineSettings::Register();
     engine::ApplicationHooks hooks;
     hooks.registerTypes = RegisterGameTypes;
     hooks.registerArt = RegisterArt;

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "engine/app/settings.h"
 #include "engine/core/content_error.h"
 #include "engine/core/game_object.h"
 #include "engine/core/type_builder.h"
@@ -16,6 +15,7 @@
 #include "src/game/game_constants.h"
 #include "src/game/play_host.h"
 #include "src/game/scene_lookup.h"
+#include "src/online/online_settings.h"
 #include "src/ui/components/extension_methods.h"
 
 namespace game {
@@ -71,8 +71,8 @@ void SetFittedText(engine::Text* text, const std::string& value, float width = -
 }  // namespace
 
 void HighScoresScript::Awake() {
-    phpGetScoresUrl = engine::Settings::Current().highScoresBaseUrl + "/games/highscores/get-scores.php?id=" +
-                      std::to_string(GameConstants::THIS_GAME_ID);
+    phpGetScoresUrl = OnlineSettings::Current().highScoresBaseUrl +
+                      "/games/highscores/get-scores.php?id=" + std::to_string(GameConstants::THIS_GAME_ID);
 }
 
 void HighScoresScript::SetPlayer(int scoreVal, const std::string& nameVal) {
@@ -186,14 +186,14 @@ engine::Coroutine HighScoresScript::SubmitHighScore() {
         DebugLog("High score not submitted: no player id yet", "normal");
         co_return;
     }
-    const std::string key = engine::Settings::HighScoreKey();
+    const std::string key = OnlineSettings::HighScoreKey();
     if (key.empty()) {
         DebugLog("High score not submitted: no submission key (SWISHLINE_HIGHSCORE_KEY or highscore.key)",
                              "normal");
         co_return;
     }
     auto request = engine::WebRequest::PostForm(
-        engine::Settings::Current().highScoresBaseUrl + "/games/highscores/submit-score.php",
+        OnlineSettings::Current().highScoresBaseUrl + "/games/highscores/submit-score.php",
         {{"secretKey", key},
          {"playerName", playerNameString},
          {"gameScore", std::to_string(scoreToSubmit)},

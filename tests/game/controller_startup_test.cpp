@@ -22,6 +22,7 @@
 #include "engine/storage/player_prefs.h"
 #include "src/controller/game_types.h"
 #include "src/controller/main_script.h"
+#include "src/online/online_settings.h"
 #include "tests/game/main_scene_assets.h"
 #include "tests/support/scratch_dir.h"
 
@@ -44,8 +45,8 @@ protected:
         DataFolder::Override(dataDir);
         PlayerPrefs::SetInt("gdprConsentDone", 1);
         // No outside service: requests fail at once.
-        Settings::Current().highScoresBaseUrl = "http://127.0.0.1:9";
-        Settings::Current().consentBaseUrl = "http://127.0.0.1:9";
+        game::OnlineSettings::Current().highScoresBaseUrl = "http://127.0.0.1:9";
+        game::OnlineSettings::Current().consentBaseUrl = "http://127.0.0.1:9";
     }
     void TearDown() override { EngineContext::Reset(); }
 

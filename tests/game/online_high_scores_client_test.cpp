@@ -31,6 +31,7 @@
 #include "src/controller/game_types.h"
 #include "src/controller/main_script.h"
 #include "src/online/high_scores_script.h"
+#include "src/online/online_settings.h"
 #include "tests/game/main_scene_assets.h"
 #include "tests/net/local_server.h"
 #include "tests/support/scratch_dir.h"
@@ -86,7 +87,7 @@ protected:
             res.set_content("saved", "text/plain");
         });
         server.Start();
-        Settings::Current().highScoresBaseUrl = server.Url("");
+        game::OnlineSettings::Current().highScoresBaseUrl = server.Url("");
 
         Json doc;
         doc["objects"] = Json::parse(R"([
