@@ -95,6 +95,13 @@ public:
         info.methods.push_back({name, [method](Component* c) { (static_cast<T*>(c)->*method)(); }});
         return *this;
     }
+    /// A method of a part the class holds by value, named as if it were the class's own.
+    template <class P>
+    TypeBuilder& Method(const char* name, P T::*part, void (P::*method)()) {
+        info.methods.push_back(
+            {name, [part, method](Component* c) { ((static_cast<T*>(c)->*part).*method)(); }});
+        return *this;
+    }
 
 private:
     TypeInfo& info;

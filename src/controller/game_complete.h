@@ -69,6 +69,12 @@ public:
         visit("gmOverLoadingRound", &GameComplete::gmOverLoadingRound);
         visit("gmOverParticlesParent", &GameComplete::gmOverParticlesParent);
     }
+    /// Calls `visit(name, method)` for every method of this subsystem that
+    /// scheduled calls and screen transitions name.
+    template <class Visit>
+    static void EachMethod(Visit&& visit) {
+        visit("ShowGameOverBtnsInvoke", &GameComplete::ShowGameOverBtnsInvoke);
+    }
 
 private:
     /// The result panel: the single-player panel with the score and the mode's best (raised when beaten).

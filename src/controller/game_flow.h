@@ -96,6 +96,14 @@ public:
         visit("enterNameErrorObj", &GameFlow::enterNameErrorObj);
         visit("keyboardScrptComp", &GameFlow::keyboardScrptComp);
     }
+    /// Calls `visit(name, method)` for every method of this subsystem that
+    /// scheduled calls and screen transitions name.
+    template <class Visit>
+    static void EachMethod(Visit&& visit) {
+        visit("TTTimerInvoke", &GameFlow::TTTimerInvoke);
+        visit("ResumeGameFunction", &GameFlow::ResumeGameFunction);
+        visit("CallbackQuit", &GameFlow::CallbackQuit);
+    }
 
 private:
     Peer<GameContext> ctx;

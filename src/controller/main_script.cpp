@@ -144,7 +144,8 @@ void MainScript::Update() {
 namespace {
 
 /// Publishes the fields a subsystem lists in its EachField as the
-/// controller's own: instance fields through the part, class-wide ones as they are.
+/// controller's own (instance fields through the part, class-wide ones as
+/// they are), and the methods its EachMethod names for scheduled calls.
 template <class Part>
 void Publish(engine::TypeBuilder<MainScript>& builder, Part MainScript::*part) {
     Part::EachField([&](const char* name, auto field) {
@@ -154,6 +155,10 @@ void Publish(engine::TypeBuilder<MainScript>& builder, Part MainScript::*part) {
             builder.Static(name, field);
         }
     });
+    if constexpr (requires { Part::EachMethod([](const char*, void (Part::*)()) {}); }) {
+        Part::EachMethod(
+            [&](const char* name, void (Part::*method)()) { builder.Method(name, part, method); });
+    }
 }
 
 }  // namespace
@@ -182,22 +187,7 @@ void MainScript::Reflect() {
     Publish(builder, &MainScript::firstLaunch);
     Publish(builder, &MainScript::rating);
     Publish(builder, &MainScript::console);
-    builder
-        .Field("startupComplete", &MainScript::startupComplete)
-        // Methods that scheduled calls name.
-        .Method("EnableBallsInvoke", &MainScript::EnableBallsInvoke)
-        .Method("TTTimerInvoke", &MainScript::TTTimerInvoke)
-        .Method("StopBasketFireInvoke", &MainScript::StopBasketFireInvoke)
-        .Method("HidePracticePerfectDunkInvoke", &MainScript::HidePracticePerfectDunkInvoke)
-        .Method("ShowGameOverBtnsInvoke", &MainScript::ShowGameOverBtnsInvoke)
-        .Method("LevelProgressGameOverInvoke", &MainScript::LevelProgressGameOverInvoke)
-        .Method("LevelUpXPInvoke", &MainScript::LevelUpXPInvoke)
-        .Method("ResumeGameFunction", &MainScript::ResumeGameFunction)
-        .Method("CallbackQuit", &MainScript::CallbackQuit)
-        .Method("LevelLoadingFinishedContinue", &MainScript::LevelLoadingFinishedContinue)
-        .Method("ShowBallSelection", &MainScript::ShowBallSelection)
-        .Method("OnBallSelectionActive", &MainScript::OnBallSelectionActive)
-        .Method("HideBallSelection", &MainScript::HideBallSelection);
+    builder.Field("startupComplete", &MainScript::startupComplete);
 }
 
 }  // namespace game

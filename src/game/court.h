@@ -72,6 +72,12 @@ public:
         visit("chainLightsFullParticle", &Court::chainLightsFullParticle);
         visit("chainLightsOnlyLeftParticle", &Court::chainLightsOnlyLeftParticle);
     }
+    /// Calls `visit(name, method)` for every method of this subsystem that
+    /// scheduled calls and screen transitions name.
+    template <class Visit>
+    static void EachMethod(Visit&& visit) {
+        visit("EnableBallsInvoke", &Court::EnableBallsInvoke);
+    }
 
 private:
     Peer<GameContext> ctx;

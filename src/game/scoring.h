@@ -93,6 +93,13 @@ public:
         visit("basketFireActive", &Scoring::basketFireActive);
         visit("basketFireTimer", &Scoring::basketFireTimer);
     }
+    /// Calls `visit(name, method)` for every method of this subsystem that
+    /// scheduled calls and screen transitions name.
+    template <class Visit>
+    static void EachMethod(Visit&& visit) {
+        visit("StopBasketFireInvoke", &Scoring::StopBasketFireInvoke);
+        visit("HidePracticePerfectDunkInvoke", &Scoring::HidePracticePerfectDunkInvoke);
+    }
 
 private:
     Peer<GameContext> ctx;

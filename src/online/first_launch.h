@@ -45,6 +45,12 @@ public:
         visit("firstLoadingConsentGroup", &FirstLaunch::firstLoadingConsentGroup);
         visit("isGDPRApplicable", &FirstLaunch::isGDPRApplicable);
     }
+    /// Calls `visit(name, method)` for every method of this subsystem that
+    /// scheduled calls and screen transitions name.
+    template <class Visit>
+    static void EachMethod(Visit&& visit) {
+        visit("LevelLoadingFinishedContinue", &FirstLaunch::LevelLoadingFinishedContinue);
+    }
 
 private:
     Peer<GameContext> ctx;

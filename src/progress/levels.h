@@ -66,6 +66,13 @@ public:
         visit("gmOverXPTextCanvasGrp", &Levels::gmOverXPTextCanvasGrp);
         visit("gmOverXPTextText", &Levels::gmOverXPTextText);
     }
+    /// Calls `visit(name, method)` for every method of this subsystem that
+    /// scheduled calls and screen transitions name.
+    template <class Visit>
+    static void EachMethod(Visit&& visit) {
+        visit("LevelProgressGameOverInvoke", &Levels::LevelProgressGameOverInvoke);
+        visit("LevelUpXPInvoke", &Levels::LevelUpXPInvoke);
+    }
 
 private:
     /// The result screen's bar and the spark at its end.

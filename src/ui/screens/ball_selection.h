@@ -105,6 +105,14 @@ public:
         visit("ballSelRawImgRectTrans", &BallSelection::ballSelRawImgRectTrans);
         visit("ballSelRawImage", &BallSelection::ballSelRawImage);
     }
+    /// Calls `visit(name, method)` for every method of this subsystem that
+    /// scheduled calls and screen transitions name.
+    template <class Visit>
+    static void EachMethod(Visit&& visit) {
+        visit("ShowBallSelection", &BallSelection::ShowBallSelection);
+        visit("OnBallSelectionActive", &BallSelection::OnBallSelectionActive);
+        visit("HideBallSelection", &BallSelection::HideBallSelection);
+    }
 
 private:
     void FindObjectsAndWire();
