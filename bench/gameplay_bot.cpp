@@ -64,11 +64,11 @@
 #include "engine/render/mesh_factory.h"
 #include "engine/render/texture.h"
 #include "engine/storage/data_folder.h"
-#include "src/game/game_hooks.h"
-#include "src/game/game_types.h"
-#include "src/game/main_script.h"
-#include "src/game/play_rules.h"
 #include "src/art/art_types.h"
+#include "src/controller/game_hooks.h"
+#include "src/controller/game_types.h"
+#include "src/controller/main_script.h"
+#include "src/game/play_rules.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -604,7 +604,7 @@ void RunTimeTrialReport() {
     std::vector<double> frameMs;
     const double cpu0 = gGameCpu;
     int frames = 0;
-    while (!g.main->flow.bGameComplete && frames < kTimeTrialFrameCap) {
+    while (!g.main->ctx.bGameComplete && frames < kTimeTrialFrameCap) {
         const double cpuBefore = gGameCpu;
         g.PlayFrame();
         frameMs.push_back((gGameCpu - cpuBefore) * 1000);
@@ -615,8 +615,8 @@ void RunTimeTrialReport() {
     std::printf("\ntime trial (a throw every %.2f s, released up to %.0f px off the middle): %d frames (%.1f s of game), "
                 "complete %d, score %d, throws %d, perfect dunks %d\n",
                 (kThrowFrames + kThrowCooldown) * kFrame, kReleaseSpread, frames,
-                frames * kFrame, g.main->flow.bGameComplete ? 1 : 0, g.main->scoring.playerScoresArray[0] - before,
-                g.main->flow.throwCount, g.main->ctx.saveData.perfectDunks);
+                frames * kFrame, g.main->ctx.bGameComplete ? 1 : 0, g.main->scoring.playerScoresArray[0] - before,
+                g.main->ctx.throwCount, g.main->ctx.saveData.perfectDunks);
     if (!frameMs.empty())
         std::printf("time trial: the game's own CPU %.1f ms (%.1f ms per 30 s); per frame median %.3f ms, 90%% %.3f ms, max %.3f ms\n",
                     cpu * 1000, cpu * 1000 * 1800 / std::max(1, frames),
@@ -638,7 +638,7 @@ void BM_TimeTrial30s(benchmark::State& state) {
         g->StartTimeTrial();
         const double cpu0 = gGameCpu;
         int trialFrames = 0;
-        while (!g->main->flow.bGameComplete && trialFrames < kTimeTrialFrameCap) {
+        while (!g->main->ctx.bGameComplete && trialFrames < kTimeTrialFrameCap) {
             g->PlayFrame();
             trialFrames += 1;
         }
@@ -660,7 +660,7 @@ void BM_PlayFrame(benchmark::State& state) {
         const double cpu0 = gGameCpu;
         g.PlayFrame();
         state.SetIterationTime(gGameCpu - cpu0);
-        if (g.main->flow.bGameComplete) g.StartTimeTrial();
+        if (g.main->ctx.bGameComplete) g.StartTimeTrial();
     }
 }
 BENCHMARK(BM_PlayFrame)->Unit(benchmark::kMicrosecond)->UseManualTime()->Repetitions(5)->ReportAggregatesOnly(true);

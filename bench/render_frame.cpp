@@ -83,8 +83,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/font.h"
 #include "src/art/art_types.h"
-#include "src/game/game_hooks.h"
-#include "src/game/game_types.h"
+#include "src/controller/game_hooks.h"
+#include "src/controller/game_types.h"
 #include "src/showcase/showcase_types.h"
 
 // ---------------------------------------------------------------------------

@@ -55,9 +55,10 @@ function(swishline_test name)
   if(NOT sources)
     return()
   endif()
-  add_executable(test_${name} ${sources})
+  # Every test program fails on faults it did not expect (tests/support/fault_guard.cpp).
+  add_executable(test_${name} ${sources} ${CMAKE_SOURCE_DIR}/tests/support/fault_guard.cpp)
   swishline_own_code(test_${name})
-  target_link_libraries(test_${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(test_${name} PRIVATE ${T_LIBS} engine_core GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(test_${name} PRIVATE SWISHLINE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     SWISHLINE_BINARY_DIR="${CMAKE_BINARY_DIR}")
   gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60

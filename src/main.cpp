@@ -3,7 +3,7 @@
 // behaviours are registered only when that scene is loaded.
 #include "engine/app/application.h"
 #include "engine/core/scene_loader.h"
-#include "src/game/game_hooks.h"
+#include "src/controller/game_hooks.h"
 #include "src/showcase/showcase_types.h"
 
 int main(int argc, char** argv) {

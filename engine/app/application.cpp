@@ -176,104 +176,13 @@ std::string DefaultScene() {
 
 const char* AssetsFolder() { return SceneLoader::AssetsRoot().c_str(); }
 
-int RunApplication(int argc, char** argv, const ApplicationHooks& hooks) {
-    StartupClock startup;
-    std::vector<std::string> args(argv + 1, argv + argc);
-    std::string error;
-    auto parsed = CommandLine::Parse(args, error);
-    if (!parsed) {
-        std::fprintf(stderr, "swishline: %s\n", error.c_str());
-        return 2;
-    }
-    const CommandLine& cl = *parsed;
-    if (cl.help) {
-        std::fputs(CommandLine::HelpText().c_str(), stdout);
-        return 0;
-    }
-    if (cl.version) {
-        std::printf("swishline %s\n", SWISHLINE_VERSION);
-        return 0;
-    }
-    const DisplayMode renderMode = cl.EffectiveRender();
+namespace {
 
-    RunOptions options;
-    options.assetsFolder = FindAssets();
-    options.configFile = cl.configFile;
-    options.dataFolder = cl.dataDir;
-    if (cl.seed) options.seed = *cl.seed;
-    options.headless = cl.headless;
-    if (!SetUpRun(options, error)) {
-        std::fprintf(stderr, "swishline: %s\n", error.c_str());
-        return 2;
-    }
-    const Settings& settings = Settings::Current();
-    RegisterAllTypes(hooks);
-
-    // Everything the player sees and hears is generated from recipes, in the
-    // background while the first scene shows; what it needs first is made
-    // when it asks, and a scene loading behind it builds once all is in.
-    if (!cl.assetsSheet.empty()) return WriteAssetsSheet(cl.assetsSheet);
-    const std::string sceneName = cl.scene.empty() ? DefaultScene() : cl.scene;
-    // The window's icon is wanted as the display opens: it comes first too.
-    std::vector<std::string> firstNames = QuotedIn(SceneLoader::ScenePath(sceneName));
-    if (!settings.windowIcon.empty()) firstNames.push_back(settings.windowIcon);
-    // The output opens first so that the sounds are made ready for its rate as they are generated.
-    const bool toolRun = !cl.exportAudio.empty() || !cl.writeIcon.empty();
-    if (!cl.headless && !toolRun) AudioMixer::Main().OpenDevice();
-    AssetGeneration::Start(options.assetsFolder, AssetGeneration::DefaultWorkers(), firstNames,
-                           toolRun ? 0 : AudioMixer::Main().SampleRate());
-    startup.Mark("generation started");
-    SceneLoading::SetBuildGate([](bool wait) {
-        if (wait) AssetGeneration::Finish();
-        return AssetGeneration::Update();
-    });
-    if (!cl.exportAudio.empty()) {
-        AssetGeneration::Finish();
-        return ExportAudio(cl.exportAudio);
-    }
-    if (!cl.writeIcon.empty()) {
-        AssetGeneration::Finish();
-        return WriteIcon(cl.writeIcon);
-    }
-
-    Display display;
-    const DisplayMode displayMode = renderMode;
-    if (displayMode != DisplayMode::None) SdlInputInit();
-    display.requestedMsaaSamples = cl.msaa;
-    display.SetFrameShape(settings.frameMinHeightPerWidth, settings.frameMaxHeightPerWidth);
-    if (!display.Open(displayMode, cl.width, cl.height)) {
-        std::fprintf(stderr, "swishline: cannot open the display: %s\n", display.LastError().c_str());
-        return 1;
-    }
-    if (auto icon = WindowIcon(); icon && !display.SetIcon(icon->pixels()))
-        Log::Error("window icon: " + display.LastError());
-    SetUpDisplay(display, cl.pixelLights);
-    startup.Mark("display open");
-
-    std::unique_ptr<ScenarioRunner> runner;
-    if (!cl.script.empty()) {
-        runner = std::make_unique<ScenarioRunner>();
-        runner->frameRate = cl.frameRate;
-        runner->screenshot = [&display](const std::string& file, std::string& err) {
-            return Screenshot(display, file, err);
-        };
-        runner->uiCentre = UiTouchPoint;
-        if (!runner->Load(cl.script, error)) {
-            std::fprintf(stderr, "swishline: %s\n", error.c_str());
-            return 2;
-        }
-    }
-
-    std::vector<std::string> loadErrors;
-    auto scene = SceneLoader::Load(sceneName, &loadErrors);
-    if (!scene) {
-        std::fprintf(stderr, "swishline: cannot load the scene \"%s\"\n", sceneName.c_str());
-        return 1;
-    }
-    Scene* active = scene.get();
-    SceneManager::SetActiveScene(std::move(scene));
-    active->ActivateLoaded();
-    startup.Mark("scene started");
+/// The frame loop of a started run, until the window closes, the script ends
+/// or the --quit-after time is up.
+void RunFrames(const CommandLine& cl, const std::string& sceneName, Display& display, ScenarioRunner* runner,
+               Scene* active, StartupClock& startup) {
+    const DisplayMode displayMode = cl.EffectiveRender();
     bool firstFrame = true;
     // The start scene's hand-over to the scene it loads, and the new scene's first frames (the start-up benchmark times them).
     constexpr int kHandOverFrames = 5;
@@ -371,16 +280,134 @@ int RunApplication(int argc, char** argv, const ApplicationHooks& hooks) {
                   "; paused and saved first");
         SceneManager::ActiveScene()->SendApplicationPause(true);
     }
+}
+
+/// Everything after the asset generation started: the tool runs, or the
+/// display, the script, the start scene and the frames. Returns the exit code.
+int RunStarted(const CommandLine& cl, const std::string& sceneName, Display& display, StartupClock& startup) {
+    const Settings& settings = Settings::Current();
+    std::string error;
+    if (!cl.exportAudio.empty()) {
+        AssetGeneration::Finish();
+        return ExportAudio(cl.exportAudio);
+    }
+    if (!cl.writeIcon.empty()) {
+        AssetGeneration::Finish();
+        return WriteIcon(cl.writeIcon);
+    }
+
+    const DisplayMode displayMode = cl.EffectiveRender();
+    if (displayMode != DisplayMode::None) SdlInputInit();
+    display.requestedMsaaSamples = cl.msaa;
+    display.SetFrameShape(settings.frameMinHeightPerWidth, settings.frameMaxHeightPerWidth);
+    if (!display.Open(displayMode, cl.width, cl.height)) {
+        std::fprintf(stderr, "swishline: cannot open the display: %s\n", display.LastError().c_str());
+        return 1;
+    }
+    if (auto icon = WindowIcon(); icon && !display.SetIcon(icon->pixels()))
+        Log::Error("window icon: " + display.LastError());
+    SetUpDisplay(display, cl.pixelLights);
+    startup.Mark("display open");
+
+    std::unique_ptr<ScenarioRunner> runner;
+    if (!cl.script.empty()) {
+        runner = std::make_unique<ScenarioRunner>();
+        runner->frameRate = cl.frameRate;
+        runner->screenshot = [&display](const std::string& file, std::string& err) {
+            return Screenshot(display, file, err);
+        };
+        runner->uiCentre = UiTouchPoint;
+        if (!runner->Load(cl.script, error)) {
+            std::fprintf(stderr, "swishline: %s\n", error.c_str());
+            return 2;
+        }
+    }
+
+    std::vector<std::string> loadErrors;
+    auto scene = SceneLoader::Load(sceneName, &loadErrors);
+    if (!scene) {
+        std::fprintf(stderr, "swishline: cannot load the scene \"%s\"\n", sceneName.c_str());
+        return 1;
+    }
+    Scene* active = scene.get();
+    SceneManager::SetActiveScene(std::move(scene));
+    active->ActivateLoaded();
+    startup.Mark("scene started");
+    RunFrames(cl, sceneName, display, runner.get(), active, startup);
     if (!cl.screenshot.empty()) {
         if (!Screenshot(display, cl.screenshot, error)) std::fprintf(stderr, "swishline: %s\n", error.c_str());
     }
-    const int code = runner ? runner->Finish() : 0;
+    return runner ? runner->Finish() : 0;
+}
+
+/// The one way out of a run whose asset generation started, whatever the
+/// run's end: the workers stop before anything they may log into goes away.
+void ShutDown(Display& display) {
     AssetGeneration::Stop();
     SceneLoading::CancelAll();
     SceneManager::Unload();
     AudioMixer::Main().CloseDevice();
     WebRequestSystem::Shutdown();
     display.Close();
+}
+
+}  // namespace
+
+int RunApplication(int argc, char** argv, const ApplicationHooks& hooks) {
+    StartupClock startup;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto parsed = CommandLine::Parse(args, error);
+    if (!parsed) {
+        std::fprintf(stderr, "swishline: %s\n", error.c_str());
+        return 2;
+    }
+    const CommandLine& cl = *parsed;
+    if (cl.help) {
+        std::fputs(CommandLine::HelpText().c_str(), stdout);
+        return 0;
+    }
+    if (cl.version) {
+        std::printf("swishline %s\n", SWISHLINE_VERSION);
+        return 0;
+    }
+
+    RunOptions options;
+    options.assetsFolder = FindAssets();
+    options.configFile = cl.configFile;
+    options.dataFolder = cl.dataDir;
+    if (cl.seed) options.seed = *cl.seed;
+    options.headless = cl.headless;
+    if (!SetUpRun(options, error)) {
+        std::fprintf(stderr, "swishline: %s\n", error.c_str());
+        return 2;
+    }
+    const Settings& settings = Settings::Current();
+    RegisterAllTypes(hooks);
+
+    // Everything the player sees and hears is generated from recipes, in the
+    // background while the first scene shows; what it needs first is made
+    // when it asks, and a scene loading behind it builds once all is in.
+    if (!cl.assetsSheet.empty()) return WriteAssetsSheet(cl.assetsSheet);
+    const std::string sceneName = cl.scene.empty() ? DefaultScene() : cl.scene;
+    // The window's icon is wanted as the display opens: it comes first too.
+    std::vector<std::string> firstNames = QuotedIn(SceneLoader::ScenePath(sceneName));
+    if (!settings.windowIcon.empty()) firstNames.push_back(settings.windowIcon);
+    // The output opens first so that the sounds are made ready for its rate as they are generated.
+    const bool toolRun = !cl.exportAudio.empty() || !cl.writeIcon.empty();
+    if (!cl.headless && !toolRun) AudioMixer::Main().OpenDevice();
+    AssetGeneration::Start(options.assetsFolder, AssetGeneration::DefaultWorkers(), firstNames,
+                           toolRun ? 0 : AudioMixer::Main().SampleRate());
+    startup.Mark("generation started");
+    SceneLoading::SetBuildGate([](bool wait) {
+        if (wait) AssetGeneration::Finish();
+        return AssetGeneration::Update();
+    });
+
+    // From here every way out, early or not, goes through ShutDown.
+    Display display;
+    const int code = RunStarted(cl, sceneName, display, startup);
+    ShutDown(display);
     return code;
 }
 

@@ -1,12 +1,14 @@
 // ScenarioRunner: parsing, the built-in commands, getters and checks.
 #include "engine/app/scenario_runner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include "engine/core/checked_number.h"
+#include "engine/core/content_error.h"
 #include "engine/core/float_text.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -85,10 +87,6 @@ bool KeyForChar(char c, Key& k) {
 constexpr double kLongestSwipeSeconds = 60;
 constexpr float kFarthestPixel = 1e6f;
 
-const std::vector<std::string> kBuiltins = {"wait",   "frames", "tap",  "down", "move",   "up",    "swipe",
-                                            "wheel", "key",    "keydown", "keyup", "type", "print", "expect", "screenshot",
-                                            "background", "foreground"};
-
 }  // namespace
 
 std::map<std::string, ScenarioRunner::Command>& ScenarioRunner::Commands() {
@@ -143,16 +141,30 @@ bool ScenarioRunner::Parse(const std::string& script, const std::string& path, s
             while (!line.rest.empty() && (line.rest.back() == ' ' || line.rest.back() == '\t')) line.rest.pop_back();
         }
         line.args = SplitBlanks(line.rest);
-        const bool known = std::find(kBuiltins.begin(), kBuiltins.end(), line.command) != kBuiltins.end() ||
+        const bool known = std::any_of(Builtins().begin(), Builtins().end(),
+                                       [&](const auto& b) { return b.first == line.command; }) ||
                            Commands().count(line.command);
         if (!known) {
             error = path + ":" + std::to_string(number) + ": unknown command \"" + line.command + "\"";
             return false;
         }
+        if (line.command == "expect" && !line.args.empty() && line.args[0] == "log")
+            expectedLogs.push_back(ExpectedLogText(line));
         lines.push_back(std::move(line));
     }
-    logSink = Log::AddSink([this](LogLevel, const std::string& l) { logLines.push_back(l); });
+    // A scenario run fails on what it did not expect: a programmer fault ends
+    // it, and an error line no `expect log` names fails it at the end.
+    SetProgrammerFaults(ProgrammerFaults::Abort);
+    logSink = Log::AddSink([this](LogLevel level, const std::string& l) {
+        logLines.push_back(l);
+        if (level == LogLevel::Error) errorLines.push_back(l);
+    });
     return true;
+}
+
+std::string ScenarioRunner::ExpectedLogText(const Line& line) {
+    const size_t at = line.rest.find("log");
+    return Unquote(line.rest.substr(at + 3 + (line.rest.size() > at + 3 ? 1 : 0)));
 }
 
 int ScenarioRunner::FramesFor(double seconds) const {
@@ -192,156 +204,238 @@ void ScenarioRunner::Fail(const Line& line, const std::string& message) {
     std::fflush(stdout);
 }
 
-bool ScenarioRunner::Execute(const Line& line) {
-    const auto& a = line.args;
-    auto number = [&](size_t i, double& out) { return i < a.size() && ParseNumber(a[i], out); };
+const std::vector<std::pair<std::string, bool (ScenarioRunner::*)(const ScenarioRunner::Line&)>>&
+ScenarioRunner::Builtins() {
+    static const std::vector<std::pair<std::string, bool (ScenarioRunner::*)(const Line&)>> table = {
+        {"wait", &ScenarioRunner::Wait},
+        {"frames", &ScenarioRunner::Frames},
+        {"down", &ScenarioRunner::Pointer},
+        {"move", &ScenarioRunner::Pointer},
+        {"up", &ScenarioRunner::Pointer},
+        {"swipe", &ScenarioRunner::Swipe},
+        {"wheel", &ScenarioRunner::Wheel},
+        {"tap", &ScenarioRunner::Tap},
+        {"background", &ScenarioRunner::AppState},
+        {"foreground", &ScenarioRunner::AppState},
+        {"key", &ScenarioRunner::Keys},
+        {"keydown", &ScenarioRunner::Keys},
+        {"keyup", &ScenarioRunner::Keys},
+        {"type", &ScenarioRunner::Type},
+        {"print", &ScenarioRunner::Print},
+        {"expect", &ScenarioRunner::Expect},
+        {"screenshot", &ScenarioRunner::Screenshot},
+    };
+    return table;
+}
+
+bool ScenarioRunner::Number(const std::vector<std::string>& a, size_t i, double& out) {
+    return i < a.size() && ParseNumber(a[i], out);
+}
+
+bool ScenarioRunner::Pixel(const std::vector<std::string>& a, size_t i, float& out) {
     // Screen coordinates, kept within a million pixels of the origin so the
     // input code's own arithmetic on them stays finite.
-    auto pixel = [&](size_t i, float& out) {
-        return i < a.size() && CheckedFromWord(a[i], out) && std::fabs(out) <= kFarthestPixel;
-    };
-    auto bad = [&](const std::string& usage) {
-        Fail(line, "cannot run \"" + line.command + " " + line.rest + "\": usage: " + usage);
+    return i < a.size() && CheckedFromWord(a[i], out) && std::fabs(out) <= kFarthestPixel;
+}
+
+bool ScenarioRunner::Bad(const Line& line, const std::string& usage) {
+    Fail(line, "cannot run \"" + line.command + " " + line.rest + "\": usage: " + usage);
+    return false;
+}
+
+bool ScenarioRunner::Execute(const Line& line) {
+    for (const auto& [name, run] : Builtins()) {
+        if (line.command == name) return (this->*run)(line);
+    }
+    std::string error;
+    if (!Commands()[line.command](line.args, *this, error)) {
+        Fail(line, line.command + ": " + error);
         return false;
-    };
-    const std::string& c = line.command;
+    }
+    return true;
+}
+
+bool ScenarioRunner::Wait(const Line& line) {
+    const auto& a = line.args;
     // Times and counts a script can ask for: up to an hour of game time per command.
     const std::string longest = std::to_string(static_cast<int>(kLongestWaitSeconds));
-    if (c == "wait") {
-        double s = 0;
-        if (!number(0, s) || s < 0 || s > kLongestWaitSeconds) return bad("wait SECONDS (0 to " + longest + ")");
-        QueueIdleFrames(FramesFor(s));
-    } else if (c == "frames") {
-        long long n = 0;
-        const long long most = FramesFor(kLongestWaitSeconds);
-        if (a.empty() || !CheckedFromWord(a[0], n) || n < 0 || n > most) {
-            return bad("frames N (a whole number, 0 to " + std::to_string(most) + ")");
-        }
-        QueueIdleFrames(n);
-    } else if (c == "down" || c == "move" || c == "up") {
-        float fx, fy;
-        if (!pixel(0, fx) || !pixel(1, fy)) return bad(c + " X Y");
-        if (c == "down") QueueFrame([fx, fy] { Input::InjectPointerDown(fx, fy); });
-        if (c == "move") QueueFrame([fx, fy] { Input::InjectPointerMove(fx, fy); });
-        if (c == "up") QueueFrame([fx, fy] { Input::InjectPointerUp(fx, fy); });
-    } else if (c == "swipe") {
-        float x1, y1, x2, y2;
-        double s = 0;
-        if (!pixel(0, x1) || !pixel(1, y1) || !pixel(2, x2) || !pixel(3, y2) || !number(4, s) || s < 0 ||
-            s > kLongestSwipeSeconds) {
-            return bad("swipe X1 Y1 X2 Y2 SECONDS (0 to " + std::to_string(static_cast<int>(kLongestSwipeSeconds)) + ")");
-        }
-        const int n = std::max(1, FramesFor(s));
-        QueueFrame([=] { Input::InjectPointerDown(float(x1), float(y1)); });
-        for (int i = 1; i < n; ++i) {
-            const double t = static_cast<double>(i) / n;
-            QueueFrame([=] { Input::InjectPointerMove(float(x1 + (x2 - x1) * t), float(y1 + (y2 - y1) * t)); });
-        }
-        QueueFrame([=] {
-            Input::InjectPointerMove(float(x2), float(y2));
-            Input::InjectPointerUp(float(x2), float(y2));
-        });
-    } else if (c == "wheel") {
-        double x, y, steps;
-        if (!number(0, x) || !number(1, y) || !number(2, steps)) return bad("wheel X Y STEPS");
-        QueueFrame([=] { Input::InjectScroll(float(x), float(y), float(steps)); });
-    } else if (c == "tap") {
-        if (a.size() != 1) return bad("tap PATH");
-        GameObject* go = SceneManager::ActiveScene()->FindByPath(a[0]);
-        float x = 0, y = 0;
-        if (!go) {
-            Fail(line, "tap: no object at " + a[0]);
-            return false;
-        }
-        if (!uiCentre || !uiCentre(go, x, y)) {
-            Fail(line, "tap: " + a[0] + " is not a UI element on screen");
-            return false;
-        }
-        QueueFrame([x, y] { Input::InjectPointerDown(x, y); });
-        QueueFrame([x, y] { Input::InjectPointerUp(x, y); });
-    } else if (c == "background" || c == "foreground") {
-        if (!a.empty()) return bad(c + " takes nothing");
-        const bool background = c == "background";
-        QueueFrame([background] { Input::InjectBackground(background); });
-    } else if (c == "key" || c == "keydown" || c == "keyup") {
-        if (a.size() != 1 || KeyFromName(a[0]) == Key::None) return bad(c + " NAME (escape, space, backspace, return, enter, a..z, 0..9)");
-        const Key k = KeyFromName(a[0]);
-        if (c != "keyup") QueueFrame([k] { Input::InjectKeyDown(k); });
-        if (c != "keydown") QueueFrame([k] { Input::InjectKeyUp(k); });
-    } else if (c == "type") {
-        const std::string text = line.rest;
-        std::vector<Key> keys;
-        for (char ch : text) {
-            Key k;
-            if (KeyForChar(ch, k)) keys.push_back(k);
-        }
-        QueueFrame([text, keys] {
-            Input::InjectText(text);
-            for (Key k : keys) Input::InjectKeyDown(k);
-        });
-        QueueFrame([keys] {
-            for (Key k : keys) Input::InjectKeyUp(k);
-        });
-    } else if (c == "print") {
-        if (a.size() != 1) return bad("print GETTER");
-        bool ok = false;
-        const std::string v = Evaluate(a[0], ok);
-        std::printf("%s = %s\n", a[0].c_str(), v.c_str());
-        std::fflush(stdout);
-    } else if (c == "expect") {
-        if (!a.empty() && a[0] == "log") {
-            const size_t at = line.rest.find("log");
-            const std::string text = Unquote(line.rest.substr(at + 3 + (line.rest.size() > at + 3 ? 1 : 0)));
-            bool found = false;
-            for (const auto& l : logLines) {
-                if (l.find(text) != std::string::npos) {
-                    found = true;
-                    break;
-                }
-            }
-            if (found) {
-                ++passed;
-            } else {
-                Fail(line, "log has no line containing \"" + text + "\"");
-            }
-            return found;
-        }
-        if (a.size() < 3) return bad("expect GETTER OP VALUE | expect log TEXT");
-        const std::string& getter = a[0];
-        const std::string& op = a[1];
-        static const std::vector<std::string> ops = {"==", "!=", "<", "<=", ">", ">=", "contains"};
-        if (std::find(ops.begin(), ops.end(), op) == ops.end()) return bad("OP is one of == != < <= > >= contains");
-        // VALUE is everything after OP (it may hold blanks, or be quoted).
-        size_t pos = line.rest.find(getter) + getter.size();
-        pos = line.rest.find(op, pos) + op.size();
-        std::string expected = line.rest.substr(std::min(pos, line.rest.size()));
-        expected.erase(0, expected.find_first_not_of(" \t") == std::string::npos ? expected.size() : expected.find_first_not_of(" \t"));
-        expected = Unquote(expected);
-        bool ok = false;
-        const std::string actual = Evaluate(getter, ok);
-        size_t index = 0;
-        if (!lastEnumNames.empty() && CheckedFromWord(expected, index) && index < lastEnumNames.size()) {
-            expected = lastEnumNames[index];  // enums compare by name or number
-        }
-        if (ok && Compare(actual, op, expected)) {
-            ++passed;
-            return true;
-        }
-        Fail(line, getter + " is " + actual + ", expected " + op + " " + expected);
+    double s = 0;
+    if (!Number(a, 0, s) || s < 0 || s > kLongestWaitSeconds)
+        return Bad(line, "wait SECONDS (0 to " + longest + ")");
+    QueueIdleFrames(FramesFor(s));
+    return true;
+}
+
+bool ScenarioRunner::Frames(const Line& line) {
+    const auto& a = line.args;
+    long long n = 0;
+    const long long most = FramesFor(kLongestWaitSeconds);
+    if (a.empty() || !CheckedFromWord(a[0], n) || n < 0 || n > most) {
+        return Bad(line, "frames N (a whole number, 0 to " + std::to_string(most) + ")");
+    }
+    QueueIdleFrames(n);
+    return true;
+}
+
+bool ScenarioRunner::Pointer(const Line& line) {
+    const auto& a = line.args;
+    const std::string& c = line.command;
+    float fx, fy;
+    if (!Pixel(a, 0, fx) || !Pixel(a, 1, fy)) return Bad(line, c + " X Y");
+    if (c == "down") QueueFrame([fx, fy] { Input::InjectPointerDown(fx, fy); });
+    if (c == "move") QueueFrame([fx, fy] { Input::InjectPointerMove(fx, fy); });
+    if (c == "up") QueueFrame([fx, fy] { Input::InjectPointerUp(fx, fy); });
+    return true;
+}
+
+bool ScenarioRunner::Swipe(const Line& line) {
+    const auto& a = line.args;
+    float x1, y1, x2, y2;
+    double s = 0;
+    if (!Pixel(a, 0, x1) || !Pixel(a, 1, y1) || !Pixel(a, 2, x2) || !Pixel(a, 3, y2) || !Number(a, 4, s) ||
+        s < 0 || s > kLongestSwipeSeconds) {
+        return Bad(line, "swipe X1 Y1 X2 Y2 SECONDS (0 to " +
+                             std::to_string(static_cast<int>(kLongestSwipeSeconds)) + ")");
+    }
+    const int n = std::max(1, FramesFor(s));
+    QueueFrame([=] { Input::InjectPointerDown(float(x1), float(y1)); });
+    for (int i = 1; i < n; ++i) {
+        const double t = static_cast<double>(i) / n;
+        QueueFrame([=] { Input::InjectPointerMove(float(x1 + (x2 - x1) * t), float(y1 + (y2 - y1) * t)); });
+    }
+    QueueFrame([=] {
+        Input::InjectPointerMove(float(x2), float(y2));
+        Input::InjectPointerUp(float(x2), float(y2));
+    });
+    return true;
+}
+
+bool ScenarioRunner::Wheel(const Line& line) {
+    const auto& a = line.args;
+    double x, y, steps;
+    if (!Number(a, 0, x) || !Number(a, 1, y) || !Number(a, 2, steps)) return Bad(line, "wheel X Y STEPS");
+    QueueFrame([=] { Input::InjectScroll(float(x), float(y), float(steps)); });
+    return true;
+}
+
+bool ScenarioRunner::Tap(const Line& line) {
+    const auto& a = line.args;
+    if (a.size() != 1) return Bad(line, "tap PATH");
+    GameObject* go = SceneManager::ActiveScene()->FindByPath(a[0]);
+    float x = 0, y = 0;
+    if (!go) {
+        Fail(line, "tap: no object at " + a[0]);
         return false;
-    } else if (c == "screenshot") {
-        if (a.size() != 1) return bad("screenshot FILE");
-        std::string error = "this run draws nothing (use --render offscreen)";
-        if (!screenshot || !screenshot(a[0], error)) {
-            Fail(line, "screenshot " + a[0] + ": " + error);
-            return false;
+    }
+    if (!uiCentre || !uiCentre(go, x, y)) {
+        Fail(line, "tap: " + a[0] + " is not a UI element on screen");
+        return false;
+    }
+    QueueFrame([x, y] { Input::InjectPointerDown(x, y); });
+    QueueFrame([x, y] { Input::InjectPointerUp(x, y); });
+    return true;
+}
+
+bool ScenarioRunner::AppState(const Line& line) {
+    const auto& a = line.args;
+    const std::string& c = line.command;
+    if (!a.empty()) return Bad(line, c + " takes nothing");
+    const bool background = c == "background";
+    QueueFrame([background] { Input::InjectBackground(background); });
+    return true;
+}
+
+bool ScenarioRunner::Keys(const Line& line) {
+    const auto& a = line.args;
+    const std::string& c = line.command;
+    if (a.size() != 1 || KeyFromName(a[0]) == Key::None)
+        return Bad(line, c + " NAME (escape, space, backspace, return, enter, a..z, 0..9)");
+    const Key k = KeyFromName(a[0]);
+    if (c != "keyup") QueueFrame([k] { Input::InjectKeyDown(k); });
+    if (c != "keydown") QueueFrame([k] { Input::InjectKeyUp(k); });
+    return true;
+}
+
+bool ScenarioRunner::Type(const Line& line) {
+    const std::string text = line.rest;
+    std::vector<Key> keys;
+    for (char ch : text) {
+        Key k;
+        if (KeyForChar(ch, k)) keys.push_back(k);
+    }
+    QueueFrame([text, keys] {
+        Input::InjectText(text);
+        for (Key k : keys) Input::InjectKeyDown(k);
+    });
+    QueueFrame([keys] {
+        for (Key k : keys) Input::InjectKeyUp(k);
+    });
+    return true;
+}
+
+bool ScenarioRunner::Print(const Line& line) {
+    const auto& a = line.args;
+    if (a.size() != 1) return Bad(line, "print GETTER");
+    bool ok = false;
+    const std::string v = Evaluate(a[0], ok);
+    std::printf("%s = %s\n", a[0].c_str(), v.c_str());
+    std::fflush(stdout);
+    return true;
+}
+
+bool ScenarioRunner::Expect(const Line& line) {
+    const auto& a = line.args;
+    if (!a.empty() && a[0] == "log") {
+        const std::string text = ExpectedLogText(line);
+        bool found = false;
+        for (const auto& l : logLines) {
+            if (l.find(text) != std::string::npos) {
+                found = true;
+                break;
+            }
         }
-    } else {
-        std::string error;
-        if (!Commands()[c](a, *this, error)) {
-            Fail(line, c + ": " + error);
-            return false;
+        if (found) {
+            ++passed;
+        } else {
+            Fail(line, "log has no line containing \"" + text + "\"");
         }
+        return found;
+    }
+    if (a.size() < 3) return Bad(line, "expect GETTER OP VALUE | expect log TEXT");
+    const std::string& getter = a[0];
+    const std::string& op = a[1];
+    static const std::vector<std::string> ops = {"==", "!=", "<", "<=", ">", ">=", "contains"};
+    if (std::find(ops.begin(), ops.end(), op) == ops.end())
+        return Bad(line, "OP is one of == != < <= > >= contains");
+    // VALUE is everything after OP (it may hold blanks, or be quoted).
+    size_t pos = line.rest.find(getter) + getter.size();
+    pos = line.rest.find(op, pos) + op.size();
+    std::string expected = line.rest.substr(std::min(pos, line.rest.size()));
+    expected.erase(0, expected.find_first_not_of(" \t") == std::string::npos
+                          ? expected.size()
+                          : expected.find_first_not_of(" \t"));
+    expected = Unquote(expected);
+    bool ok = false;
+    const std::string actual = Evaluate(getter, ok);
+    size_t index = 0;
+    if (!lastEnumNames.empty() && CheckedFromWord(expected, index) && index < lastEnumNames.size()) {
+        expected = lastEnumNames[index];  // enums compare by name or number
+    }
+    if (ok && Compare(actual, op, expected)) {
+        ++passed;
+        return true;
+    }
+    Fail(line, getter + " is " + actual + ", expected " + op + " " + expected);
+    return false;
+}
+
+bool ScenarioRunner::Screenshot(const Line& line) {
+    const auto& a = line.args;
+    if (a.size() != 1) return Bad(line, "screenshot FILE");
+    std::string error = "this run draws nothing (use --render offscreen)";
+    if (!screenshot || !screenshot(a[0], error)) {
+        Fail(line, "screenshot " + a[0] + ": " + error);
+        return false;
     }
     return true;
 }
@@ -446,6 +540,15 @@ bool ScenarioRunner::Compare(const std::string& actual, const std::string& op, c
 }
 
 int ScenarioRunner::Finish() {
+    for (const std::string& l : errorLines) {
+        const bool expected =
+            std::any_of(expectedLogs.begin(), expectedLogs.end(),
+                        [&](const std::string& text) { return l.find(text) != std::string::npos; });
+        if (expected) continue;
+        ++failed;
+        std::printf("FAIL: unexpected error line (an `expect log` names the ones a script provokes): %s\n",
+                    l.c_str());
+    }
     std::printf("%d passed, %d failed\n", passed, failed);
     std::fflush(stdout);
     return failed == 0 ? 0 : 1;

@@ -80,10 +80,32 @@ private:
     };
     std::deque<Frame> frames;
     std::vector<std::string> logLines;
+    /// The error lines among them, and the texts of the script's `expect log` lines.
+    std::vector<std::string> errorLines, expectedLogs;
     int logSink = -1;
 
     bool Execute(const Line& line);
+    /// The built-in commands, each a member below; the one list Parse and Execute read.
+    static const std::vector<std::pair<std::string, bool (ScenarioRunner::*)(const Line&)>>& Builtins();
+    bool Wait(const Line& line);
+    bool Frames(const Line& line);
+    bool Pointer(const Line& line);  ///< down, move, up
+    bool Swipe(const Line& line);
+    bool Wheel(const Line& line);
+    bool Tap(const Line& line);
+    bool AppState(const Line& line);  ///< background, foreground
+    bool Keys(const Line& line);      ///< key, keydown, keyup
+    bool Type(const Line& line);
+    bool Print(const Line& line);
+    bool Expect(const Line& line);
+    bool Screenshot(const Line& line);
+    static bool Number(const std::vector<std::string>& args, size_t i, double& out);
+    static bool Pixel(const std::vector<std::string>& args, size_t i, float& out);
+    /// Fails the line with its usage; answers false.
+    bool Bad(const Line& line, const std::string& usage);
     void Fail(const Line& line, const std::string& message);
+    /// The TEXT of an `expect log TEXT` line.
+    static std::string ExpectedLogText(const Line& line);
     static std::map<std::string, Command>& Commands();
 };
 

@@ -1,14 +1,13 @@
 // Settings: loading and overrides.
 #include "engine/app/settings.h"
 
-#include <cstdlib>
+#include <map>
+#include <utility>
 
 #include "engine/core/checked_number.h"
 #include "engine/core/engine_context.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_loader.h"
-#include "engine/storage/data_folder.h"
-#include "engine/storage/file_store.h"
 
 namespace engine {
 
@@ -41,23 +40,7 @@ bool Settings::Apply(const Json& doc, const std::string& fileName, std::string& 
         out = v;
         return true;
     };
-    if (!str("highScoresBaseUrl", highScoresBaseUrl) || !str("consentBaseUrl", consentBaseUrl) ||
-        !str("fontsFolder", fontsFolder) || !str("fallbackFont", fallbackFont) || !str("windowIcon", windowIcon)) {
-        return false;
-    }
-    if (doc.contains("links")) {
-        if (!doc["links"].is_object()) {
-            error = fileName + ": \"links\" must be an object of addresses";
-            return false;
-        }
-        for (auto it = doc["links"].begin(); it != doc["links"].end(); ++it) {
-            if (!it->is_string()) {
-                error = fileName + ": link \"" + it.key() + "\" must be a string";
-                return false;
-            }
-            links[it.key()] = it->get<std::string>();
-        }
-    }
+    if (!str("fontsFolder", fontsFolder) || !str("fallbackFont", fallbackFont) || !str("windowIcon", windowIcon)) return false;
     if (doc.contains("storeSchemes")) {
         if (!doc["storeSchemes"].is_array()) {
             error = fileName + ": \"storeSchemes\" must be an array of scheme names";
@@ -98,41 +81,41 @@ bool Settings::Apply(const Json& doc, const std::string& fileName, std::string& 
     return true;
 }
 
+namespace {
+
+std::map<std::string, SettingsPart>& Parts() {
+    static std::map<std::string, SettingsPart> parts;
+    return parts;
+}
+
+}  // namespace
+
+void Settings::AddPart(const std::string& name, SettingsPart part) {
+    Parts()[name] = std::move(part);
+}
+
 bool Settings::Load(const std::string& assetsFolder, const std::string& configFile, std::string& error) {
     Settings& s = Current();
     s = Settings();
-    const std::string base = assetsFolder + "/settings.json";
+    for (auto& [name, part] : Parts())
+        if (part.reset) part.reset();
+    auto apply = [&](const std::string& file) {
+        const Json doc = SceneLoader::ParseFile(file);
+        if (!s.Apply(doc, file, error)) return false;
+        for (auto& [name, part] : Parts())
+            if (part.apply && !part.apply(doc, file, error)) return false;
+        return true;
+    };
     try {
-        if (!s.Apply(SceneLoader::ParseFile(base), base, error)) return false;
-        if (!configFile.empty() && !s.Apply(SceneLoader::ParseFile(configFile), configFile, error)) return false;
+        if (!apply(assetsFolder + "/settings.json")) return false;
+        if (!configFile.empty() && !apply(configFile)) return false;
     } catch (const std::exception& e) {
         error = e.what();
         return false;
     }
-    if (const char* v = std::getenv("SWISHLINE_HIGHSCORES_BASE_URL"); v && *v) s.highScoresBaseUrl = v;
-    if (const char* v = std::getenv("SWISHLINE_CONSENT_BASE_URL"); v && *v) s.consentBaseUrl = v;
+    for (auto& [name, part] : Parts())
+        if (part.finish) part.finish();
     return true;
-}
-
-std::string Settings::Link(const std::string& name) const {
-    auto it = links.find(name);
-    if (it == links.end()) {
-        Log::Error("settings: no link named " + name);
-        return "";
-    }
-    return it->second;
-}
-
-std::string Settings::HighScoreKey() {
-    if (const char* v = std::getenv("SWISHLINE_HIGHSCORE_KEY"); v && *v) return v;
-    const std::string path = DataFolder::Path() + "/highscore.key";
-    if (!FileStore::Exists(path)) return "";
-    auto text = FileStore::ReadAllText(path);
-    if (!text) return "";
-    std::string k = *text;
-    while (!k.empty() && (k.back() == '\n' || k.back() == '\r' || k.back() == ' ')) k.pop_back();
-    while (!k.empty() && (k.front() == ' ' || k.front() == '\t')) k.erase(k.begin());
-    return k;
 }
 
 }  // namespace engine

@@ -1,11 +1,12 @@
 // Settings: the build settings (assets/settings.json), overridden by a
-// --config file and by environment variables. No secret lives here: the
-// high-score submission key comes only from the environment or a file in the
-// data folder, and is never logged or shown.
+// --config file: the web-request limits, the store schemes links may use,
+// fonts, the window icon, the picture's shape. A part another layer owns
+// (the game's addresses and links) is read from the same documents through
+// a SettingsPart. No secret lives here.
 // Depends on: core (Json), net (WebRequestSettings).
 #pragma once
 
-#include <map>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,10 +15,17 @@
 
 namespace engine {
 
+/// Settings another layer owns, read from every settings document in turn.
+struct SettingsPart {
+    /// Back to the defaults, before the first document.
+    std::function<void()> reset;
+    /// Reads this part's keys of one document; false with `error` naming the file on a bad value.
+    std::function<bool(const Json& doc, const std::string& fileName, std::string& error)> apply;
+    /// After the last document (environment overrides).
+    std::function<void()> finish;
+};
+
 struct Settings {
-    std::string highScoresBaseUrl;
-    std::string consentBaseUrl;
-    std::map<std::string, std::string> links;  ///< URL_GAME, URL_PRIVACY_POLICY, ...
     WebRequestSettings webRequests;
     std::vector<std::string> storeSchemes{"market", "itms-apps"};
     std::string fontsFolder = "/usr/share/fonts/truetype/dejavu";
@@ -32,17 +40,14 @@ struct Settings {
     /// The settings in force.
     static Settings& Current();
     /// Reads `assetsFolder`/settings.json, then `configFile` (if not empty),
-    /// then SWISHLINE_HIGHSCORES_BASE_URL / SWISHLINE_CONSENT_BASE_URL.
+    /// each for these settings and then for every part; then the parts' finish.
     /// False with `error` naming the file on a bad file or value.
     static bool Load(const std::string& assetsFolder, const std::string& configFile, std::string& error);
+    /// Adds a part under `name` that every later Load reads (process-wide, like
+    /// the type registry; adding a name again replaces it).
+    static void AddPart(const std::string& name, SettingsPart part);
     /// Applies one settings document (keys as in settings.json); false with `error` on a bad value.
     bool Apply(const Json& doc, const std::string& fileName, std::string& error);
-    /// The link of that name, or "" (logged) when it is not set.
-    std::string Link(const std::string& name) const;
-
-    /// The high-score submission key: SWISHLINE_HIGHSCORE_KEY, else the file
-    /// highscore.key in the data folder (trimmed); "" when neither exists.
-    static std::string HighScoreKey();
 };
 
 }  // namespace engine

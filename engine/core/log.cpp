@@ -2,6 +2,7 @@
 // audio and loader threads may log too, so the sink list is locked.
 #include "engine/core/log.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -101,11 +102,23 @@ bool Log::SetQuiet(bool quiet) {
     return std::exchange(s.quiet, quiet);
 }
 
+namespace {
+std::atomic<int> gLiveCaptures{0};
+}  // namespace
+
 LogCapture::LogCapture() {
     sinkId = Log::AddSink([this](LogLevel, const std::string& line) { lines.push_back(line); });
+    ++gLiveCaptures;
 }
 
-LogCapture::~LogCapture() { Log::RemoveSink(sinkId); }
+LogCapture::~LogCapture() {
+    Log::RemoveSink(sinkId);
+    --gLiveCaptures;
+}
+
+bool LogCapture::Active() {
+    return gLiveCaptures > 0;
+}
 
 bool LogCapture::Contains(std::string_view text) const {
     for (const auto& l : lines) {

@@ -43,6 +43,8 @@ public:
     LogCapture& operator=(const LogCapture&) = delete;
 
     const std::vector<std::string>& Lines() const { return lines; }
+    /// True while some capture lives: the lines written now are ones a test expects.
+    static bool Active();
     /// True when some captured line contains `text`.
     bool Contains(std::string_view text) const;
     void Clear() { lines.clear(); }

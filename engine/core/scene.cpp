@@ -112,6 +112,11 @@ void Scene::ReportHookError(Component* c, const char* hook, const std::exception
                ": " + e.what());
 }
 
+void Scene::ReportHookFault(Component* c, const char* hook, const std::string& what) {
+    ReportProgrammerFault(
+        c->TypeName() + "." + hook + " on " + (c->transform() ? c->transform()->GetPath() : "?"), what);
+}
+
 void Scene::RebuildSystemOrder() {
     orderedSystems.clear();
     for (auto& [t, s] : systems) orderedSystems.push_back(s.get());

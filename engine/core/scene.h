@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/content_error.h"
 #include "engine/core/coroutine.h"
 #include "engine/core/game_object.h"
 #include "engine/math/math_types.h"
@@ -111,18 +112,27 @@ public:
     void ComponentEnabled(Component* c);
     void ComponentDisabled(Component* c);
     void QueueDestroy(GameObject* object);
-    /// Runs a hook, logging (not propagating) any exception with the object's path.
-    /// A template so that the per-frame hooks need no std::function (and no allocation).
+    /// Runs a hook. A content fault (ContentError) is logged with the object's
+    /// path and the next hook runs; any other exception is a programmer fault,
+    /// logged with the hook and the object and fatal where the run says so
+    /// (ReportProgrammerFault). A template so that the per-frame hooks need no
+    /// std::function (and no allocation).
     template <class F>
     static void SafeCall(Component* c, const char* hook, F&& fn) {
         try {
             fn();
-        } catch (const std::exception& e) {
+        } catch (const ContentError& e) {
             ReportHookError(c, hook, e);
+        } catch (const std::exception& e) {
+            ReportHookFault(c, hook, e.what());
+        } catch (...) {
+            ReportHookFault(c, hook, "an exception that is no std::exception");
         }
     }
-    /// Logs an exception that stopped `hook` of `c`, with the object's path.
+    /// Logs a content fault that stopped `hook` of `c`, with the object's path.
     static void ReportHookError(Component* c, const char* hook, const std::exception& e);
+    /// Reports a programmer fault that stopped `hook` of `c`.
+    static void ReportHookFault(Component* c, const char* hook, const std::string& what);
 
     void AddRoot(Transform* t);
     void RemoveRoot(Transform* t);

@@ -13,6 +13,7 @@
 #include <type_traits>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/engine_context.h"
 #include "engine/core/field_codec.h"
 
 namespace engine {
@@ -64,6 +65,17 @@ public:
                                {}});
         return *this;
     }
+    /// A class-wide field whose value lives in a context service (reset with the engine's one reset).
+    template <class State, auto Member>
+    TypeBuilder& Static(const char* name, const ServiceField<State, Member>& field) {
+        using V = typename ServiceField<State, Member>::Value;
+        info.fields.push_back({name, true, [field](const Component*) { return FieldCodec<V>::Encode(field); },
+                               [field](Component*, const Json& j, LoadContext& ctx) {
+                                   FieldCodec<V>::Decode(j, static_cast<V&>(field), ctx);
+                               },
+                               {}});
+        return *this;
+    }
     /// A field reached through accessors (engine components with side effects).
     template <class F>
     TypeBuilder& Property(const char* name, F (T::*getter)() const, void (T::*setter)(F)) {
@@ -81,6 +93,13 @@ public:
     /// A method that scheduled calls may name.
     TypeBuilder& Method(const char* name, void (T::*method)()) {
         info.methods.push_back({name, [method](Component* c) { (static_cast<T*>(c)->*method)(); }});
+        return *this;
+    }
+    /// A method of a part the class holds by value, named as if it were the class's own.
+    template <class P>
+    TypeBuilder& Method(const char* name, P T::*part, void (P::*method)()) {
+        info.methods.push_back(
+            {name, [part, method](Component* c) { ((static_cast<T*>(c)->*part).*method)(); }});
         return *this;
     }
 

@@ -58,8 +58,10 @@ public:
             } else {
                 try {
                     e.fn(args...);
-                } catch (const std::exception& ex) {
+                } catch (const ContentError& ex) {
                     Log::Error(std::string("UI listener ") + name + ": " + ex.what());
+                } catch (const std::exception& ex) {
+                    ReportProgrammerFault(std::string("UI listener ") + name, ex.what());
                 }
             }
         }

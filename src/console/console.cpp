@@ -106,7 +106,7 @@ void Console::OnClickConsoleEnter() {
     } else if (command == "debug") {
         ConsoleDebugText("Debug text output", true);
     } else if (command == "playerid") {
-        ConsoleDebugText("YW Player ID: " + GameContext::ywPlayerStaticID, false);
+        ConsoleDebugText("YW Player ID: " + ctx->saveData.ywPlayerID, false);
     } else if (command == "cheat") {
         ConsoleDebugText(std::string("Cheats ") + state, false);
     } else if (command == "fps") {

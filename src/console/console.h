@@ -41,6 +41,16 @@ public:
     void ConsoleDebugText(const std::string& str, bool replaceVal);
     void ConsoleOnInputEvent();
 
+    /// Calls `visit(name, field)` for every field this subsystem publishes on
+    /// the controller, under the names scenes and scripts use.
+    template <class Visit>
+    static void EachField(Visit&& visit) {
+        visit("consoleTapCount", &Console::consoleTapCount);
+        visit("consoleInputCmdField", &Console::consoleInputCmdField);
+        visit("consoleDebugDataField", &Console::consoleDebugDataField);
+        visit("consoleOutputStr", &Console::consoleOutputStr);
+    }
+
 private:
     Peer<GameContext> ctx;
     Peer<ScreenSystem> screens;

@@ -1,5 +1,5 @@
 // BallScript: shadow, roll and contact sounds of a play ball.
-// Depends on: engine/core, engine/physics, engine/render, game/MainScript.
+// Depends on: engine/core, engine/physics, engine/render, game/PlayHost.
 #include "src/game/ball_script.h"
 
 #include <algorithm>
@@ -13,7 +13,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
-#include "src/game/main_script.h"
+#include "src/game/play_host.h"
 #include "src/game/scene_lookup.h"
 
 namespace game {
@@ -35,7 +35,7 @@ void BallScript::Start() {
     thisBallShadowRend = engine::Require(shadowMesh->gameObject->GetComponent<engine::Renderer>(),
                                          "Renderer on " + shadowMesh->GetPath());
     thisBallShadowColor = thisBallShadowRend->material()->color();
-    mainScriptComp = ComponentAt<MainScript>("MainScriptObj");
+    mainScriptComp = ComponentAt<PlayHost>("MainScriptObj");
     innerMeshTransform->SetLocalEulerAngles({static_cast<float>(engine::Random::Range(0, 360)),
                                              static_cast<float>(engine::Random::Range(0, 360)),
                                              static_cast<float>(engine::Random::Range(0, 360))});
@@ -67,9 +67,9 @@ void BallScript::OnCollisionEnter(const engine::Collision& collision) {
     if (!mainScriptComp || !collision.gameObject) return;
     const std::string& other = collision.gameObject->name;
     if (other == "CubeBottom") {
-        mainScriptComp->PlayBallCollideSound(std::clamp(thisRigidbody->speed() / 30.0f, 0.04f, 1.0f));
+        mainScriptComp->ctx.events.ballCollided.Emit(std::clamp(thisRigidbody->speed() / 30.0f, 0.04f, 1.0f));
     } else if (other == "basketRing" || other == "colGroup2") {
-        mainScriptComp->PlayBasketCollideSound();
+        mainScriptComp->ctx.events.ballHitBasket.Emit();
     }
 }
 

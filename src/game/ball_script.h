@@ -1,7 +1,7 @@
 // BallScript: one of the five play balls. Draws the ball's ground shadow
 // (faded and widened with height), spins the visible mesh as the ball moves,
 // and asks the controller for bounce and ring sounds on contact.
-// Depends on: engine/core, engine/physics, engine/render, game/MainScript.
+// Depends on: engine/core, engine/physics, engine/render, game/PlayHost.
 #pragma once
 
 #include "engine/core/behaviour.h"
@@ -14,7 +14,7 @@ class Rigidbody;
 
 namespace game {
 
-class MainScript;
+class PlayHost;
 
 /// On each ball object "0".."4" under "BallsParent".
 class BallScript : public engine::Behaviour {
@@ -35,7 +35,7 @@ public:
     /// The shadow's own colour as found at start; faded copies are set on its own material.
     engine::Color thisBallShadowColor{0, 0, 0, 1};
     /// The controller on "MainScriptObj".
-    MainScript* mainScriptComp = nullptr;
+    PlayHost* mainScriptComp = nullptr;
 
     /// Finds the body, mesh, shadow and controller; turns the mesh to a random orientation.
     void Start() override;

@@ -1,19 +1,19 @@
 // BasketRingCollision: ring contacts of the balls, reported to the controller.
-// Depends on: engine/core, game/MainScript, game/PlayRules.
+// Depends on: engine/core, game/PlayHost, game/PlayRules.
 #include "src/game/basket_ring_collision.h"
 
 #include "engine/core/content_error.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/type_builder.h"
-#include "src/game/main_script.h"
+#include "src/game/play_host.h"
 #include "src/game/play_rules.h"
 #include "src/game/scene_lookup.h"
 
 namespace game {
 
 void BasketRingCollision::Start() {
-    mainScriptComp = ComponentAt<MainScript>("MainScriptObj");
+    mainScriptComp = ComponentAt<PlayHost>("MainScriptObj");
 }
 
 void BasketRingCollision::OnCollisionEnter(const engine::Collision& collision) {
@@ -24,7 +24,7 @@ void BasketRingCollision::OnCollisionEnter(const engine::Collision& collision) {
                              "\" is not a ball index 0..4; contact ignored");
         return;
     }
-    mainScriptComp->BasketRingOnCollision(ball);
+    mainScriptComp->ctx.events.ballHitRing.Emit(ball);
 }
 
 void BasketRingCollision::Reflect() {

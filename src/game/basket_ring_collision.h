@@ -1,13 +1,13 @@
 // BasketRingCollision: on the ring's collider; records that a ball touched
 // the ring, which tells a dunk from a perfect dunk.
-// Depends on: engine/core, game/MainScript.
+// Depends on: engine/core, game/PlayHost.
 #pragma once
 
 #include "engine/core/behaviour.h"
 
 namespace game {
 
-class MainScript;
+class PlayHost;
 
 /// On "BasketRingJoint/basketRing".
 class BasketRingCollision : public engine::Behaviour {
@@ -16,7 +16,7 @@ public:
     BasketRingCollision() = default;
 
     /// The controller on "MainScriptObj".
-    MainScript* mainScriptComp = nullptr;
+    PlayHost* mainScriptComp = nullptr;
 
     /// Finds the controller on "MainScriptObj".
     void Start() override;

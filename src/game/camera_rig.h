@@ -73,6 +73,35 @@ public:
     /// Where the basket is across the court (0 when unknown).
     float BasketX() const;
 
+    /// Calls `visit(name, field)` for every field this subsystem publishes on
+    /// the controller, under the names scenes and scripts use.
+    template <class Visit>
+    static void EachField(Visit&& visit) {
+        visit("cameraObjCamera", &CameraRig::cameraObjCamera);
+        visit("cameraFXCamera", &CameraRig::cameraFXCamera);
+        visit("cameraUICamera", &CameraRig::cameraUICamera);
+        visit("cameraBallSelectCamera", &CameraRig::cameraBallSelectCamera);
+        visit("cameraObjTransform", &CameraRig::cameraObjTransform);
+        visit("camParentObjMainMenuTransform", &CameraRig::camParentObjMainMenuTransform);
+        visit("camParentObjInGameTransform", &CameraRig::camParentObjInGameTransform);
+        visit("camLocalPosVel", &CameraRig::camLocalPosVel);
+        visit("camLocalRotVel", &CameraRig::camLocalRotVel);
+        visit("cameraAnimSpeed", &CameraRig::cameraAnimSpeed);
+        visit("CAM_MENU_PARENT_DEFAULT_POS", &CameraRig::CAM_MENU_PARENT_DEFAULT_POS);
+        visit("CAM_MENU_PARENT_DEFAULT_ROT", &CameraRig::CAM_MENU_PARENT_DEFAULT_ROT);
+        visit("calculatedFovForLongDevices", &CameraRig::calculatedFovForLongDevices);
+        visit("targetCameraFOV", &CameraRig::targetCameraFOV);
+        visit("camFovAnimVel", &CameraRig::camFovAnimVel);
+        visit("basketParentTrans", &CameraRig::basketParentTrans);
+        visit("bMoveBasket", &CameraRig::bMoveBasket);
+        visit("moveBasketSpeed", &CameraRig::moveBasketSpeed);
+        visit("moveBasketVel", &CameraRig::moveBasketVel);
+        visit("basketMoveScheduled", &CameraRig::basketMoveScheduled);
+        visit("rotateRingTrans1", &CameraRig::rotateRingTrans1);
+        visit("rotateRingTrans2", &CameraRig::rotateRingTrans2);
+        visit("igMoveBasketToggle", &CameraRig::igMoveBasketToggle);
+    }
+
 private:
     Peer<GameContext> ctx;
 };

@@ -79,8 +79,12 @@ void Court::SetBallForPlayer() {
     } else if (saveData.curSelectedBall >= 0 &&
                saveData.curSelectedBall < static_cast<int>(ballsTextures.size())) {
         texture = ballsTextures[static_cast<size_t>(saveData.curSelectedBall)];
-    } else {
-        DebugLog("selected ball " + std::to_string(saveData.curSelectedBall) + " has no texture", "error");
+    } else if (!ballsTextures.empty()) {
+        // The ball selection repairs the saved value when it opens; until then the balls show design 0 too.
+        DebugLog("saved ball design " + std::to_string(saveData.curSelectedBall) +
+                     " does not exist; design 0 shown",
+                 "error");
+        texture = ballsTextures[0];
     }
     if (!texture) return;
     if (auto shared = ballsSharedMaterialRenderer->sharedMaterial()) {

@@ -59,6 +59,28 @@ public:
     void PlayBasketFire(bool on);
     void PlayBasketPerfect();
 
+    /// Calls `visit(name, field)` for every field this subsystem publishes on
+    /// the controller, under the names scenes and scripts use.
+    template <class Visit>
+    static void EachField(Visit&& visit) {
+        visit("ballsSharedMaterialRenderer", &Court::ballsSharedMaterialRenderer);
+        visit("ballsRigidbodyArray", &Court::ballsRigidbodyArray);
+        visit("ballsTransformArray", &Court::ballsTransformArray);
+        visit("ballFireParticles", &Court::ballFireParticles);
+        visit("ballsTextures", &Court::ballsTextures);
+        visit("levelParentObj", &Court::levelParentObj);
+        visit("basketFireParticle", &Court::basketFireParticle);
+        visit("basketPerfectParticle", &Court::basketPerfectParticle);
+        visit("chainLightsFullParticle", &Court::chainLightsFullParticle);
+        visit("chainLightsOnlyLeftParticle", &Court::chainLightsOnlyLeftParticle);
+    }
+    /// Calls `visit(name, method)` for every method of this subsystem that
+    /// scheduled calls and screen transitions name.
+    template <class Visit>
+    static void EachMethod(Visit&& visit) {
+        visit("EnableBallsInvoke", &Court::EnableBallsInvoke);
+    }
+
 private:
     Peer<GameContext> ctx;
 };

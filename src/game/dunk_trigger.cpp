@@ -1,5 +1,5 @@
 // DunkTrigger: ball entries into a basket volume, reported to the controller.
-// Depends on: engine/core, engine/physics, game/MainScript, game/PlayRules.
+// Depends on: engine/core, engine/physics, game/PlayHost, game/PlayRules.
 #include "src/game/dunk_trigger.h"
 
 #include "engine/core/content_error.h"
@@ -7,14 +7,14 @@
 #include "engine/core/log.h"
 #include "engine/core/type_builder.h"
 #include "engine/physics/collider.h"
-#include "src/game/main_script.h"
+#include "src/game/play_host.h"
 #include "src/game/play_rules.h"
 #include "src/game/scene_lookup.h"
 
 namespace game {
 
 void DunkTrigger::Start() {
-    mainScriptScript = ComponentAt<MainScript>("MainScriptObj");
+    mainScriptScript = ComponentAt<PlayHost>("MainScriptObj");
 }
 
 void DunkTrigger::OnTriggerEnter(engine::Collider* other) {
@@ -26,7 +26,7 @@ void DunkTrigger::OnTriggerEnter(engine::Collider* other) {
                              "\" is not a ball index 0..4; entry ignored");
         return;
     }
-    mainScriptScript->DunkTriggerOnEnter(ball, triggerNum);
+    mainScriptScript->ctx.events.ballEnteredTrigger.Emit(ball, triggerNum);
 }
 
 void DunkTrigger::Reflect() {

@@ -1,6 +1,6 @@
 // DunkTrigger: one of the basket's three trigger volumes; reports a ball
 // entering it, with the volume's role, to the controller's scoring.
-// Depends on: engine/core, game/MainScript.
+// Depends on: engine/core, game/PlayHost.
 #pragma once
 
 #include "engine/core/behaviour.h"
@@ -8,7 +8,7 @@
 
 namespace game {
 
-class MainScript;
+class PlayHost;
 
 /// On each trigger volume (UPPER above the ring, LOWER below it, GROUND over the floor).
 class DunkTrigger : public engine::Behaviour {
@@ -17,7 +17,7 @@ public:
     DunkTrigger() = default;
 
     /// The controller on "MainScriptObj".
-    MainScript* mainScriptScript = nullptr;
+    PlayHost* mainScriptScript = nullptr;
     /// This volume's role (set in the scene).
     DUNK_TRIGGER triggerNum = DUNK_TRIGGER::UPPER;
 

@@ -60,6 +60,22 @@ public:
     /// After the game-over tune: it fades out and the playlist goes on with a new track.
     void RestartPlaylist();
 
+    /// Calls `visit(name, field)` for every field this subsystem publishes on
+    /// the controller, under the names scenes and scripts use.
+    template <class Visit>
+    static void EachField(Visit&& visit) {
+        visit("thisAudioSource", &GameAudio::thisAudioSource);
+        visit("musicAudioSource", &GameAudio::musicAudioSource);
+        visit("musicArray", &GameAudio::musicArray);
+        visit("playNextTrack", &GameAudio::playNextTrack);
+        visit("perfectBasketSound", &GameAudio::perfectBasketSound);
+        visit("basketCollideSounds", &GameAudio::basketCollideSounds);
+        visit("basketPassSounds", &GameAudio::basketPassSounds);
+        visit("ballCollideSounds", &GameAudio::ballCollideSounds);
+        visit("gameCompleteSound", &GameAudio::gameCompleteSound);
+        visit("gameCompleteMusic", &GameAudio::gameCompleteMusic);
+    }
+
 private:
     Peer<GameContext> ctx;
 };

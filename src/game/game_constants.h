@@ -1,12 +1,17 @@
 // GameConstants: the numbers the game is tuned by, fixed at build time and
 // shared by the controller's subsystems and the rules of play.
-// Depends on: nothing.
+// Depends on: nothing (the build gives SWISHLINE_VERSION).
 #pragma once
+
+#ifndef SWISHLINE_VERSION
+#error "SWISHLINE_VERSION comes from the project's VERSION in CMakeLists.txt"
+#endif
 
 namespace game {
 
 struct GameConstants {
-    static constexpr const char* APP_VERSION = "1.51";
+    /// The project's version, written once in CMakeLists.txt.
+    static constexpr const char* APP_VERSION = SWISHLINE_VERSION;
     /// This game's id on the high-score server.
     static constexpr int THIS_GAME_ID = 12;
     /// Reference screen width: screenMul = screen width / 320.

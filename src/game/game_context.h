@@ -1,23 +1,33 @@
 // GameContext: what the controller's subsystems share — the controller
 // behaviour that runs their scheduled calls and routines, the save record,
-// the game mode, the screen metrics and launch data, and whether the game
-// has started (the first-launch overlay is gone) or the ball selection is
-// open. Everything else passes through the calls each subsystem's header
-// shows. RunStartStep is the one way a subsystem's start-up meets a missing
-// scene object: logged with its path, and only that subsystem goes off.
-// Depends on: engine/core (Behaviour, ContentError), progress/SaveSystem, game/GAME_MODE.
+// the game mode, the screen metrics and launch data, whether the game has
+// started (the first-launch overlay is gone), the ball selection is open,
+// the game runs, is paused or over, and the game events. Everything else
+// passes through the calls each subsystem's header shows. RunStartStep is the one way a subsystem's start-up
+// meets a missing scene object: logged with its path, and only that subsystem goes off. Depends on:
+// engine/core (Behaviour, ContentError), game/SaveSystem, game/GameEvents, game/GAME_MODE.
 #pragma once
 
 #include <string>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/content_error.h"
+#include "engine/core/engine_context.h"
 #include "src/game/debug_log.h"
 #include "src/game/game_enums.h"
+#include "src/game/game_events.h"
 #include "src/game/peer.h"
-#include "src/progress/save_system.h"
+#include "src/game/save_system.h"
 
 namespace game {
+
+/// What one launch reads once and every scene of it shares: the screen size
+/// in pixels and the launch count. It lives in the engine context, so the
+/// engine's one reset starts it over.
+struct LaunchState {
+    float screenWidth = 0, screenHeight = 0;
+    int startupCounter = 0;
+};
 
 class GameContext {
 public:
@@ -29,21 +39,30 @@ public:
     GAME_MODE gameMode = GAME_MODE::TIME_TRIAL;
 
     /// Screen size in pixels, read at start-up.
-    static inline float screenWidth = 0, screenHeight = 0;
+    static constexpr engine::ServiceField<LaunchState, &LaunchState::screenWidth> screenWidth{};
+    static constexpr engine::ServiceField<LaunchState, &LaunchState::screenHeight> screenHeight{};
     /// Screen width over the 320-pixel reference.
     float screenMul = 1;
     /// Taller than 16:9 (set by the camera rig's long-screen test).
     bool bIsLongDevice = false;
 
     /// Launches counted in the preference store, this one included.
-    static inline int startupCounter = 0;
-    /// The player id of the save record, for the high-score client.
-    static inline std::string ywPlayerStaticID;
+    static constexpr engine::ServiceField<LaunchState, &LaunchState::startupCounter> startupCounter{};
 
     /// The first-launch overlay is gone: the frame step and the ball sounds run.
     bool levelLoadingDone = false;
     /// The ball selection is open: the game's ticks skip themselves.
     bool bBallSelectionActive = false;
+
+    /// Valid throws of this game.
+    int throwCount = 0;
+    /// The running game is paused (the pause screen, or the app in the background).
+    bool bGamePaused = false;
+    /// The game is over: its results show until the player leaves them.
+    bool bGameComplete = false;
+
+    /// What happens in play that more than one subsystem hears of.
+    GameEvents events;
 
     void Invoke(const std::string& method, float delay) const { host->Invoke(method, delay); }
     void InvokeRepeating(const std::string& method, float first, float period) const {

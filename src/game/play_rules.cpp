@@ -74,6 +74,10 @@ bool PlayRules::ComesDown(bool held, float verticalSpeed) {
     return !held && verticalSpeed <= kRisingSpeed;
 }
 
+bool PlayRules::ClockMayTick(bool paused, bool ballSelectionOpen, bool helpShown, int validThrows) {
+    return !paused && !ballSelectionOpen && !helpShown && validThrows >= 1;
+}
+
 int PlayRules::BallIndexFromName(const std::string& name) {
     int value = -1;
     const char* end = name.data() + name.size();

@@ -46,6 +46,10 @@ public:
     /// still in the hand (its gravity off) nor one on its way up (a low flick
     /// brushing the volume as it leaves), which land later.
     static bool ComesDown(bool held, float verticalSpeed);
+    /// Whether the time-trial clock ticks this second: not while the game is
+    /// paused, the ball selection is open or the help screen shows, and not
+    /// before the game's first valid throw.
+    static bool ClockMayTick(bool paused, bool ballSelectionOpen, bool helpShown, int validThrows);
     /// A ball object's name as its slot 0..4, or -1 when it is not a ball index.
     static int BallIndexFromName(const std::string& name);
 };

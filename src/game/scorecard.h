@@ -65,6 +65,25 @@ public:
     void ShowTerm(const std::string& text);
     void HideTermDisplay();
 
+    /// Calls `visit(name, field)` for every field this subsystem publishes on
+    /// the controller, under the names scenes and scripts use.
+    template <class Visit>
+    static void EachField(Visit&& visit) {
+        visit("igScorePlaceArray", &Scorecard::igScorePlaceArray);
+        visit("igScoreTitleArray", &Scorecard::igScoreTitleArray);
+        visit("igScoreTextArray", &Scorecard::igScoreTextArray);
+        visit("scorecardObj", &Scorecard::scorecardObj);
+        visit("scorecardParentRectTransform", &Scorecard::scorecardParentRectTransform);
+        visit("scorecardArrowTransform", &Scorecard::scorecardArrowTransform);
+        visit("scorecardTargetPosY", &Scorecard::scorecardTargetPosY);
+        visit("scorecardActive", &Scorecard::scorecardActive);
+        visit("scorecardAnimValue", &Scorecard::scorecardAnimValue);
+        visit("scorecardAnimTarget", &Scorecard::scorecardAnimTarget);
+        visit("scorecardAnimVel", &Scorecard::scorecardAnimVel);
+        visit("termDisplayObj", &Scorecard::termDisplayObj);
+        visit("termsScriptComp", &Scorecard::termsScriptComp);
+    }
+
 private:
     Peer<GameContext> ctx;
 };

@@ -11,7 +11,6 @@
 #include "src/game/camera_rig.h"
 #include "src/game/court.h"
 #include "src/game/game_audio.h"
-#include "src/game/game_flow.h"
 #include "src/game/play_rules.h"
 #include "src/game/scorecard.h"
 
@@ -116,17 +115,16 @@ void Scoring::MarkThrown(int ball) {
     ballMissedCheckArray[static_cast<size_t>(ball)] = 1;
 }
 
-void Scoring::Wire(GameContext& context, GameAudio& a, Court& c, Scorecard& d, CameraRig& cam, GameFlow& f) {
+void Scoring::Wire(GameContext& context, GameAudio& a, Court& c, Scorecard& d, CameraRig& cam) {
     ctx = &context;
     audio = &a;
     court = &c;
     display = &d;
     camera = &cam;
-    flow = &f;
 }
 
 void Scoring::DunkTriggerOnEnter(int ballNum, DUNK_TRIGGER triggerNum) {
-    if (flow->bGameComplete) return;
+    if (ctx->bGameComplete) return;
     if (ballNum < 0 || ballNum >= GameConstants::TOTAL_INGAME_BALLS) {
         DebugLog("trigger entry of ball slot " + std::to_string(ballNum) + " ignored", "error");
         return;
@@ -143,7 +141,7 @@ void Scoring::DunkTriggerOnEnter(int ballNum, DUNK_TRIGGER triggerNum) {
         if (o.missed) {
             court->SetBallFire(ballNum, false);
             if (o.lifeLost) display->SetValue(1, std::to_string(endlessLives));
-            if (o.livesOut) flow->EndGame();
+            if (o.livesOut) ctx->events.livesOut.Emit();
             saveData.totalMissed = engine::SaturatingAdd(saveData.totalMissed, 1);
         }
         camera->OnBallLanded();
@@ -189,15 +187,14 @@ void Scoring::DunkTriggerOnEnter(int ballNum, DUNK_TRIGGER triggerNum) {
         audio->PlayPerfectBasket();
         if (mode == GAME_MODE::TIME_TRIAL) {
             display->ShowTerm("+" + std::to_string(o.bonusSeconds) + " sec");
-            ctx->CancelInvoke("TTTimerInvoke");
-            ctx->InvokeRepeating("TTTimerInvoke", 1.0f, 1.0f);
+            ctx->events.timeAdded.Emit(o.bonusSeconds);
             display->SetValue(1, std::to_string(ttCurrentTime) + "s");
         }
     }
 }
 
 void Scoring::StopBasketFireInvoke() {
-    if (flow->bGamePaused || ctx->bBallSelectionActive) return;
+    if (ctx->bGamePaused || ctx->bBallSelectionActive) return;
     const bool out = FireTick();
     display->SetValue(3, std::to_string(basketFireTimer) + "s");
     if (out) {

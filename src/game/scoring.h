@@ -11,7 +11,8 @@
 // class's values and nothing else, so a test drives them without a scene.
 // DunkTriggerOnEnter and StopBasketFireInvoke apply them to the game.
 // Depends on: game/GameContext, game/PlayRules; for applying: the display,
-// the court, the camera rig, the audio and the game flow (headers below).
+// the court, the camera rig and the audio (headers below); the end of
+// lives and added seconds go out as game events.
 #pragma once
 
 #include <array>
@@ -25,7 +26,6 @@ namespace game {
 class CameraRig;
 class Court;
 class GameAudio;
-class GameFlow;
 class Scorecard;
 
 class Scoring {
@@ -70,12 +70,36 @@ public:
     /// A valid throw of ball `ball` outside practice: a miss until it scores.
     void MarkThrown(int ball);
 
-    void Wire(GameContext& context, GameAudio& audio, Court& court, Scorecard& display, CameraRig& camera,
-              GameFlow& flow);
+    void Wire(GameContext& context, GameAudio& audio, Court& court, Scorecard& display, CameraRig& camera);
     /// A ball entered a basket volume: the rules, then the display, effects, sounds and the game's end.
     void DunkTriggerOnEnter(int ballNum, DUNK_TRIGGER triggerNum);
     void StopBasketFireInvoke();
     void HidePracticePerfectDunkInvoke();
+
+    /// Calls `visit(name, field)` for every field this subsystem publishes on
+    /// the controller, under the names scenes and scripts use.
+    template <class Visit>
+    static void EachField(Visit&& visit) {
+        visit("playerScoresArray", &Scoring::playerScoresArray);
+        visit("endlessLives", &Scoring::endlessLives);
+        visit("ttCurrentTime", &Scoring::ttCurrentTime);
+        visit("ballFireActive", &Scoring::ballFireActive);
+        visit("ballEnteredUpperDunkTrigger", &Scoring::ballEnteredUpperDunkTrigger);
+        visit("ballCollidedBasketRing", &Scoring::ballCollidedBasketRing);
+        visit("ballMissedCheckArray", &Scoring::ballMissedCheckArray);
+        visit("basketStreak", &Scoring::basketStreak);
+        visit("scoreMultiplier", &Scoring::scoreMultiplier);
+        visit("scoreFireMultiplier", &Scoring::scoreFireMultiplier);
+        visit("basketFireActive", &Scoring::basketFireActive);
+        visit("basketFireTimer", &Scoring::basketFireTimer);
+    }
+    /// Calls `visit(name, method)` for every method of this subsystem that
+    /// scheduled calls and screen transitions name.
+    template <class Visit>
+    static void EachMethod(Visit&& visit) {
+        visit("StopBasketFireInvoke", &Scoring::StopBasketFireInvoke);
+        visit("HidePracticePerfectDunkInvoke", &Scoring::HidePracticePerfectDunkInvoke);
+    }
 
 private:
     Peer<GameContext> ctx;
@@ -83,7 +107,6 @@ private:
     Peer<Court> court;
     Peer<Scorecard> display;
     Peer<CameraRig> camera;
-    Peer<GameFlow> flow;
 };
 
 }  // namespace game

@@ -16,7 +16,6 @@
 #include "src/game/camera_rig.h"
 #include "src/game/court.h"
 #include "src/game/game_constants.h"
-#include "src/game/game_flow.h"
 #include "src/game/play_rules.h"
 #include "src/game/scoring.h"
 
@@ -42,21 +41,20 @@ ThrowInput::ThrowInput() {
     pauseBtnSize = (display ? static_cast<float>(display->Width()) : 540.0f) / 6.4f;
 }
 
-void ThrowInput::Wire(GameContext& context, Court& c, CameraRig& cam, Scoring& s, GameFlow& f) {
+void ThrowInput::Wire(GameContext& context, Court& c, CameraRig& cam, Scoring& s) {
     ctx = &context;
     court = &c;
     camera = &cam;
     scoring = &s;
-    flow = &f;
 }
 
 void ThrowInput::ReleaseHeldBall() {
-    if (ballToThrow == 99) return;
-    if (ballToThrow >= 0 && ballToThrow < GameConstants::GameConstants::TOTAL_INGAME_BALLS) {
+    if (ballToThrow == NO_BALL) return;
+    if (ballToThrow >= 0 && ballToThrow < GameConstants::TOTAL_INGAME_BALLS) {
         if (engine::Rigidbody* body = court->ballsRigidbodyArray[static_cast<size_t>(ballToThrow)])
             body->useGravity = true;
     }
-    ballToThrow = 99;
+    ballToThrow = NO_BALL;
 }
 
 void ThrowInput::ThrowTouchStep() {
@@ -64,9 +62,9 @@ void ThrowInput::ThrowTouchStep() {
     const auto& ballsRigidbodyArray = court->ballsRigidbodyArray;
     const auto& ballsTransformArray = court->ballsTransformArray;
     if (!cameraObjCamera) return;
-    if (ballToThrow != 99 && (ballToThrow < 0 || ballToThrow >= GameConstants::TOTAL_INGAME_BALLS)) {
+    if (ballToThrow != NO_BALL && (ballToThrow < 0 || ballToThrow >= GameConstants::TOTAL_INGAME_BALLS)) {
         DebugLog("held ball slot " + std::to_string(ballToThrow) + " is no ball; released", "error");
-        ballToThrow = 99;
+        ballToThrow = NO_BALL;
     }
     const engine::Vector2 touch = engine::Input::touchPosition();
     if (engine::Input::touchBegan()) {
@@ -74,7 +72,7 @@ void ThrowInput::ThrowTouchStep() {
             engine::RaycastHit hit;
             const engine::Ray ray = cameraObjCamera->ScreenPointToRay({touch.x, touch.y, 0});
             if (!engine::Physics::Raycast(ray, hit, 100.0f, layerMaskBalls)) {
-                ballToThrow = 99;
+                ballToThrow = NO_BALL;
             } else if (hit.transform()->position().z < kWaitingBallMaxZ) {
                 const int ball = PlayRules::BallIndexFromName(hit.gameObject()->name);
                 if (ball < 0) {
@@ -88,7 +86,7 @@ void ThrowInput::ThrowTouchStep() {
             }
         }
     }
-    if (engine::Input::touchHeld() && ballToThrow != 99) {
+    if (engine::Input::touchHeld() && ballToThrow != NO_BALL) {
         engine::Rigidbody* body = ballsRigidbodyArray[static_cast<size_t>(ballToThrow)];
         prevBallPos = ballsTransformArray[static_cast<size_t>(ballToThrow)]->position();
         engine::Vector3 p = PointUnderFinger(cameraObjCamera, touch);
@@ -99,16 +97,16 @@ void ThrowInput::ThrowTouchStep() {
         body->SetPosition(p);
         body->SetVelocity(engine::Vector3(0));
     }
-    if (engine::Input::touchEnded() && ballToThrow != 99) {
+    if (engine::Input::touchEnded() && ballToThrow != NO_BALL) {
         endBallPos = PointUnderFinger(cameraObjCamera, touch);
         ballsRigidbodyArray[static_cast<size_t>(ballToThrow)]->useGravity = true;
         ThrowTheBall();
-        ballToThrow = 99;
+        ballToThrow = NO_BALL;
     }
 }
 
 void ThrowInput::ThrowTheBall() {
-    if (ballToThrow == 99) return;
+    if (ballToThrow == NO_BALL) return;
     if (ballToThrow < 0 || ballToThrow >= GameConstants::TOTAL_INGAME_BALLS) {
         DebugLog("throw of ball slot " + std::to_string(ballToThrow) + " ignored", "error");
         return;
@@ -121,7 +119,7 @@ void ThrowInput::ThrowTheBall() {
                                                        camera->bMoveBasket, engine::Time::deltaTime);
     court->ballsRigidbodyArray[slot]->SetVelocity(t.velocity);
     if (!t.valid) return;
-    const int validThrows = flow->CountValidThrow();
+    const int validThrows = ++ctx->throwCount;
     if (gameMode == GAME_MODE::PRACTICE) return;
     scoring->MarkThrown(ballToThrow);
     if (validThrows % 10 == 0) camera->ScheduleBasketFlip();

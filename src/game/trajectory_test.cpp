@@ -10,7 +10,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/debug.h"
 #include "engine/render/trail_renderer.h"
-#include "src/game/main_script.h"
+#include "src/game/debug_log.h"
 #include "src/game/scene_lookup.h"
 
 namespace game {
@@ -60,7 +60,7 @@ void TrajectoryTest::shoot(bool fire) {
     engine::Vector3 v;
     float T = 0;
     if (!SolveHighArc(D, gravityVal, speed, v, T)) {
-        MainScript::DebugLog("too far", "normal");
+        DebugLog("too far", "normal");
         return;
     }
     // Each step's path stays until the next step draws its own, so frames

@@ -3,7 +3,7 @@
 // step, and fires when a touch ends. It sits on the launcher of the
 // trajectory test scene ("targetObj", "projectile") and takes no part in a game.
 // Depends on: engine/core, engine/physics (Rigidbody), engine/render (Debug,
-// TrailRenderer), engine/input; MainScript::DebugLog.
+// TrailRenderer), engine/input; game/DebugLog.
 #pragma once
 
 #include "engine/core/behaviour.h"

@@ -2,7 +2,6 @@
 // consent-region check, and the consent screen when the service asks for one.
 #include "src/online/first_launch.h"
 
-#include "engine/app/settings.h"
 #include "engine/core/content_error.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
@@ -11,6 +10,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "src/game/scene_lookup.h"
+#include "src/online/online_settings.h"
 #include "src/online/rating.h"
 
 #include <algorithm>
@@ -57,7 +57,7 @@ void FirstLaunch::FirstLaunchCreationStep() {
 engine::Coroutine FirstLaunch::GetGDPRApplicable() {
     if (isGDPRApplicable != "null") co_return;
     auto request =
-        engine::WebRequest::Get(engine::Settings::Current().consentBaseUrl + "/getconfig/pubvendors");
+        engine::WebRequest::Get(OnlineSettings::Current().consentBaseUrl + "/getconfig/pubvendors");
     co_await request->Send();
     if (request->isNetworkError || request->isHttpError) {
         DebugLog("No connection, going with null. Error: " + request->error, "normal");

@@ -36,6 +36,22 @@ public:
     void HideFirstLoadingParent();
     void OnClickGDPRStartBtn();
 
+    /// Calls `visit(name, field)` for every field this subsystem publishes on
+    /// the controller, under the names scenes and scripts use.
+    template <class Visit>
+    static void EachField(Visit&& visit) {
+        visit("firstLoadingParentObj", &FirstLaunch::firstLoadingParentObj);
+        visit("firstLoadingLoadingGroup", &FirstLaunch::firstLoadingLoadingGroup);
+        visit("firstLoadingConsentGroup", &FirstLaunch::firstLoadingConsentGroup);
+        visit("isGDPRApplicable", &FirstLaunch::isGDPRApplicable);
+    }
+    /// Calls `visit(name, method)` for every method of this subsystem that
+    /// scheduled calls and screen transitions name.
+    template <class Visit>
+    static void EachMethod(Visit&& visit) {
+        visit("LevelLoadingFinishedContinue", &FirstLaunch::LevelLoadingFinishedContinue);
+    }
+
 private:
     Peer<GameContext> ctx;
 };

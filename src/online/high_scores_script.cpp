@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "engine/app/settings.h"
 #include "engine/core/content_error.h"
 #include "engine/core/game_object.h"
 #include "engine/core/type_builder.h"
@@ -15,8 +14,9 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/utf8.h"
 #include "src/game/game_constants.h"
-#include "src/game/game_context.h"
+#include "src/game/play_host.h"
 #include "src/game/scene_lookup.h"
+#include "src/online/online_settings.h"
 #include "src/ui/components/extension_methods.h"
 
 namespace game {
@@ -33,6 +33,14 @@ const engine::Color kOwnRowColor{0, 1, 0, 120.0f / 255.0f};
 const engine::Color kRowColor{0, 0, 0, 90.0f / 255.0f};
 
 engine::Text* TextAt(const std::string& path) { return ComponentAt<engine::Text>(path); }
+
+/// The player id of this run's save record; empty before the second launch
+/// or in a scene without the play host.
+std::string PlayerId() {
+    GameObject* host = GameObject::Find("MainScriptObj");
+    const PlayHost* play = host ? host->GetComponent<PlayHost>() : nullptr;
+    return play ? play->ctx.saveData.ywPlayerID : std::string();
+}
 
 engine::RectTransform* RectOf(GameObject* go, const std::string& what) {
     return Require(dynamic_cast<engine::RectTransform*>(go->transform()), "RectTransform on " + what);
@@ -64,8 +72,8 @@ void SetFittedText(engine::Text* text, const std::string& value, float width = -
 }  // namespace
 
 void HighScoresScript::Awake() {
-    phpGetScoresUrl = engine::Settings::Current().highScoresBaseUrl + "/games/highscores/get-scores.php?id=" +
-                      std::to_string(GameConstants::THIS_GAME_ID);
+    phpGetScoresUrl = OnlineSettings::Current().highScoresBaseUrl +
+                      "/games/highscores/get-scores.php?id=" + std::to_string(GameConstants::THIS_GAME_ID);
 }
 
 void HighScoresScript::SetPlayer(int scoreVal, const std::string& nameVal) {
@@ -178,23 +186,24 @@ engine::Coroutine HighScoresScript::SubmitHighScore() {
     // A first launch has no player id yet: a submission under the empty id
     // would merge every new player into one row. A later launch submits the
     // same lifetime count under the id the save record gets.
-    if (GameContext::ywPlayerStaticID.empty()) {
+    const std::string playerId = PlayerId();
+    if (playerId.empty()) {
         DebugLog("High score not submitted: no player id yet", "normal");
         co_return;
     }
-    const std::string key = engine::Settings::HighScoreKey();
+    const std::string key = OnlineSettings::HighScoreKey();
     if (key.empty()) {
         DebugLog("High score not submitted: no submission key (SWISHLINE_HIGHSCORE_KEY or highscore.key)",
                              "normal");
         co_return;
     }
     auto request = engine::WebRequest::PostForm(
-        engine::Settings::Current().highScoresBaseUrl + "/games/highscores/submit-score.php",
+        OnlineSettings::Current().highScoresBaseUrl + "/games/highscores/submit-score.php",
         {{"secretKey", key},
          {"playerName", playerNameString},
          {"gameScore", std::to_string(scoreToSubmit)},
          {"gameId", std::to_string(GameConstants::THIS_GAME_ID)},
-         {"uid", GameContext::ywPlayerStaticID},
+         {"uid", playerId},
          {"pl", "2"}});
     co_await request->Send();
     if (request->isNetworkError) {
@@ -223,12 +232,13 @@ void HighScoresScript::RefreshHighScoresGui() {
     ywhsYouLabelTrans->gameObject->SetActive(false);
 
     bool found = false;
+    const std::string ownId = PlayerId();
     for (size_t i = 0; i < ywHighScoresArray.size(); ++i) {
         const HighScoresReply::Row& row = ywHighScoresArray[i];
         auto* background =
             Require(ywhsRowsObjArray[i]->GetComponent<engine::UiImage>(), "Image on " + ywhsRowsObjArray[i]->name);
         // An empty id is nobody's: on a first launch the player's own id is empty too.
-        if (!row[0].empty() && row[0] == GameContext::ywPlayerStaticID) {
+        if (!row[0].empty() && row[0] == ownId) {
             found = true;
             background->color = kOwnRowColor;
             ywhsYouLabelTrans->SetParent(ywhsRowsObjArray[i]->transform(), false);

@@ -4,8 +4,8 @@
 // game, and draws the table: medals for the first three, the player's own row
 // green and marked, or an extra row under the table with an estimated rank.
 // Depends on: engine/core (behaviour, coroutines), engine/net (WebRequest),
-// engine/ui (Text, UiImage, RectTransform), HighScoresReply, GameContext (player id), GameConstants
-// (THIS_GAME_ID, ywPlayerStaticID, DebugLog).
+// engine/ui (Text, UiImage, RectTransform), HighScoresReply, PlayHost (the save
+// record's player id), GameConstants (THIS_GAME_ID), DebugLog.
 #pragma once
 
 #include <array>

@@ -31,6 +31,14 @@ public:
     /// The end of a game: the lifetime perfect-dunk count goes to the table.
     void SubmitScore();
 
+    /// Calls `visit(name, field)` for every field this subsystem publishes on
+    /// the controller, under the names scenes and scripts use.
+    template <class Visit>
+    static void EachField(Visit&& visit) {
+        visit("ywHighScoresComp", &Leaderboard::ywHighScoresComp);
+        visit("leaderboardBtnBadge", &Leaderboard::leaderboardBtnBadge);
+    }
+
 private:
     Peer<GameContext> ctx;
     Peer<ScreenSystem> screens;

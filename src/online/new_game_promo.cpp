@@ -3,8 +3,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/type_builder.h"
-#include "src/game/game_types.h"
 #include "src/online/high_scores_script.h"
+#include "src/online/online_types.h"
 #include "src/online/rating.h"
 
 namespace game {

@@ -2,7 +2,6 @@
 // rates), and the outside links opened with the system.
 #include "src/online/rating.h"
 
-#include "engine/app/settings.h"
 #include "engine/core/content_error.h"
 #include "engine/core/game_object.h"
 #include "engine/net/url_opener.h"
@@ -10,6 +9,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "src/game/scene_lookup.h"
+#include "src/online/online_settings.h"
 #include "src/ui/screens/back_button.h"
 #include "src/ui/screens/screen_system.h"
 
@@ -58,7 +58,7 @@ void Rating::GoToRateThisGame() {
 }
 
 void Rating::OpenLink(const std::string& name) {
-    const std::string url = engine::Settings::Current().Link(name);
+    const std::string url = OnlineSettings::Current().Link(name);
     if (!url.empty()) engine::UrlOpener::Open(url);
 }
 

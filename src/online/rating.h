@@ -28,6 +28,13 @@ public:
     /// Opens the address of the link setting `name` with the system.
     static void OpenLink(const std::string& name);
 
+    /// Calls `visit(name, field)` for every field this subsystem publishes on
+    /// the controller, under the names scenes and scripts use.
+    template <class Visit>
+    static void EachField(Visit&& visit) {
+        visit("alreadyAskedToRate", &Rating::alreadyAskedToRate);
+    }
+
 private:
     Peer<GameContext> ctx;
     Peer<ScreenSystem> screens;

@@ -47,6 +47,33 @@ public:
     void LevelProgressGameOverInvoke();
     void LevelUpXPInvoke();
 
+    /// Calls `visit(name, field)` for every field this subsystem publishes on
+    /// the controller, under the names scenes and scripts use.
+    template <class Visit>
+    static void EachField(Visit&& visit) {
+        visit("lusCurXp", &Levels::lusCurXp);
+        visit("lusProgSpeed", &Levels::lusProgSpeed);
+        visit("multiplierMainMenuText", &Levels::multiplierMainMenuText);
+        visit("levelMainMenuText", &Levels::levelMainMenuText);
+        visit("levelUpMainMenuImageComp", &Levels::levelUpMainMenuImageComp);
+        visit("levelGameOverText", &Levels::levelGameOverText);
+        visit("levelGameOverParticle", &Levels::levelGameOverParticle);
+        visit("levelUpGameOverImageComp", &Levels::levelUpGameOverImageComp);
+        visit("levelUpProgParticleParentTrans", &Levels::levelUpProgParticleParentTrans);
+        visit("levelUpProgParticleSystem", &Levels::levelUpProgParticleSystem);
+        visit("levelUpProgParticleGroupWidth", &Levels::levelUpProgParticleGroupWidth);
+        visit("gmOverXPTextTrans", &Levels::gmOverXPTextTrans);
+        visit("gmOverXPTextCanvasGrp", &Levels::gmOverXPTextCanvasGrp);
+        visit("gmOverXPTextText", &Levels::gmOverXPTextText);
+    }
+    /// Calls `visit(name, method)` for every method of this subsystem that
+    /// scheduled calls and screen transitions name.
+    template <class Visit>
+    static void EachMethod(Visit&& visit) {
+        visit("LevelProgressGameOverInvoke", &Levels::LevelProgressGameOverInvoke);
+        visit("LevelUpXPInvoke", &Levels::LevelUpXPInvoke);
+    }
+
 private:
     /// The result screen's bar and the spark at its end.
     void ShowGameOverBar();

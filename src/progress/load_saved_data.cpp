@@ -12,7 +12,6 @@ void LoadSavedData(GameContext& ctx) {
     engine::PlayerPrefs::SetInt("startupCounter", GameContext::startupCounter);
     ctx.saveData = SaveSystem();
     ctx.saveData = ctx.saveData.Load();
-    GameContext::ywPlayerStaticID = ctx.saveData.ywPlayerID;
     // Every ball design is available; the table reaches the file at the next save.
     if (ctx.saveData.ballsUnlocked[0] == 0) {
         for (int i = 0; i < GameConstants::TOTAL_SELECTION_BALLS; ++i)

@@ -35,6 +35,15 @@ public:
     /// Seconds as "1h 2m 3s" (parts that are zero left out), "- -" for none.
     static std::string FormatTime(int curTime);
 
+    /// Calls `visit(name, field)` for every field this subsystem publishes on
+    /// the controller, under the names scenes and scripts use.
+    template <class Visit>
+    static void EachField(Visit&& visit) {
+        visit("timeAlreadySaved", &Stats::timeAlreadySaved);
+        visit("statsUITitlesArray", &Stats::statsUITitlesArray);
+        visit("statsUIValuesArray", &Stats::statsUIValuesArray);
+    }
+
 private:
     Peer<GameContext> ctx;
     Peer<ScreenSystem> screens;

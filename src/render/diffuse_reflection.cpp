@@ -143,7 +143,7 @@ void DiffuseReflection::Reflect() {
         .Field("curCamera", &DiffuseReflection::curCamera)
         .Field("m_ReflectionTexture", &DiffuseReflection::m_ReflectionTexture)
         .Field("m_OldReflectionTextureSize", &DiffuseReflection::m_OldReflectionTextureSize)
-        .Static("s_InsideRendering", &DiffuseReflection::s_InsideRendering);
+        .Static("s_InsideRendering", DiffuseReflection::s_InsideRendering);
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/engine_context.h"
 #include "engine/math/math_types.h"
 
 namespace engine {
@@ -19,6 +20,11 @@ class RenderTexture;
 }  // namespace engine
 
 namespace game {
+
+/// A floor is rendering its reflection (an engine context service).
+struct ReflectionPass {
+    bool s_InsideRendering = false;
+};
 
 class DiffuseReflection : public engine::Behaviour {
     ENGINE_COMPONENT(DiffuseReflection, engine::Behaviour)
@@ -45,7 +51,8 @@ public:
     /// The size m_ReflectionTexture was made with.
     int m_OldReflectionTextureSize = 0;
     /// True while any floor renders its reflection: the recursion guard.
-    static inline bool s_InsideRendering = false;
+    static constexpr engine::ServiceField<ReflectionPass, &ReflectionPass::s_InsideRendering>
+        s_InsideRendering{};
 
     /// The layer never reflected.
     static constexpr int kNeverReflectedLayer = 4;

@@ -80,8 +80,12 @@ TEST(EngineContextReset, ReturnsEveryServiceToItsStartState) {
              SceneManager::SetActiveScene(std::make_unique<Scene>("changed"));
              GameObject::Create("Witness")->AddComponent<Witness>();
          },
-         [] { return SceneManager::ActiveScene()->name != "changed" && SceneManager::ActiveScene()->roots().empty(); }},
-        {"random numbers", [] { Random::InitState(99); }, [&] {
+         [] {
+             return SceneManager::ActiveScene()->name != "changed" &&
+                    SceneManager::ActiveScene()->roots().empty();
+         }},
+        {"random numbers", [] { Random::InitState(99); },
+         [&] {
              // Drawing changes the state: compare on a copy of the context's.
              const auto saved = EngineContext::Current().randomState;
              const bool same = Random::NextU64() == firstDraw;
@@ -92,10 +96,12 @@ TEST(EngineContextReset, ReturnsEveryServiceToItsStartState) {
          [] { return !Physics::GetIgnoreLayerCollision(8, 9) && Physics::LayerCollisionMask(8) == ~0u; }},
         {"settings",
          [] {
-             Settings::Current().highScoresBaseUrl = "http://127.0.0.1:9";
+             Settings::Current().fontsFolder = "/nowhere";
              Settings::Current().windowIcon = "icon";
          },
-         [] { return Settings::Current().highScoresBaseUrl.empty() && Settings::Current().windowIcon.empty(); }},
+         [] {
+             return Settings::Current().fontsFolder != "/nowhere" && Settings::Current().windowIcon.empty();
+         }},
         {"UI screen size", [] { Canvas::SetDefaultScreenSize(720, 1280); },
          [] { return Canvas::CurrentScreenSize() == Vector2(540, 960); }},
         {"assets folder", [] { SceneLoader::SetAssetsRoot("/elsewhere"); },

@@ -9,6 +9,7 @@
 #include "engine/app/scenario_runner.h"
 #include "engine/core/core_types.h"
 #include "engine/core/engine_context.h"
+#include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/time.h"
@@ -118,6 +119,39 @@ TEST_F(ScenarioRunnerTest, WaitsRunTheirFramesOneByOne) {
     EXPECT_EQ(frames, 3600 * 60 + 3 + 30);
     EXPECT_EQ(runner.passed, 1);
     EXPECT_EQ(runner.failed, 0);
+}
+
+// A script fails on each error line it did not name with `expect log`, and
+// passes over the ones it did.
+TEST_F(ScenarioRunnerTest, UnexpectedErrorLinesFailTheScript) {
+    struct Case {
+        const char* what;
+        const char* script;
+        std::vector<const char*> logged;
+        int failed;
+    };
+    const Case cases[] = {
+        {"no error logged", "frames 1\n", {}, 0},
+        {"an error nobody expects", "frames 1\n", {"the rink is on fire"}, 1},
+        {"an error the script expects", "frames 1\nexpect log rink is on\n", {"the rink is on fire"}, 0},
+        {"one expected, two not",
+         "frames 1\nexpect log rink is on\n",
+         {"the rink is on fire", "a flood in the hall", "the lights are out"},
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::LogCapture quiet;
+        engine::ScenarioRunner r;
+        std::string error;
+        ASSERT_TRUE(r.Parse(c.script, "s.txt", error)) << error;
+        ASSERT_TRUE(r.BeforeFrame());
+        for (const char* line : c.logged) engine::Log::Error(line);
+        while (r.BeforeFrame()) {
+        }
+        EXPECT_EQ(r.Finish(), c.failed > 0 ? 1 : 0);
+        EXPECT_EQ(r.failed, c.failed);
+    }
 }
 
 TEST(ScenarioCompareTest, NumbersCompareAsNumbersElseAsText) {

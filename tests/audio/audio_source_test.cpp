@@ -144,6 +144,7 @@ TEST_F(AudioSourceTest, SceneFilesSetClipsByNameAndPlayOnAwake) {
     EXPECT_FALSE(raw->FindByPath("Quiet")->GetComponent<AudioSource>()->isPlaying());
 
     errors.clear();
+    LogCapture logged;  // the load error is logged as well as returned
     SceneLoader::Build(Json::parse(R"({"objects": [{"name": "Bad", "components": [{"type": "AudioSource", "clip": "no_such_clip"}]}]})"),
                        "bad.json", &errors);
     ASSERT_EQ(errors.size(), 1u);

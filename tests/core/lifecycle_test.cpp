@@ -81,6 +81,12 @@ class Thrower : public engine::Behaviour {
 public:
     void Update() override { throw engine::ContentError("Canvas/Missing not found"); }
 };
+/// A programmer fault: an exception that is no content fault.
+class Buggy : public engine::Behaviour {
+    ENGINE_COMPONENT(Buggy, engine::Behaviour)
+public:
+    void Update() override { throw std::logic_error("index 7 past the end"); }
+};
 }  // namespace
 
 TEST_F(CoreTest, AHookThatThrowsIsLoggedAndTheNextOneRuns) {
@@ -92,4 +98,25 @@ TEST_F(CoreTest, AHookThatThrowsIsLoggedAndTheNextOneRuns) {
     Frames(1);
     EXPECT_TRUE(log.Contains("Thrower.Update on X: Canvas/Missing not found"));
     EXPECT_THAT(Take(), ElementsAre("Y.Start", "Y.Update", "Y.LateUpdate"));
+}
+
+// Any other exception at a hook is a programmer fault: a player's build logs
+// it with the hook and the object and goes on; a test program ends on it.
+TEST_F(CoreTest, AProgrammerFaultAtAHookIsLoggedWithTheHookAndFatalUnderTests) {
+    engine::RegisterType<Buggy>();
+    GameObject::Create("Z")->AddComponent<Buggy>();
+    GameObject::Create("Y")->AddComponent<Spy>();
+    ASSERT_EQ(engine::GetProgrammerFaults(), engine::ProgrammerFaults::Abort)
+        << "the test programs' own setting";
+    EXPECT_DEATH(Frames(1), "programmer fault in Buggy.Update on Z: index 7 past the end");
+
+    engine::SetProgrammerFaults(engine::ProgrammerFaults::LogAndGoOn);
+    {
+        engine::LogCapture log;
+        Take();
+        Frames(1);
+        EXPECT_TRUE(log.Contains("programmer fault in Buggy.Update on Z: index 7 past the end"));
+        EXPECT_THAT(Take(), ElementsAre("Y.Start", "Y.Update", "Y.LateUpdate")) << "a player's build goes on";
+    }
+    engine::SetProgrammerFaults(engine::ProgrammerFaults::Abort);
 }

@@ -161,6 +161,7 @@ TEST_F(ReflectionTest, SceneTypesAreRegisteredOnlyWhenTheirSceneIsBuilt) {
     const Json doc = Json::parse(R"({"objects": [{"name": "Cab", "components": [{"type": "ArcadeOnly", "coins": 3}]}]})");
 
     std::vector<std::string> errors;
+    engine::LogCapture logged;  // load errors are logged as well as returned
     engine::SceneLoader::Build(doc, engine::SceneLoader::ScenePath("menu"), &errors);
     EXPECT_EQ(registrations, 0) << "another scene does not register them";
     EXPECT_EQ(engine::TypeRegistry::Find("ArcadeOnly"), nullptr);
@@ -193,6 +194,7 @@ TEST_F(ReflectionTest, OutOfRangeNumbersAndEscapingPrefabNamesAreLoadErrors) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " = " + c.value);
         std::vector<std::string> errors;
+        engine::LogCapture logged;
         Load(std::string(R"({"objects": [{"name": "Holder", "components": [{"type": "Fields", ")") + c.field +
                  "\": " + c.value + "}]}]}",
              &errors);
@@ -207,6 +209,7 @@ TEST_F(ReflectionTest, OutOfRangeNumbersAndEscapingPrefabNamesAreLoadErrors) {
     for (const char* name : {"../prefabs/x", "/etc/passwd", "ui/../../x", "ui//x", "a\\b"}) {
         SCOPED_TRACE(name);
         std::vector<std::string> errors;
+        engine::LogCapture logged;
         Load(std::string(R"({"objects": [{"prefab": ")") + name + R"("}]})", &errors);
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_NE(errors[0].find("prefab \""), std::string::npos) << errors[0];

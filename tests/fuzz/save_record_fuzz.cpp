@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "src/progress/save_system.h"
+#include "src/game/save_system.h"
 #include "tests/fuzz/fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -7,7 +7,7 @@
 
 #include "engine/app/engine_types.h"
 #include "engine/core/scene_loader.h"
-#include "src/game/game_types.h"
+#include "src/controller/game_types.h"
 #include "tests/fuzz/fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

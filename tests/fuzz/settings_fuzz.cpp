@@ -1,12 +1,13 @@
-// Fuzz target: the settings reader. Any settings document is accepted or
-// refused with a message; accepted limits are in range for the request code,
-// and no link a settings file can set opens a local or script scheme.
+// Fuzz target: the settings readers (the engine's and the game's online
+// part). Any settings document is accepted or refused with a message; accepted limits are in range for the
+// request code, and no link a settings file can set opens a local or script scheme.
 #include <cstdint>
 #include <string>
 
 #include "engine/app/settings.h"
 #include "engine/net/url_opener.h"
 #include "engine/net/web_request_system.h"
+#include "src/online/online_settings.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace {
@@ -29,8 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                             /*allow_exceptions=*/false, /*ignore_comments=*/true);
     if (doc.is_discarded()) return 0;
     engine::Settings settings;
+    game::OnlineSettings online;
     std::string error;
-    if (!settings.Apply(doc, "fuzz.json", error)) {
+    if (!settings.Apply(doc, "fuzz.json", error) || !online.Apply(doc, "fuzz.json", error)) {
         fuzz::Check(!error.empty(), "a refused settings file says why");
         return 0;
     }
@@ -40,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 "accepted limits are above 0");
     engine::WebRequestSystem::Configure(w);
     engine::UrlOpener::SetStoreSchemes(settings.storeSchemes);
-    for (const auto& [name, url] : settings.links) {
+    for (const auto& [name, url] : online.links) {
         if (engine::UrlOpener::IsAllowed(url)) fuzz::Check(!StartsWithLocalScheme(url), "no local scheme opens");
     }
     return 0;

@@ -35,13 +35,13 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/texture.h"
+#include "src/art/art_types.h"
+#include "src/controller/game_types.h"
+#include "src/controller/main_script.h"
 #include "src/game/ball_script.h"
 #include "src/game/basket_ring_collision.h"
 #include "src/game/dunk_trigger.h"
-#include "src/game/game_types.h"
-#include "src/game/main_script.h"
 #include "src/game/play_rules.h"
-#include "src/art/art_types.h"
 #include "tests/game/main_scene_assets.h"
 
 namespace arenatest {

@@ -27,7 +27,7 @@
 #include "engine/render/texture.h"
 #include "engine/ui/rect_transform.h"
 #include "src/art/art_types.h"
-#include "src/game/game_types.h"
+#include "src/controller/game_types.h"
 #include "src/showcase/showcase_types.h"
 #include "tests/game/main_scene_assets.h"
 

@@ -19,7 +19,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_types.h"
-#include "src/game/game_types.h"
+#include "src/controller/game_types.h"
 #include "src/ui/components/keyboard_script.h"
 
 namespace {

@@ -20,8 +20,9 @@
 #include "engine/input/input.h"
 #include "engine/storage/data_folder.h"
 #include "engine/storage/player_prefs.h"
-#include "src/game/game_types.h"
-#include "src/game/main_script.h"
+#include "src/controller/game_types.h"
+#include "src/controller/main_script.h"
+#include "src/online/online_settings.h"
 #include "tests/game/main_scene_assets.h"
 #include "tests/support/scratch_dir.h"
 
@@ -44,8 +45,8 @@ protected:
         DataFolder::Override(dataDir);
         PlayerPrefs::SetInt("gdprConsentDone", 1);
         // No outside service: requests fail at once.
-        Settings::Current().highScoresBaseUrl = "http://127.0.0.1:9";
-        Settings::Current().consentBaseUrl = "http://127.0.0.1:9";
+        game::OnlineSettings::Current().highScoresBaseUrl = "http://127.0.0.1:9";
+        game::OnlineSettings::Current().consentBaseUrl = "http://127.0.0.1:9";
     }
     void TearDown() override { EngineContext::Reset(); }
 
@@ -103,14 +104,14 @@ TEST_F(ControllerStartup, AMissingObjectStopsOnlyItsSubsystem) {
         // The rest plays: a time trial starts, its clock runs after a throw, and it ends.
         main->flow.SetGameMode(game::GAME_MODE::TIME_TRIAL);
         main->flow.StartNewGame();
-        main->flow.throwCount = 1;
+        main->ctx.throwCount = 1;
         Run(1.2);
         EXPECT_EQ(main->screens.curScreen,
                   main->flow.playingFirstRound && game::GameContext::startupCounter <= 3 ? SCREENS::Help
                                                                                          : SCREENS::InGame);
         main->screens.SwitchScreen(SCREENS::InGame);
         Run(31);
-        EXPECT_TRUE(main->flow.bGameComplete);
+        EXPECT_TRUE(main->ctx.bGameComplete);
         EXPECT_EQ(main->screens.curScreen, SCREENS::GameOver);
         EXPECT_EQ(main->ctx.saveData.timePlayed > 0, true) << "the game's end still saved";
         SceneManager::Unload();

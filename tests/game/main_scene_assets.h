@@ -10,7 +10,7 @@
 
 #include "engine/app/engine_setup.h"
 #include "engine/core/scene_loader.h"
-#include "src/game/game_hooks.h"
+#include "src/controller/game_hooks.h"
 
 namespace gametest {
 

@@ -28,9 +28,10 @@
 #include "engine/storage/data_folder.h"
 #include "engine/ui/ui_image.h"
 #include "src/art/art_types.h"
-#include "src/game/game_types.h"
-#include "src/game/main_script.h"
+#include "src/controller/game_types.h"
+#include "src/controller/main_script.h"
 #include "src/online/high_scores_script.h"
+#include "src/online/online_settings.h"
 #include "tests/game/main_scene_assets.h"
 #include "tests/net/local_server.h"
 #include "tests/support/scratch_dir.h"
@@ -77,7 +78,6 @@ protected:
         gametest::PrepareMainSceneAssets();
         unsetenv("SWISHLINE_HIGHSCORE_KEY");
         DataFolder::Override(dataDir);
-        game::GameContext::ywPlayerStaticID = "ME12345678";
 
         server.Http().Get("/games/highscores/get-scores.php", [this](const httplib::Request&, httplib::Response& res) {
             const size_t n = static_cast<size_t>(gets++);
@@ -91,13 +91,14 @@ protected:
             res.set_content(submitReply, "text/plain");
         });
         server.Start();
-        Settings::Current().highScoresBaseUrl = server.Url("");
+        game::OnlineSettings::Current().highScoresBaseUrl = server.Url("");
 
         Json doc;
         doc["objects"] = Json::parse(R"([
             {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [720, 1280]}],
              "children": [{"name": "AllParent", "children": [{"prefab": "ui/HighScores"}]}]},
-            {"prefab": "game/HighScoresScriptObj"}
+            {"prefab": "game/HighScoresScriptObj"},
+            {"name": "MainScriptObj", "components": [{"type": "PlayHost"}]}
         ])");
         std::vector<std::string> errors;
         auto built = SceneLoader::Build(doc, "high scores test", &errors);
@@ -110,11 +111,15 @@ protected:
         }
         hs = scene->FindByPath("HighScoresScriptObj")->GetComponent<HighScoresScript>();
         ASSERT_NE(hs, nullptr);
+        SetPlayerId("ME12345678");
+    }
+    /// The save record's player id, which the client submits under and marks its own row by.
+    void SetPlayerId(const std::string& id) {
+        scene->FindByPath("MainScriptObj")->GetComponent<game::PlayHost>()->ctx.saveData.ywPlayerID = id;
     }
     void TearDown() override {
         EngineContext::Reset();
         unsetenv("SWISHLINE_HIGHSCORE_KEY");
-        game::GameContext::ywPlayerStaticID.clear();
     }
 
     /// Frames (requests, then the scene's routines) until `done`.
@@ -181,7 +186,7 @@ TEST_F(HighScoresClientTest, SubmissionNeedsAnIdAKeyAndACountAboveThe25th) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        game::GameContext::ywPlayerStaticID = c.id;
+        SetPlayerId(c.id);
         if (c.envKey.empty()) {
             unsetenv("SWISHLINE_HIGHSCORE_KEY");
         } else {

@@ -23,8 +23,8 @@
 #include "engine/storage/data_folder.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "src/game/game_types.h"
-#include "src/game/main_script.h"
+#include "src/controller/game_types.h"
+#include "src/controller/main_script.h"
 #include "src/ui/components/term_script.h"
 #include "tests/support/scratch_dir.h"
 

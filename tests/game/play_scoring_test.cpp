@@ -85,10 +85,10 @@ TEST_F(ScoringTest, BasketFireBurnsTenSecondsAndSkipsPausedTicks) {
     EXPECT_TRUE(main->scoring.basketFireActive);
     Run(5.05);
     EXPECT_EQ(Value(3), "5s");
-    main->flow.bGamePaused = true;
+    main->ctx.bGamePaused = true;
     Run(3);
     EXPECT_EQ(Value(3), "5s");  // dropped, not deferred
-    main->flow.bGamePaused = false;
+    main->ctx.bGamePaused = false;
     Run(5);
     EXPECT_FALSE(main->scoring.basketFireActive);
     EXPECT_EQ(main->scoring.scoreFireMultiplier, 0);
@@ -147,10 +147,10 @@ TEST_F(ScoringTest, VolumesOutOfOrder) {
 
 TEST_F(ScoringTest, NothingCountsOnceTheGameIsCompleteOrForAStrangeBall) {
     Begin(GAME_MODE::TIME_TRIAL);
-    main->flow.bGameComplete = true;
+    main->ctx.bGameComplete = true;
     Basket(0, false);
     EXPECT_EQ(main->scoring.playerScoresArray[0], 0);
-    main->flow.bGameComplete = false;
+    main->ctx.bGameComplete = false;
     LogCapture log;
     for (int bad : {-1, 5, 99}) {
         main->DunkTriggerOnEnter(bad, DUNK_TRIGGER::UPPER);
@@ -224,14 +224,14 @@ TEST_F(ThrowCountTest, ValidThrowsMarkTheBallAndEveryTenthSchedulesTheBasket) {
     const Vector3 p = main->court.ballsTransformArray[2]->position();
     Release(2, p, p);  // a tap: pushed forward, not a throw
     EXPECT_NEAR(main->court.ballsRigidbodyArray[2]->velocity().z, 11.25f, 1e-4f);
-    EXPECT_EQ(main->flow.throwCount, 0);
+    EXPECT_EQ(main->ctx.throwCount, 0);
     EXPECT_EQ(main->scoring.ballMissedCheckArray[2], 0);
     EXPECT_EQ(main->ctx.saveData.totalThrows, 1);
     for (int i = 1; i <= 10; ++i) {
         Release(i % 5, {0, 1, -16}, {0, 3, -16});
         EXPECT_EQ(main->camera.basketMoveScheduled, i == 10) << i;
     }
-    EXPECT_EQ(main->flow.throwCount, 10);
+    EXPECT_EQ(main->ctx.throwCount, 10);
     EXPECT_EQ(main->ctx.saveData.totalThrows, 11);
     EXPECT_EQ(main->scoring.ballMissedCheckArray[0], 1);
 }
@@ -239,7 +239,7 @@ TEST_F(ThrowCountTest, ValidThrowsMarkTheBallAndEveryTenthSchedulesTheBasket) {
 TEST_F(ThrowCountTest, PracticeCountsThrowsButNotTheRecord) {
     main->ctx.gameMode = GAME_MODE::PRACTICE;
     Release(0, {0, 1, -16}, {0, 3, -16});
-    EXPECT_EQ(main->flow.throwCount, 1);
+    EXPECT_EQ(main->ctx.throwCount, 1);
     EXPECT_EQ(main->ctx.saveData.totalThrows, 0);
     EXPECT_EQ(main->scoring.ballMissedCheckArray[0], 0);
 }
@@ -272,6 +272,45 @@ TEST_F(NameCheckTest, ANameOfOnlySpacesIsEmptyAndStartsNothing) {
     main->flow.ApplyPlayerNamesInputData();
     EXPECT_EQ(main->ctx.saveData.playerNames[0], "Anna");
     EXPECT_EQ(main->ctx.saveData.playerNames[3], "Player 4");
+}
+
+}  // namespace playtest
+
+namespace playtest {
+
+// The time-trial clock's once-a-second call: it counts down only while a
+// game is running on the in-game screen after its first valid throw.
+TEST_F(ScoringTest, TheTimeTrialClockTicksOnlyWhileTheGameRuns) {
+    using game::SCREENS;
+    struct Case {
+        const char* what;
+        bool paused, ballSelection;
+        SCREENS screen;
+        int validThrows;
+        bool ticks;
+    };
+    const Case cases[] = {
+        {"running after the first valid throw", false, false, SCREENS::InGame, 1, true},
+        {"running, many throws", false, false, SCREENS::InGame, 12, true},
+        {"paused", true, false, SCREENS::Pause, 3, false},
+        {"paused, the pause menu still leaving", true, false, SCREENS::InGame, 3, false},
+        {"ball selection open", false, true, SCREENS::InGame, 3, false},
+        {"help shown", false, false, SCREENS::Help, 3, false},
+        {"help shown before the first throw", false, false, SCREENS::Help, 0, false},
+        {"no valid throw yet", false, false, SCREENS::InGame, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Begin(GAME_MODE::TIME_TRIAL);
+        main->ctx.bGamePaused = c.paused;
+        main->ctx.bBallSelectionActive = c.ballSelection;
+        main->screens.curScreen = c.screen;
+        main->ctx.throwCount = c.validThrows;
+        main->TTTimerInvoke();
+        EXPECT_EQ(main->scoring.ttCurrentTime,
+                  game::GameConstants::TIME_TRIAL_TOTAL_TIME - (c.ticks ? 1 : 0));
+        EXPECT_FALSE(main->ctx.bGameComplete);
+    }
 }
 
 }  // namespace playtest

@@ -15,7 +15,7 @@
 #include "engine/input/input.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
-#include "src/game/game_types.h"
+#include "src/controller/game_types.h"
 #include "src/game/trajectory_test.h"
 
 namespace {

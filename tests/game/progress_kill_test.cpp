@@ -18,7 +18,7 @@
 #include "engine/storage/data_folder.h"
 #include "engine/storage/file_store.h"
 #include "engine/storage/player_prefs.h"
-#include "src/progress/save_system.h"
+#include "src/game/save_system.h"
 
 namespace fs = std::filesystem;
 using engine::PlayerPrefs;

@@ -10,8 +10,8 @@
 #include "engine/storage/data_folder.h"
 #include "engine/storage/file_store.h"
 #include "engine/storage/player_prefs.h"
-#include "src/game/main_script.h"
-#include "src/progress/save_system.h"
+#include "src/controller/main_script.h"
+#include "src/game/save_system.h"
 
 namespace fs = std::filesystem;
 using engine::FileStore;
@@ -123,11 +123,13 @@ TEST_F(SaveTest, MissingUnknownAndMisSizedMembersAreRepaired) {
     std::string longNames = R"({"playerNames":["a","b","c","d","e","f"]})";
     ASSERT_TRUE(SaveSystem::FromJson(longNames, r));
     EXPECT_EQ(r.playerNames[3], "d");
+    engine::LogCapture log;  // a member of the wrong kind is logged
     for (const char* bad : {"not json", "[1,2]", R"({"perfectDunks":"many"})", R"({"playerNames":[1]})",
                             R"({"totalThrows":1.5})", R"({"timePlayed":99999999999})", R"({"musicVolVal":1e39})",
                             R"({"perfectDunks":1e30})", R"({"ballsUnlocked":[-1e300]})"}) {
         EXPECT_FALSE(SaveSystem::FromJson(bad, r)) << bad;
     }
+    EXPECT_TRUE(log.Contains("\"perfectDunks\" cannot hold \"many\""));
 }
 
 TEST_F(SaveTest, LoadPolicyForMissingEmptyCorruptAndGoodFiles) {
@@ -173,12 +175,12 @@ TEST_F(SaveTest, LoadSavedDataCountsLaunchesAndUnlocksTheSixteenDesigns) {
     MainScript controller;
     controller.LoadSavedData();
     EXPECT_EQ(game::GameContext::startupCounter, 1);
-    EXPECT_TRUE(game::GameContext::ywPlayerStaticID.empty());
+    EXPECT_TRUE(controller.ctx.saveData.ywPlayerID.empty());
     for (int i = 0; i < 100; ++i) EXPECT_EQ(controller.ctx.saveData.ballsUnlocked[static_cast<size_t>(i)], i < 16 ? 1 : 0);
     engine::PlayerPrefs::Reload();
     controller.LoadSavedData();
     EXPECT_EQ(game::GameContext::startupCounter, 2);
-    EXPECT_EQ(game::GameContext::ywPlayerStaticID.size(), 10u) << "the second launch generates an id";
+    EXPECT_EQ(controller.ctx.saveData.ywPlayerID.size(), 10u) << "the second launch generates an id";
 }
 
 TEST(FormatTimeTest, Table) {

@@ -17,7 +17,7 @@
 #include "engine/render/render_settings.h"
 #include "engine/render/render_system.h"
 #include "engine/render/render_texture.h"
-#include "src/game/game_types.h"
+#include "src/controller/game_types.h"
 #include "src/render/diffuse_reflection.h"
 
 namespace {

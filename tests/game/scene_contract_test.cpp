@@ -27,8 +27,8 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
+#include "src/controller/game_types.h"
 #include "src/game/game_enums.h"
-#include "src/game/game_types.h"
 #include "tests/game/main_scene_assets.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/storage/data_folder.h"
 #include "engine/storage/file_store.h"
 #include "screens_fixture.h"
-#include "src/progress/save_system.h"
+#include "src/game/save_system.h"
 #include "src/ui/components/tooltip_script.h"
 
 namespace screenstest {
@@ -84,7 +84,7 @@ TEST_F(BackTest, LeavingSettingsWritesTheRecordAndClosesTheTooltips) {
     for (const bool paused : {false, true}) {
         SCOPED_TRACE(paused ? "from the pause menu" : "from the main menu");
         MakeCurrent(SCREENS::Settings);
-        ms->flow.bGamePaused = paused;
+        ms->ctx.bGamePaused = paused;
         for (auto* t : tips) t->animTarget = 1;
         ms->settings.OnSoundEnabledToggle(paused);  // a change only the record holds
         ms->settings.OnMusicSliderValueChange(paused ? 0.25f : 0.5f);
@@ -122,6 +122,7 @@ TEST_F(BackTest, AnOpenKeyboardTakesTheBackRequest) {
 
 TEST_F(BackTest, OneButtonBoxShowsOkAndBackRunsItsCallback) {
     MakeCurrent(SCREENS::Stats);
+    LogCapture log;  // the callback runs without the game camera this fixture leaves out
     const std::array<std::string, 2> callbacks{"ResumeGameFunction", ""};
     ms->back.MessageBoxShow(1, "Saved.", &callbacks);
     EXPECT_EQ(ms->back.msgBoxMessageText->text, "Saved.");
@@ -135,6 +136,7 @@ TEST_F(BackTest, OneButtonBoxShowsOkAndBackRunsItsCallback) {
     EXPECT_TRUE(ms->IsInvoking("ResumeGameFunction")) << "scheduled by name, run after this step";
     FramesUntilScreenChanges();
     EXPECT_EQ(ms->screens.curScreen, SCREENS::Stats);
+    EXPECT_TRUE(log.Contains("MainScript.ResumeGameFunction on MainScriptObj"));
 }
 
 TEST_F(BackTest, QuitConfirmationLabelsAndCallbacks) {

@@ -20,9 +20,9 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_types.h"
+#include "src/controller/game_types.h"
+#include "src/controller/main_script.h"
 #include "src/game/game_enums.h"
-#include "src/game/game_types.h"
-#include "src/game/main_script.h"
 #include "src/ui/components/keyboard_script.h"
 
 namespace screenstest {

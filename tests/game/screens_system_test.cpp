@@ -1,6 +1,7 @@
 // The screen system: panels at start-up, the two-phase transition and its
 // timing, requests during phases, the title phase, the action run at the end
 // of a hide phase, and going back to the previous screen.
+#include "engine/core/log.h"
 #include "screens_fixture.h"
 
 namespace screenstest {
@@ -139,6 +140,7 @@ TEST_F(ScreensTest, TheTitleHoldsWhileInGame) {
 
 TEST_F(ScreensTest, AnActionAloneRunsAndLeavesEverythingOut) {
     Settle();
+    engine::LogCapture log;  // the action runs without the game camera this fixture leaves out
     ms->screens.DoThisAfterAnim("ResumeGameFunction");
     int frames = 0;
     while (ms->screens.whatToDoAfterMenuAnim.size() && frames < 60) {
@@ -149,6 +151,7 @@ TEST_F(ScreensTest, AnActionAloneRunsAndLeavesEverythingOut) {
     EXPECT_EQ(ms->screens.curScreen, SCREENS::MainMenu);
     Frames(30);
     EXPECT_FALSE(ms->IsInvoking("ResumeGameFunction")) << "ran on the frame loop";
+    EXPECT_TRUE(log.Contains("MainScript.ResumeGameFunction on MainScriptObj"));
     EXPECT_EQ(game::ScreenSystem::btnAnimValue, 1) << "at rest, out";
     EXPECT_EQ(ms->screens.btnAnimTarget, 1);
     EXPECT_FALSE(game::ScreenSystem::bAnimateGui);
@@ -176,7 +179,9 @@ TEST_F(ScreensTest, SwitchToPrevScreenReturnsToTheScreenBeforeTheBox) {
 
 TEST_F(ScreensTest, NullIsNeverADestination) {
     Settle();
+    engine::LogCapture log;
     ms->screens.SwitchScreen(SCREENS::Null);
+    EXPECT_TRUE(log.Contains("SwitchScreen to Null ignored"));
     Frames(60);
     EXPECT_EQ(ms->screens.curScreen, SCREENS::MainMenu);
     EXPECT_EQ(game::ScreenSystem::btnAnimValue, 0) << "the refused request starts no phase";

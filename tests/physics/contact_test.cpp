@@ -146,7 +146,7 @@ TEST_F(PhysicsTest, CallbackThatDeactivatesObjectsStopsTheirPendingCallbacks) {
 class Thrower : public engine::Behaviour {
     ENGINE_COMPONENT(Thrower, engine::Behaviour)
 public:
-    void OnCollisionEnter(const engine::Collision&) override { throw std::runtime_error("bounce failed"); }
+    void OnCollisionEnter(const engine::Collision&) override { throw engine::ContentError("bounce failed"); }
 };
 
 TEST_F(PhysicsTest, CallbackExceptionIsLoggedAndStepGoesOn) {

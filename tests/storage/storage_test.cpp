@@ -63,8 +63,10 @@ TEST_F(StorageTest, PreferencesSurviveAReloadAndDeleteAllClearsThem) {
 
 TEST_F(StorageTest, AnUnreadablePreferenceFileIsKeptAsideAndReplacedOnTheNextWrite) {
     ASSERT_TRUE(FileStore::WriteAllTextAtomic(PlayerPrefs::FilePath(), "{not json"));
+    engine::LogCapture log;
     PlayerPrefs::Reload();
     EXPECT_FALSE(PlayerPrefs::HasKey("x"));
+    EXPECT_TRUE(log.Contains("prefs.json is not readable"));
     EXPECT_EQ(*FileStore::ReadAllText(PlayerPrefs::FilePath() + ".corrupt"), "{not json");
     PlayerPrefs::SetInt("x", 1);
     PlayerPrefs::Reload();

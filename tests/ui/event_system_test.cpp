@@ -149,7 +149,7 @@ TEST_F(EventSystemTest, ListenersRunInOrderAndAThrowIsContained) {
     Button* b = MakeBox("Btn", canvas->transform(), {0, 0}, {100, 100})->gameObject->AddComponent<Button>();
     std::vector<int> order;
     b->onClick.AddListener([&] { order.push_back(1); });
-    b->onClick.AddListener([&] { throw std::runtime_error("listener broke"); });
+    b->onClick.AddListener([&] { throw engine::ContentError("listener broke"); });
     b->onClick.AddListener([&] { order.push_back(3); });
     LogCapture log;
     Tap(360, 640);

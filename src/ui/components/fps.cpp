@@ -27,7 +27,7 @@ void FPS::Update() {
     if (timeLeft <= 0) {
         char number[32];
         std::snprintf(number, sizeof number, "%.2f", accum / frames);
-        if (textComp) textComp->SetText(prefixForDebug + "  " + number);
+        if (textComp) textComp->SetText(static_cast<const std::string&>(prefixForDebug) + "  " + number);
         timeLeft = updateInterval;
         accum = 0;
         frames = 0;
@@ -41,7 +41,7 @@ void FPS::Reflect() {
         .Field("accum", &FPS::accum)
         .Field("frames", &FPS::frames)
         .Field("textComp", &FPS::textComp)
-        .Static("prefixForDebug", &FPS::prefixForDebug);
+        .Static("prefixForDebug", FPS::prefixForDebug);
 }
 
 }  // namespace game

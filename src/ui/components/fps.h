@@ -6,12 +6,18 @@
 #include <string>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/engine_context.h"
 
 namespace engine {
 class Text;
 }
 
 namespace game {
+
+/// The run-wide label prefix of every FPS counter (an engine context service).
+struct FpsPrefix {
+    std::string prefixForDebug;
+};
 
 class FPS : public engine::Behaviour {
     ENGINE_COMPONENT(FPS, engine::Behaviour)
@@ -30,7 +36,7 @@ public:
     /// The own label.
     engine::Text* textComp = nullptr;
     /// Text put before the number.
-    static inline std::string prefixForDebug;
+    static constexpr engine::ServiceField<FpsPrefix, &FpsPrefix::prefixForDebug> prefixForDebug{};
 
     /// Takes the label; the first update comes after updateInterval.
     void Start() override;

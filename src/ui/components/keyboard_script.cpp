@@ -299,7 +299,7 @@ void KeyboardScript::OnDestroy() {
 
 void KeyboardScript::Reflect() {
     engine::RegisterType<KeyboardScript>()
-        .Static("isActive", &isActive)
+        .Static("isActive", isActive)
         .Field("maxLength", &KeyboardScript::maxLength)
         .Field("targetTextComp", &KeyboardScript::targetTextComp)
         .Field("targetErrTextObj", &KeyboardScript::targetErrTextObj)

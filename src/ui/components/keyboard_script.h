@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/engine_context.h"
 #include "engine/math/math_types.h"
 
 namespace engine {
@@ -21,6 +22,11 @@ class UiImage;
 }  // namespace engine
 
 namespace game {
+
+/// Whether a keyboard is up, for the back key (an engine context service).
+struct KeyboardShown {
+    bool isActive = false;
+};
 
 class KeyboardScript : public engine::Behaviour {
     ENGINE_COMPONENT(KeyboardScript, engine::Behaviour)
@@ -46,7 +52,7 @@ public:
     static constexpr float BACKSPACE_REPEAT_DELAY = 0.5f, BACKSPACE_REPEAT_PERIOD = 0.06f;
 
     /// True from Show until the slide-out has finished; the back key reads it.
-    static inline bool isActive = false;
+    static constexpr engine::ServiceField<KeyboardShown, &KeyboardShown::isActive> isActive{};
 
     /// Finds the keys, wires them and hides the keyboard; once, before the first Show.
     void Init();

@@ -6,14 +6,15 @@
 #include "engine/core/type_builder.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
-#include "src/ui/screens/screen_system.h"
 #include "src/ui/components/extension_methods.h"
+#include "src/ui/components/screen_phase.h"
 
 namespace game {
 
 void UIAnimator::Awake() {
-    const float v = ScreenSystem::btnAnimValue;
-    const float g = ScreenSystem::gameNamePos;
+    const ScreenPhase& phase = ScreenPhase::Current();
+    const float v = phase.btnAnimValue;
+    const float g = phase.gameNamePos;
     rectTransform = engine::Require(dynamic_cast<engine::RectTransform*>(transform()),
                                     "RectTransform of UIAnimator on " + transform()->GetPath());
     if (animAlpha) {
@@ -39,9 +40,10 @@ void UIAnimator::Awake() {
 }
 
 void UIAnimator::Update() {
-    if (!ScreenSystem::bAnimateGui || !rectTransform) return;
-    const float v = ScreenSystem::btnAnimValue;
-    const float g = ScreenSystem::gameNamePos;
+    const ScreenPhase& phase = ScreenPhase::Current();
+    if (!phase.bAnimateGui || !rectTransform) return;
+    const float v = phase.btnAnimValue;
+    const float g = phase.gameNamePos;
     if (animAlpha && canvasGroupComponent) canvasGroupComponent->SetAlpha(1 - v);
     if (animScaleX) ExtensionMethods::SetScaleX(rectTransform, 1 - v);
     if (animScaleY) ExtensionMethods::SetScaleY(rectTransform, 1 - v);

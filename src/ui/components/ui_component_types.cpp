@@ -1,6 +1,6 @@
 // Registration of the reusable UI behaviours (keyboard, animators, small
 // UI behaviours) in the engine's type registry.
-#include "src/game/game_types.h"
+#include "src/ui/components/ui_component_types.h"
 #include "src/ui/components/fps.h"
 #include "src/ui/components/keyboard_script.h"
 #include "src/ui/components/rotate_object.h"

@@ -11,7 +11,6 @@
 #include "engine/core/content_error.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/text.h"
-#include "src/game/game_flow.h"
 #include "src/game/scene_lookup.h"
 #include "src/ui/components/keyboard_script.h"
 #include "src/ui/components/tooltip_script.h"
@@ -28,10 +27,9 @@ void HideTooltipAt(const std::string& path) {
 
 }  // namespace
 
-void BackButton::Wire(GameContext& context, ScreenSystem& s, GameFlow& f) {
+void BackButton::Wire(GameContext& context, ScreenSystem& s) {
     ctx = &context;
     screens = &s;
-    flow = &f;
 }
 
 void BackButton::InitMessageBox() {
@@ -48,7 +46,7 @@ void BackButton::InitMessageBox() {
 void BackButton::BackButtonFunctions() {
     // An open keyboard (also while it slides out) takes the back request.
     if (KeyboardScript::isActive) {
-        engine::Require(flow->keyboardScrptComp, "KeyboardScript (keyboardScrptComp)")->Hide();
+        ComponentAt<KeyboardScript>("Canvas/AllParent/Keyboard")->Hide();
         return;
     }
     // A request during a transition acts on the screen that is still current.
@@ -70,20 +68,20 @@ void BackButton::BackButtonFunctions() {
             screens->SwitchScreen(SCREENS::MainMenu);
             break;
         case SCREENS::InGame:
-            flow->PauseGameFunction();
+            ctx->events.pauseRequested.Emit();
             break;
         case SCREENS::Pause:
             screens->SwitchScreen(SCREENS::InGame);
             screens->DoThisAfterAnim("ResumeGameFunction");
             break;
         case SCREENS::GameOver:
-            flow->QuitToMainMenu();
+            ctx->events.quitRequested.Emit();
             break;
         case SCREENS::MessageBox:
             MessageBoxOnClickBtn(0);
             break;
         case SCREENS::Help:
-            flow->OnHelpClosed();
+            ctx->events.helpClosed.Emit();
             screens->SwitchScreen(SCREENS::InGame);
             break;
         case SCREENS::Rules:
@@ -91,7 +89,7 @@ void BackButton::BackButtonFunctions() {
             break;
         case SCREENS::Settings:
             ctx->Save();
-            if (flow->bGamePaused) {
+            if (ctx->bGamePaused) {
                 screens->SwitchScreen(SCREENS::Pause);
             } else {
                 screens->SwitchScreen(SCREENS::MainMenu);

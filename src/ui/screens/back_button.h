@@ -2,7 +2,7 @@
 // on-screen button that leaves a screen), the message box with its
 // confirmations, the quit confirmation and the pause menu's help button.
 // Depends on: engine/ui (Text), ui/KeyboardScript, ui/TooltipScript,
-// game/GameContext, ui/ScreenSystem, game/GameFlow.
+// game/GameContext (its events), ui/ScreenSystem.
 #pragma once
 
 #include <array>
@@ -17,7 +17,6 @@ class Text;
 
 namespace game {
 
-class GameFlow;
 class ScreenSystem;
 
 class BackButton {
@@ -28,7 +27,7 @@ public:
     /// The controller's methods the two buttons call by name (empty: none).
     std::array<std::string, 2> msgConfirmCallbacks{};
 
-    void Wire(GameContext& context, ScreenSystem& screens, GameFlow& flow);
+    void Wire(GameContext& context, ScreenSystem& screens);
     /// Start-up (with the UI lookups): the message box's text and buttons.
     void InitMessageBox();
     /// Where back leads from the current screen; an open keyboard takes the request first.
@@ -40,10 +39,19 @@ public:
     void AskQuitGame();
     void OnClickHelp();
 
+    /// Calls `visit(name, field)` for every field this subsystem publishes on
+    /// the controller, under the names scenes and scripts use.
+    template <class Visit>
+    static void EachField(Visit&& visit) {
+        visit("msgBoxMessageText", &BackButton::msgBoxMessageText);
+        visit("msgBoxBtnObjs", &BackButton::msgBoxBtnObjs);
+        visit("msgBoxBtnTexts", &BackButton::msgBoxBtnTexts);
+        visit("msgConfirmCallbacks", &BackButton::msgConfirmCallbacks);
+    }
+
 private:
     Peer<GameContext> ctx;
     Peer<ScreenSystem> screens;
-    Peer<GameFlow> flow;
 };
 
 }  // namespace game

@@ -79,6 +79,41 @@ public:
     engine::RectTransform* ballSelRawImgRectTrans = nullptr;
     engine::RawImage* ballSelRawImage = nullptr;
 
+    /// Calls `visit(name, field)` for every field this subsystem publishes on
+    /// the controller, under the names scenes and scripts use.
+    template <class Visit>
+    static void EachField(Visit&& visit) {
+        visit("ballSelectionParentObj", &BallSelection::ballSelectionParentObj);
+        visit("ballSelectionObj", &BallSelection::ballSelectionObj);
+        visit("ballSelectedObj", &BallSelection::ballSelectedObj);
+        visit("ballSelBallsTransArray", &BallSelection::ballSelBallsTransArray);
+        visit("ballSelInnerBallsRend", &BallSelection::ballSelInnerBallsRend);
+        visit("ballSelRotationVel", &BallSelection::ballSelRotationVel);
+        visit("ballSelRotationTarget", &BallSelection::ballSelRotationTarget);
+        visit("ballSelBallRotateSpeed", &BallSelection::ballSelBallRotateSpeed);
+        visit("showBallSelectHelp", &BallSelection::showBallSelectHelp);
+        visit("randomBallToggleComponent", &BallSelection::randomBallToggleComponent);
+        visit("ballSelSwiped", &BallSelection::ballSelSwiped);
+        visit("curX", &BallSelection::curX);
+        visit("prevX", &BallSelection::prevX);
+        visit("ballSelectLeftArrow", &BallSelection::ballSelectLeftArrow);
+        visit("ballSelectRightArrow", &BallSelection::ballSelectRightArrow);
+        visit("ballSelectOkBtnText", &BallSelection::ballSelectOkBtnText);
+        visit("ballSelectSetTitleText", &BallSelection::ballSelectSetTitleText);
+        visit("ballsLockedObj", &BallSelection::ballsLockedObj);
+        visit("ballsSelHelpHandObj", &BallSelection::ballsSelHelpHandObj);
+        visit("ballSelRawImgRectTrans", &BallSelection::ballSelRawImgRectTrans);
+        visit("ballSelRawImage", &BallSelection::ballSelRawImage);
+    }
+    /// Calls `visit(name, method)` for every method of this subsystem that
+    /// scheduled calls and screen transitions name.
+    template <class Visit>
+    static void EachMethod(Visit&& visit) {
+        visit("ShowBallSelection", &BallSelection::ShowBallSelection);
+        visit("OnBallSelectionActive", &BallSelection::OnBallSelectionActive);
+        visit("HideBallSelection", &BallSelection::HideBallSelection);
+    }
+
 private:
     void FindObjectsAndWire();
     /// Three independent uniform random spin rates in [0.5, 1.5].

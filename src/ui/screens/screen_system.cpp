@@ -9,7 +9,6 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/math/smooth_damp.h"
-#include "src/game/game_types.h"
 #include "src/game/scene_lookup.h"
 
 namespace game {

@@ -2,7 +2,7 @@
 // current, and the two-phase animated switch between them (the old panel's
 // elements move out, the panels swap, the new ones move in). It moves no
 // element itself: it publishes the class-wide phase values btnAnimValue,
-// bAnimateGui and gameNamePos that UIAnimator reads.
+// bAnimateGui and gameNamePos (ScreenPhase) that UIAnimator reads.
 // Depends on: engine/core (GameObject, Time), engine/math (SmoothDamp), game/GameContext.
 #pragma once
 
@@ -11,6 +11,7 @@
 
 #include "src/game/game_context.h"
 #include "src/game/game_enums.h"
+#include "src/ui/components/screen_phase.h"
 
 namespace engine {
 class GameObject;
@@ -28,10 +29,10 @@ public:
     std::string whatToDoAfterMenuAnim;
     /// The title: 0 in its place, 1 away.
     float gameNameTargetPos = 0, gameNameVel = 0;
-    /// The transition phase the UI animators follow: 0 in, 1 out.
-    static inline bool bAnimateGui = true;
-    static inline float btnAnimValue = 1;
-    static inline float gameNamePos = 1;
+    /// The transition phase the UI animators follow: 0 in, 1 out (kept in ScreenPhase).
+    static constexpr engine::ServiceField<ScreenPhase, &ScreenPhase::bAnimateGui> bAnimateGui{};
+    static constexpr engine::ServiceField<ScreenPhase, &ScreenPhase::btnAnimValue> btnAnimValue{};
+    static constexpr engine::ServiceField<ScreenPhase, &ScreenPhase::gameNamePos> gameNamePos{};
     /// A panel was missing at start-up: no switching.
     bool off = false;
 
@@ -47,6 +48,24 @@ public:
     void SwitchToPrevScreen();
     /// The title glides into its place (menus that show it) or away (screens that need the room).
     void ShowTitle(bool shown) { gameNameTargetPos = shown ? 0.0f : 1.0f; }
+
+    /// Calls `visit(name, field)` for every field this subsystem publishes on
+    /// the controller, under the names scenes and scripts use.
+    template <class Visit>
+    static void EachField(Visit&& visit) {
+        visit("screensObjArray", &ScreenSystem::screensObjArray);
+        visit("curScreen", &ScreenSystem::curScreen);
+        visit("prevScreen", &ScreenSystem::prevScreen);
+        visit("screenToGoAfterMenuAnim", &ScreenSystem::screenToGoAfterMenuAnim);
+        visit("btnAnimVel", &ScreenSystem::btnAnimVel);
+        visit("btnAnimTarget", &ScreenSystem::btnAnimTarget);
+        visit("whatToDoAfterMenuAnim", &ScreenSystem::whatToDoAfterMenuAnim);
+        visit("gameNameTargetPos", &ScreenSystem::gameNameTargetPos);
+        visit("gameNameVel", &ScreenSystem::gameNameVel);
+        visit("bAnimateGui", ScreenSystem::bAnimateGui);
+        visit("btnAnimValue", ScreenSystem::btnAnimValue);
+        visit("gameNamePos", ScreenSystem::gameNamePos);
+    }
 
 private:
     Peer<GameContext> ctx;

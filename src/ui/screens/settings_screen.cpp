@@ -7,18 +7,16 @@
 #include "engine/ui/toggle.h"
 #include "src/game/game_audio.h"
 #include "src/game/game_constants.h"
-#include "src/game/game_flow.h"
 #include "src/game/scene_lookup.h"
 #include "src/ui/components/tooltip_script.h"
 #include "src/ui/screens/screen_system.h"
 
 namespace game {
 
-void SettingsScreen::Wire(GameContext& context, ScreenSystem& s, GameAudio& a, GameFlow& f) {
+void SettingsScreen::Wire(GameContext& context, ScreenSystem& s, GameAudio& a) {
     ctx = &context;
     screens = &s;
     audio = &a;
-    flow = &f;
 }
 
 void SettingsScreen::InitControls() {
@@ -45,8 +43,8 @@ void SettingsScreen::OnSoundEnabledToggle(bool val) {
 
 void SettingsScreen::OnMusicSliderValueChange(float val) {
     ctx->saveData.musicVolVal = val;
-    audio->SetMenuMusicVol(flow->bGamePaused ? GameConstants::MUSIC_VOL_MULTIPLIER_INGAME
-                                             : GameConstants::MUSIC_VOL_MULTIPLIER_MENU);
+    audio->SetMenuMusicVol(ctx->bGamePaused ? GameConstants::MUSIC_VOL_MULTIPLIER_INGAME
+                                            : GameConstants::MUSIC_VOL_MULTIPLIER_MENU);
 }
 
 TooltipScript* SettingsScreen::Tooltip(int index) {

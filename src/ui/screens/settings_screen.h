@@ -2,7 +2,7 @@
 // 0.9 of it during a game), and the two information tooltips. The values go
 // into the save record, which is written when the screen is left.
 // Depends on: engine/ui (Toggle, Slider), ui/TooltipScript, game/GameContext,
-// game/GameAudio, ui/ScreenSystem, game/GameFlow.
+// game/GameAudio, ui/ScreenSystem.
 #pragma once
 
 #include "src/game/game_context.h"
@@ -10,13 +10,12 @@
 namespace game {
 
 class GameAudio;
-class GameFlow;
 class ScreenSystem;
 class TooltipScript;
 
 class SettingsScreen {
 public:
-    void Wire(GameContext& context, ScreenSystem& screens, GameAudio& audio, GameFlow& flow);
+    void Wire(GameContext& context, ScreenSystem& screens, GameAudio& audio);
     /// Start-up: the controls show the saved values; the menu's music volume.
     void InitControls();
     void GoToSettings();
@@ -33,7 +32,6 @@ private:
     Peer<GameContext> ctx;
     Peer<ScreenSystem> screens;
     Peer<GameAudio> audio;
-    Peer<GameFlow> flow;
 };
 
 }  // namespace game

@@ -1,7 +1,7 @@
 // GameFlow: modes, the name check, a new game, the clock, pause, the end
 // of a game and the way back to the main menu.
 // Depends on: engine/core, engine/input, engine/ui (Text), game/PlayRules and the subsystems it drives.
-#include "src/game/game_flow.h"
+#include "src/controller/game_flow.h"
 
 #include <cctype>
 
@@ -9,10 +9,10 @@
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
 #include "engine/ui/text.h"
+#include "src/controller/game_complete.h"
 #include "src/game/camera_rig.h"
 #include "src/game/court.h"
 #include "src/game/game_audio.h"
-#include "src/game/game_complete.h"
 #include "src/game/play_rules.h"
 #include "src/game/scene_lookup.h"
 #include "src/game/scorecard.h"
@@ -120,16 +120,16 @@ void GameFlow::OnClickStartGameBtn() {
 }
 
 void GameFlow::StartNewGame() {
-    if (bGameComplete) audio->RestartPlaylist();
+    if (ctx->bGameComplete) audio->RestartPlaylist();
     audio->SetMenuMusicVol(GameConstants::MUSIC_VOL_MULTIPLIER_INGAME);
 
-    bGamePaused = false;
-    bGameComplete = false;
+    ctx->bGamePaused = false;
+    ctx->bGameComplete = false;
     camera->ResetForNewGame();
     court->PlayBasketFire(false);
     ctx->CancelInvoke("StopBasketFireInvoke");
 
-    throwCount = 0;
+    ctx->throwCount = 0;
 
     display->ResetScorecard();
     court->SetBallForPlayer();
@@ -143,10 +143,7 @@ void GameFlow::StartNewGame() {
 
     display->SetInGameDisplayForMode(scoring->scoreMultiplier + scoring->scoreFireMultiplier);
     camera->ShowMoveBasketToggle(mode == GAME_MODE::PRACTICE);
-    if (mode == GAME_MODE::TIME_TRIAL) {
-        ctx->CancelInvoke("TTTimerInvoke");
-        ctx->InvokeRepeating("TTTimerInvoke", 1.0f, 1.0f);
-    }
+    if (mode == GAME_MODE::TIME_TRIAL) RestartClock();
 
     camera->BlurGameView(false);
     court->SetGameLights(true);
@@ -156,7 +153,8 @@ void GameFlow::StartNewGame() {
 }
 
 void GameFlow::TTTimerInvoke() {
-    if (bGamePaused || ctx->bBallSelectionActive || throwCount < 1 || screens->curScreen == SCREENS::Help)
+    if (!PlayRules::ClockMayTick(ctx->bGamePaused, ctx->bBallSelectionActive,
+                                 screens->curScreen == SCREENS::Help, ctx->throwCount))
         return;
     const bool timeUp = scoring->ClockTick();
     display->SetValue(1, std::to_string(scoring->ttCurrentTime) + "s");
@@ -166,37 +164,42 @@ void GameFlow::TTTimerInvoke() {
     }
 }
 
+void GameFlow::RestartClock() {
+    ctx->CancelInvoke("TTTimerInvoke");
+    ctx->InvokeRepeating("TTTimerInvoke", 1.0f, 1.0f);
+}
+
 void GameFlow::OnTimerEnd() {
     EndGame();
 }
 
 void GameFlow::EndGame() {
-    bGameComplete = true;
+    ctx->bGameComplete = true;
     results->GameCompleteEvent();
 }
 
 void GameFlow::PauseGameFunction() {
-    if (ctx->bBallSelectionActive || bGameComplete) return;
+    if (ctx->bBallSelectionActive || ctx->bGameComplete) return;
     camera->BlurGameView(true);
     screens->SwitchScreen(SCREENS::Pause);
-    bGamePaused = true;
+    ctx->bGamePaused = true;
 }
 
 void GameFlow::ResumeGameFunction() {
-    bGamePaused = false;
+    ctx->bGamePaused = false;
     camera->BlurGameView(false);
 }
 
 void GameFlow::QuitToMainMenu() {
-    if (!bGameComplete) {
+    if (!ctx->bGameComplete) {
         stats->CalculateCommonStats();
         ctx->Save();
     } else {
         audio->RestartPlaylist();
     }
     audio->SetMenuMusicVol(GameConstants::MUSIC_VOL_MULTIPLIER_MENU);
-    bGamePaused = false;
-    bGameComplete = false;
+    ctx->bGamePaused = false;
+    ctx->bGameComplete = false;
     camera->MountMainMenu();
     court->SetGameLights(false);
     camera->BlurGameView(false);

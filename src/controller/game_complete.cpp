@@ -1,6 +1,6 @@
 // GameComplete: the end of a game, its results and the result screen.
 // Depends on: engine/core, engine/ui (Text), game/scene_lookup and the subsystems it drives.
-#include "src/game/game_complete.h"
+#include "src/controller/game_complete.h"
 
 #include <string>
 

@@ -2,9 +2,10 @@
 // is a façade over the subsystems that own the game's state, each in the
 // folder of the part of the game it belongs to, each finding its own scene
 // objects at start-up (a missing one switches off just that subsystem):
-//   game/       GameContext (shared), GameAudio, Court, CameraRig, ThrowInput,
-//               Scoring, Scorecard, GameFlow, GameComplete
-//   progress/   the save record (SaveSystem, LoadSavedData), Levels, Stats
+//   controller/ GameFlow, GameComplete, the menu wiring, the start order
+//   game/       GameContext (shared, owned by the PlayHost base), the save
+//               record, GameAudio, Court, CameraRig, ThrowInput, Scoring, Scorecard
+//   progress/   LoadSavedData, Levels, Stats
 //   ui/screens/ ScreenSystem, BackButton, SettingsScreen, BallSelection, the menu wiring
 //   online/     FirstLaunch, Rating, Leaderboard (with the HighScoresScript behaviour)
 //   console/    Console
@@ -18,17 +19,17 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/behaviour.h"
 #include "engine/math/math_types.h"
 #include "src/console/console.h"
+#include "src/controller/game_complete.h"
+#include "src/controller/game_flow.h"
 #include "src/game/camera_rig.h"
 #include "src/game/court.h"
 #include "src/game/debug_log.h"
 #include "src/game/game_audio.h"
-#include "src/game/game_complete.h"
 #include "src/game/game_constants.h"
 #include "src/game/game_context.h"
-#include "src/game/game_flow.h"
+#include "src/game/play_host.h"
 #include "src/game/scorecard.h"
 #include "src/game/scoring.h"
 #include "src/game/throw_input.h"
@@ -51,13 +52,12 @@ class Toggle;
 
 namespace game {
 
-class MainScript : public engine::Behaviour {
-    ENGINE_COMPONENT(MainScript, engine::Behaviour)
+class MainScript : public PlayHost {
+    ENGINE_COMPONENT(MainScript, PlayHost)
 public:
     MainScript();
 
-    // ---- The subsystems ----
-    GameContext ctx;
+    // ---- The subsystems (the shared GameContext `ctx` is the base's) ----
     GameAudio audio;
     ScreenSystem screens;
     BackButton back;
@@ -126,7 +126,7 @@ public:
     void OnBallSelectionActive() { ballSelection.OnBallSelectionActive(); }
     void HideBallSelection() { ballSelection.HideBallSelection(); }
 
-    // ---- Menu wiring (ui/screens/menu_wiring.cpp) ----
+    // ---- Menu wiring (controller/menu_wiring.cpp) ----
     /// Connects every menu control to the subsystem call it makes.
     void SetupUIFunctions();
     /// The UI lookups of the start-up, subsystem by subsystem.
@@ -137,7 +137,8 @@ public:
     static void Reflect();
 
 private:
-    /// Links the subsystems to the context and to each other.
+    /// Links the subsystems to the context and to each other, and connects
+    /// the game events to their listeners.
     void Wire();
 };
 

@@ -36,10 +36,6 @@ class Stats;
 class GameFlow {
 public:
     int playerCount = 1;
-    /// Valid throws of this game.
-    int throwCount = 0;
-    bool bGamePaused = false;
-    bool bGameComplete = false;
     /// Until the first help screen of this run is closed.
     bool playingFirstRound = true;
     /// The name-entry screen: the four name labels, their error marks, the "enter a name" error.
@@ -74,6 +70,8 @@ public:
     /// The start button: every shown name filled in, then saved, then a new game.
     void OnClickStartGameBtn();
     void StartNewGame();
+    /// The clock's next tick is a second from now (a new game, seconds added).
+    void RestartClock();
     void TTTimerInvoke();
     void OnTimerEnd();
     /// The game is over (time up or last life): the results.
@@ -82,12 +80,30 @@ public:
     void ResumeGameFunction();
     void QuitToMainMenu();
     void CallbackQuit();
-    /// A valid throw: counted; answers the game's count so far.
-    int CountValidThrow() { return ++throwCount; }
     /// The first help screen of the run was closed: later games skip it.
     void OnHelpClosed() { playingFirstRound = false; }
     /// Frame step: on the name screen a touch hides the name error.
     void EnterNameStep();
+
+    /// Calls `visit(name, field)` for every field this subsystem publishes on
+    /// the controller, under the names scenes and scripts use.
+    template <class Visit>
+    static void EachField(Visit&& visit) {
+        visit("playerCount", &GameFlow::playerCount);
+        visit("playingFirstRound", &GameFlow::playingFirstRound);
+        visit("enterNamePlayerBtnTexts", &GameFlow::enterNamePlayerBtnTexts);
+        visit("enterNamePlayerErrObjs", &GameFlow::enterNamePlayerErrObjs);
+        visit("enterNameErrorObj", &GameFlow::enterNameErrorObj);
+        visit("keyboardScrptComp", &GameFlow::keyboardScrptComp);
+    }
+    /// Calls `visit(name, method)` for every method of this subsystem that
+    /// scheduled calls and screen transitions name.
+    template <class Visit>
+    static void EachMethod(Visit&& visit) {
+        visit("TTTimerInvoke", &GameFlow::TTTimerInvoke);
+        visit("ResumeGameFunction", &GameFlow::ResumeGameFunction);
+        visit("CallbackQuit", &GameFlow::CallbackQuit);
+    }
 
 private:
     Peer<GameContext> ctx;

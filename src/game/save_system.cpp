@@ -1,7 +1,7 @@
 // SaveSystem: the save file's exact one-line JSON form, atomic saves, and the
 // load policy — a missing or empty file gets a fresh record, an unreadable
 // one is kept aside as save.dat.corrupt before a fresh record replaces it.
-#include "src/progress/save_system.h"
+#include "src/game/save_system.h"
 
 
 #include <nlohmann/json.hpp>

@@ -18,7 +18,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
-#include "src/game/main_script.h"
+#include "src/controller/main_script.h"
 #include "src/game/scene_lookup.h"
 #include "src/ui/components/keyboard_script.h"
 

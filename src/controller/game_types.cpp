@@ -1,9 +1,10 @@
 // The game's behaviours, registered by class name for scene files, scheduled
 // calls and scenario getters.
-#include "src/game/game_types.h"
+#include "src/controller/game_types.h"
 
 #include "src/art/particle_presets.h"
-#include "src/game/main_script.h"
+#include "src/controller/main_script.h"
+#include "src/controller/throw_command.h"
 
 namespace game {
 
@@ -13,6 +14,8 @@ void RegisterGameTypes() {
     RegisterGameplayTypes();
     RegisterOnlineTypes();
     RegisterRenderTypes();
+    // The scenario command "throw".
+    ThrowCommand::Register();
     // Scene files name particle looks as they name behaviours.
     RegisterParticlePresets();
 }

@@ -8,7 +8,7 @@
 // point is taken when the finger goes down, so both work wherever the ball
 // lies by then.
 // Depends on: engine/app (ScenarioRunner), engine/input, engine/render (Camera, Display).
-#include "src/game/throw_command.h"
+#include "src/controller/throw_command.h"
 
 #include <algorithm>
 #include <memory>
@@ -22,7 +22,7 @@
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/display.h"
-#include "src/game/main_script.h"
+#include "src/controller/main_script.h"
 #include "src/game/play_rules.h"
 
 namespace game {

@@ -53,6 +53,29 @@ public:
     void GameCompleteEvent();
     void ShowGameOverBtnsInvoke();
 
+    /// Calls `visit(name, field)` for every field this subsystem publishes on
+    /// the controller, under the names scenes and scripts use.
+    template <class Visit>
+    static void EachField(Visit&& visit) {
+        visit("gmOverPanelDraw", &GameComplete::gmOverPanelDraw);
+        visit("gmOverPanelSinglePlayer", &GameComplete::gmOverPanelSinglePlayer);
+        visit("gmOverPanelVsCPU", &GameComplete::gmOverPanelVsCPU);
+        visit("gmOverPanelPassNPlay", &GameComplete::gmOverPanelPassNPlay);
+        visit("gmOverSinglePlayerTitleText", &GameComplete::gmOverSinglePlayerTitleText);
+        visit("gmOverSinglePlayerScoreText", &GameComplete::gmOverSinglePlayerScoreText);
+        visit("gmOverSinglePlayerScoreBestText", &GameComplete::gmOverSinglePlayerScoreBestText);
+        visit("gmOverSPNewBestScore", &GameComplete::gmOverSPNewBestScore);
+        visit("gmOverButtonsParent", &GameComplete::gmOverButtonsParent);
+        visit("gmOverLoadingRound", &GameComplete::gmOverLoadingRound);
+        visit("gmOverParticlesParent", &GameComplete::gmOverParticlesParent);
+    }
+    /// Calls `visit(name, method)` for every method of this subsystem that
+    /// scheduled calls and screen transitions name.
+    template <class Visit>
+    static void EachMethod(Visit&& visit) {
+        visit("ShowGameOverBtnsInvoke", &GameComplete::ShowGameOverBtnsInvoke);
+    }
+
 private:
     /// The result panel: the single-player panel with the score and the mode's best (raised when beaten).
     void ShowResultPanel();
