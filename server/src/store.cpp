@@ -17,6 +17,16 @@ std::unique_ptr<Store> OpenStore(const std::string& address, int connections) {
     throw StoreError("unknown database address (sqlite:PATH or postgresql://...): " + RedactedAddress(address));
 }
 
+bool Store::CheckWritable(std::string& why) {
+    try {
+        Ping();
+        return true;
+    } catch (const StoreError& e) {
+        why = e.what();
+        return false;
+    }
+}
+
 std::string RedactedAddress(const std::string& address) {
     std::string out = address;
     // scheme://user:password@host/... -> scheme://user:***@host/...

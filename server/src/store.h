@@ -48,6 +48,9 @@ public:
     virtual std::int64_t Count(std::int32_t gameId) = 0;
     /// Throws unless the database answers.
     virtual void Ping() = 0;
+    /// True when the database answers, takes writes and has the current
+    /// schema; otherwise false with the reason in `why`. Never throws.
+    virtual bool CheckWritable(std::string& why);
 };
 
 /// Opens (creating and migrating the schema as needed) "sqlite:PATH" or
