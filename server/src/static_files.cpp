@@ -119,8 +119,8 @@ void StaticFiles::Serve(const HttpRequest& req, HttpResponse& res) const {
     const std::string etag = "\"" + std::to_string(st.st_size) + "-" + std::to_string(st.st_mtim.tv_sec) + "-" +
                              std::to_string(st.st_mtim.tv_nsec / 1000) + (encoding.empty() ? "" : "-" + encoding) + "\"";
     res.status = 200;
-    res.contentType = ContentType(file);
-    res.Header("Cache-Control", CacheControl(file));
+    res.contentType = ContentType(path);
+    res.Header("Cache-Control", CacheControl(path));  // by the name the client asked for
     res.Header("ETag", etag);
     res.Header("X-Content-Type-Options", "nosniff");
     if (variants) res.Header("Vary", "Accept-Encoding");
