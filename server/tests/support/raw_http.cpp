@@ -31,6 +31,16 @@ RawConnection::RawConnection(int port, const std::string& source) {
 
 RawConnection::~RawConnection() { Close(); }
 
+RawConnection& RawConnection::operator=(RawConnection&& other) noexcept {
+    if (this != &other) {
+        Close();
+        fd = other.fd;
+        pending = std::move(other.pending);
+        other.fd = -1;
+    }
+    return *this;
+}
+
 void RawConnection::Close() {
     if (fd >= 0) ::close(fd);
     fd = -1;

@@ -28,7 +28,8 @@ public:
     /// Ok() is false when that failed.
     explicit RawConnection(int port, const std::string& source = "127.0.0.1");
     ~RawConnection();
-    RawConnection(RawConnection&& other) noexcept : fd(other.fd) { other.fd = -1; }
+    RawConnection(RawConnection&& other) noexcept : fd(other.fd), pending(std::move(other.pending)) { other.fd = -1; }
+    RawConnection& operator=(RawConnection&& other) noexcept;
     RawConnection(const RawConnection&) = delete;
     RawConnection& operator=(const RawConnection&) = delete;
 
