@@ -312,7 +312,6 @@ struct HttpServer::Impl {
                 }
             }
             const bool keepAlive = read && !res.close && parser.get().keep_alive();
-            tcp.expires_after(std::chrono::seconds(options.idleTimeoutSeconds));
             const bool written = co_await Write(s, req, res, read ? parser.get().version() : 11, keepAlive);
             if (l.handler.finished) l.handler.finished(req, res);
             if (!written) co_return;
@@ -361,11 +360,18 @@ struct HttpServer::Impl {
             asio::use_awaitable);
     }
 
+    // Writes in pieces, each within the write time-out: a large file to a
+    // slow but reading client goes on, a client that stops reading is dropped.
     template <class Stream, class Body>
-    static asio::awaitable<bool> Send(Stream& s, http::response<Body>& r) {
-        auto [ec, n] = co_await http::async_write(s, r, kNoThrow);
-        (void)n;
-        co_return !ec;
+    asio::awaitable<bool> Send(Stream& s, http::response<Body>& r) {
+        http::response_serializer<Body> writer(r);
+        while (!writer.is_done()) {
+            beast::get_lowest_layer(s).expires_after(std::chrono::seconds(options.idleTimeoutSeconds));
+            auto [ec, n] = co_await http::async_write_some(s, writer, kNoThrow);
+            (void)n;
+            if (ec) co_return false;
+        }
+        co_return true;
     }
 
     template <class Stream>

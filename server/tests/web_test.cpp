@@ -3,7 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <httplib.h>
+
 #include <fstream>
+#include <thread>
 
 #include "server/tests/scores_fixture.h"
 #include "server/tests/support/raw_http.h"
@@ -85,6 +88,26 @@ TEST_F(Web, ServesTheGameWithTypesCachingAndPrecompressedFiles) {
     EXPECT_EQ(Ask(GetRequest("/games/highscores/get-scores.php?id=12")).status, 200);
     EXPECT_EQ(Ask("POST /index.html HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\n\r\n").status, 404);
     EXPECT_EQ(Ask(GetRequest("/missing.js")).status, 404);
+}
+
+// The write time-out is for a client that stops reading, not for a big file
+// to a slow one: 16 MB read 2 MB at a time over some 5 s, with --timeout 1.
+TEST_F(Web, ABigFileReachesASlowReaderPastTheWriteTimeout) {
+    std::ofstream(dist + "/big.0123abcd.wasm") << std::string(16 << 20, 'w');
+    Start({"--timeout", "1"});
+    httplib::Client c("127.0.0.1", server->Port());
+    std::size_t got = 0, pause = 2 << 20;
+    const auto r = c.Get("/big.0123abcd.wasm", [&](const char*, std::size_t n) {
+        got += n;
+        if (got >= pause) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(600));
+            pause += 2 << 20;
+        }
+        return true;
+    });
+    ASSERT_TRUE(r) << httplib::to_string(r.error());
+    EXPECT_EQ(r->status, 200);
+    EXPECT_EQ(got, std::size_t{16} << 20);
 }
 
 TEST_F(Web, RefusesEveryWayOutOfTheFolder) {
