@@ -352,7 +352,7 @@ struct HttpServer::Impl {
                     h.handle(req, res);
                 } catch (const std::exception& e) {
                     LogLine("error on " + Escaped(req.path) + ": " + Escaped(e.what()));
-                    res = HttpResponse();
+                    res.filePath.clear();
                     res.Text(500, "internal error");
                 }
                 co_return;

@@ -247,7 +247,7 @@ void ScoresService::Handle(HttpRequest& req, HttpResponse& res) {
     } catch (const StoreError& e) {
         DatabaseFailed(req.path, e);
         if (req.path == kSubmitPath) Metrics::CountSubmission("database unavailable");
-        res = HttpResponse();
+        res.filePath.clear();  // keeps the CORS and isolation headers already set
         res.Text(503, "the score database is unavailable");
     }
 }
