@@ -148,7 +148,11 @@ struct HttpServer::Impl {
             }
         }
         if (open >= options.maxConnections) {
-            if (idleAll.empty()) return false;
+            if (idleAll.empty()) {
+                if (auto it = addresses.find(c.address); it != addresses.end() && it->second.open == 0)
+                    addresses.erase(it);
+                return false;
+            }
             Evict(*idleAll.front());
         }
         ++open;
