@@ -101,6 +101,9 @@ struct HttpServer::Impl {
     int open = 0;
     std::map<std::string, AddressEntry, std::less<>> addresses;
     std::list<Connection*> idleAll;
+    // Touched only by the accepting coroutines, which all run on the first loop.
+    Clock::time_point lastRefusalLine{};
+    std::uint64_t refusedSinceLine = 0;
 
     Impl(TransportOptions o, TrustedProxies p)
         : options(std::move(o)), proxies(std::move(p)), pool(static_cast<std::size_t>(options.workers)) {
@@ -201,6 +204,14 @@ struct HttpServer::Impl {
             c->capped = !proxies.Trusts(c->address);
             if (!Admit(*c)) {
                 Metrics::Process().CountClosed(Metrics::Closed::Refused);
+                // A line when refusing starts, then at most one a minute with the count.
+                ++refusedSinceLine;
+                if (const auto now = Clock::now(); now - lastRefusalLine > std::chrono::minutes(1)) {
+                    LogLine("at the connection cap with nothing idle: refused " + std::to_string(refusedSinceLine) +
+                            " connection(s), the latest from " + c->address);
+                    lastRefusalLine = now;
+                    refusedSinceLine = 0;
+                }
                 static constexpr char kBusy[] =
                     "HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/plain; charset=utf-8\r\n"
                     "Content-Length: 21\r\nRetry-After: 1\r\nConnection: close\r\n\r\ntoo many connections\n";

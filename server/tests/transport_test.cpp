@@ -107,6 +107,9 @@ TEST_F(Transport, AtTheCapTheLongestIdleConnectionMakesRoom) {
     const RawReply r = refused.Read();
     EXPECT_EQ(r.status, 503);
     EXPECT_EQ(r.body, "too many connections\n");
+    EXPECT_NE(server->Log().find("at the connection cap with nothing idle: refused 1 connection(s), the latest from 127.0.2.2"),
+              std::string::npos)
+        << server->Log();
     // Overall: the idle ones go first, oldest first, then new ones are refused.
     idle.clear();
     std::this_thread::sleep_for(milliseconds(100));
