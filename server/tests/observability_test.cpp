@@ -1,6 +1,7 @@
 // What an operator sees: /metrics on its own address, /healthz and /readyz,
 // the access log as JSON lines.
 #include <regex>
+#include <thread>
 
 #include "server/tests/scores_fixture.h"
 #include "server/tests/support/pg_cluster.h"
@@ -38,7 +39,13 @@ TEST(Observability, MetricsCountRequestsSubmissionsAndConnections) {
 
     // Only on the metrics address.
     EXPECT_EQ(c.Get("/metrics").status, 404);
-    const HttpReply m = ScoresClient(metricsPort).Get("/metrics");
+    // A request is counted once its reply is written, a moment after the client has it.
+    HttpReply m;
+    for (int tries = 0; tries < 100; ++tries) {
+        m = ScoresClient(metricsPort).Get("/metrics");
+        if (m.body.find("scores_request_duration_seconds_count 8\n") != std::string::npos) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     ASSERT_EQ(m.status, 200);
     EXPECT_EQ(m.contentType, "text/plain; version=0.0.4; charset=utf-8");
     for (const char* line : {"scores_requests_total{route=\"top\",status=\"200\"} 2\n",
