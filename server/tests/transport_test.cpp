@@ -89,6 +89,20 @@ TEST_F(Transport, TricklingClientsAreCutAtTheDeadlineWhileOthersAreServed) {
     EXPECT_EQ(Fetch(), 200);
 }
 
+TEST_F(Transport, AKeptAliveConnectionIsClosedOnceIdleForTheTimeout) {
+    Start({"--timeout", "1", "--request-timeout", "10"});
+    RawConnection idle = Idle();
+    // Served again while it keeps asking, then closed after a second of silence.
+    for (int i = 0; i < 3; ++i) {
+        std::this_thread::sleep_for(milliseconds(500));
+        ASSERT_TRUE(idle.Send(kTop));
+        EXPECT_EQ(idle.Read().status, 200);
+    }
+    const auto start = Clock::now();
+    EXPECT_TRUE(idle.ClosedWithin(milliseconds(4000)));
+    EXPECT_GE(Clock::now() - start, milliseconds(900));
+}
+
 TEST_F(Transport, AtTheCapTheLongestIdleConnectionMakesRoom) {
     Start({"--max-connections", "6", "--max-connections-per-address", "3", "--timeout", "30"});
     // Per address: three idle from one address, a fourth closes the oldest of them.
