@@ -44,6 +44,9 @@ constexpr int kSpareFiles = 256;
 constexpr std::chrono::seconds kLingerTime{1};
 constexpr std::size_t kLingerBytes = 1 << 20;
 
+// How long a stopping server waits for the requests under way.
+constexpr std::chrono::seconds kStopGrace{3};
+
 std::string AddressText(const tcp::endpoint& e) {
     asio::ip::address a = e.address();
     if (a.is_v6() && a.to_v6().is_v4_mapped()) a = asio::ip::make_address_v4(asio::ip::v4_mapped, a.to_v6());
@@ -104,6 +107,7 @@ struct HttpServer::Impl {
     // Touched only by the accepting coroutines, which all run on the first loop.
     Clock::time_point lastRefusalLine{};
     std::uint64_t refusedSinceLine = 0;
+    std::atomic<bool> stopping{false};
 
     Impl(TransportOptions o, TrustedProxies p)
         : options(std::move(o)), proxies(std::move(p)), pool(static_cast<std::size_t>(options.workers)) {
@@ -181,6 +185,30 @@ struct HttpServer::Impl {
         if (it != addresses.end() && it->second.open == 0 && it->second.idle.empty()) addresses.erase(it);
     }
 
+    asio::awaitable<void> StopGracefully() {
+        if (stopping.exchange(true)) co_return;
+        for (auto& l : listeners) {
+            boost::system::error_code ignored;
+            l->acceptor.close(ignored);
+        }
+        {
+            std::lock_guard lock(registryMutex);
+            const std::vector<Connection*> idle(idleAll.begin(), idleAll.end());
+            for (Connection* c : idle) Evict(*c);
+        }
+        const auto until = Clock::now() + kStopGrace;
+        asio::steady_timer tick(*loops[0]);
+        while (Clock::now() < until) {
+            {
+                std::lock_guard lock(registryMutex);
+                if (open == 0) break;
+            }
+            tick.expires_after(std::chrono::milliseconds(10));
+            co_await tick.async_wait(kNoThrow);
+        }
+        for (auto& l : loops) l->stop();
+    }
+
     // --- serving ---------------------------------------------------------
 
     asio::awaitable<void> Accept(Listener& l) {
@@ -254,6 +282,7 @@ struct HttpServer::Impl {
             if (buffer.size() == 0) {
                 // Waiting for the next request: idle, so the first to go when a cap is reached.
                 if (!first) tcp.expires_after(std::chrono::seconds(options.idleTimeoutSeconds));
+                if (stopping) co_return;
                 SetIdle(c, true);
                 auto [ec, n] = co_await s.async_read_some(buffer.prepare(first ? 1024 : 512), kNoThrow);
                 SetIdle(c, false);
@@ -326,7 +355,7 @@ struct HttpServer::Impl {
                     res.Text(400, "bad request: broken escape in the path");
                 }
             }
-            const bool keepAlive = read && !res.close && parser.get().keep_alive();
+            const bool keepAlive = read && !res.close && !stopping && parser.get().keep_alive();
             const bool written = co_await Write(s, req, res, read ? parser.get().version() : 11, keepAlive);
             if (l.handler.finished) l.handler.finished(req, res);
             if (!written) co_return;
@@ -514,13 +543,10 @@ bool HttpServer::Run() {
 }
 
 void HttpServer::Stop() {
-    asio::post(*impl->loops[0], [this] {
-        for (auto& l : impl->listeners) {
-            boost::system::error_code ignored;
-            l->acceptor.close(ignored);
-        }
-        for (auto& l : impl->loops) l->stop();
-    });
+    // New connections stop at once; idle ones are closed; requests under way
+    // are answered (a submission in flight gets its acknowledgement), within
+    // a grace time a slow client cannot stretch.
+    asio::co_spawn(*impl->loops[0], impl->StopGracefully(), asio::detached);
 }
 
 }  // namespace scores

@@ -204,6 +204,24 @@ TEST_F(Transport, OversizeHeadersAndBodiesAreRefusedBeforeTheyAreRead) {
     EXPECT_EQ(Fetch(), 200);
 }
 
+// On SIGTERM the server stops taking connections, closes idle ones and
+// answers the requests under way before it exits.
+TEST_F(Transport, StoppingAnswersTheRequestsUnderWay) {
+    Start({"--timeout", "30"});
+    RawConnection idle = Idle();
+    RawConnection busy = HalfSent();
+    int code = -2;
+    std::thread stopper([&] { code = server->Stop(); });
+    EXPECT_TRUE(idle.ClosedWithin(milliseconds(2000)));
+    ASSERT_TRUE(busy.Send("\r\n"));
+    const RawReply r = busy.Read();
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(r.Header("connection"), "close");
+    stopper.join();
+    EXPECT_EQ(code, 0);
+    EXPECT_NE(server->Log().find("127.0.0.1 GET /healthz 200 "), std::string::npos) << server->Log();
+}
+
 TEST_F(Transport, RaisesItsOpenFileLimitForItsCaps) {
     Start({"--max-connections", "12000"});
     std::ifstream limits("/proc/" + std::to_string(server->Pid()) + "/limits");
