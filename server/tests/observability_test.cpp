@@ -30,6 +30,7 @@ TEST(Observability, MetricsCountRequestsSubmissionsAndConnections) {
     Form wrong = Submission("AAAAAAAAAA", 4);
     wrong[0].second = "WrongKeyWrongKey123";
     ASSERT_EQ(c.Submit(wrong).status, 403);
+    ASSERT_EQ(c.Submit(Submission("BBBBBBBBBB", 2000000)).status, 422);  // no newcomer has that many
     ASSERT_EQ(c.Table(kGame).size(), 25u);
     EXPECT_EQ(c.Get("/healthz").body, "ok\n");
     EXPECT_EQ(c.Get("/readyz").body, "ready\n");
@@ -43,18 +44,20 @@ TEST(Observability, MetricsCountRequestsSubmissionsAndConnections) {
     HttpReply m;
     for (int tries = 0; tries < 100; ++tries) {
         m = ScoresClient(metricsPort).Get("/metrics");
-        if (m.body.find("scores_request_duration_seconds_count 8\n") != std::string::npos) break;
+        if (m.body.find("scores_request_duration_seconds_count 9\n") != std::string::npos) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     ASSERT_EQ(m.status, 200);
     EXPECT_EQ(m.contentType, "text/plain; version=0.0.4; charset=utf-8");
     for (const char* line : {"scores_requests_total{route=\"top\",status=\"200\"} 2\n",
                              "scores_requests_total{route=\"submit\",status=\"403\"} 1\n",
+                             "scores_requests_total{route=\"submit\",status=\"422\"} 1\n",
                              "scores_requests_total{route=\"readyz\",status=\"200\"} 1\n",
                              "scores_submissions_total{outcome=\"accepted\",reason=\"\"} 1\n",
                              "scores_submissions_total{outcome=\"refused\",reason=\"wrong key\"} 1\n",
-                             "scores_request_duration_seconds_bucket{le=\"+Inf\"} 8\n",
-                             "scores_request_duration_seconds_count 8\n",
+                             "scores_submissions_total{outcome=\"refused\",reason=\"implausible score\"} 1\n",
+                             "scores_request_duration_seconds_bucket{le=\"+Inf\"} 9\n",
+                             "scores_request_duration_seconds_count 9\n",
                              "scores_database_errors_total 0\n", "# TYPE scores_request_duration_seconds histogram\n",
                              "scores_cache_age_seconds{game=\"12\"} "})
         EXPECT_NE(m.body.find(line), std::string::npos) << line << " in\n" << m.body;
@@ -76,7 +79,8 @@ TEST(Observability, MetricsCountRequestsSubmissionsAndConnections) {
 // (do not restart it) but not ready (send it no players), and says why.
 TEST(Observability, NotReadyWhileTheDatabaseIsGone) {
     auto cluster = std::make_unique<PgCluster>();
-    ScoresServer server({"--db", cluster->CreateDatabase("ready"), "--db-connections", "2"}, kKeysEnv);
+    ScoresServer server({"--db", cluster->CreateDatabase("ready"), "--db-connections", "2", "--metrics-listen", "127.0.0.1:0"},
+                        kKeysEnv);
     ScoresClient c(server.Port());
     EXPECT_EQ(c.Get("/readyz").status, 200);
     cluster.reset();
@@ -84,8 +88,12 @@ TEST(Observability, NotReadyWhileTheDatabaseIsGone) {
     EXPECT_EQ(r.status, 503);
     EXPECT_EQ(r.body.rfind("not ready: ", 0), 0u) << r.body;
     EXPECT_EQ(c.Get("/healthz").status, 200);
-    // Database errors on the routes are logged once, not once per request.
+    // Database errors on the routes are logged once, not once per request,
+    // and each failed request is counted (the readiness checks are not).
     for (int i = 0; i < 5; ++i) EXPECT_EQ(c.Submit(Submission("AAAAAAAAAA", i)).status, 503);
+    const std::string metrics = ScoresClient(MetricsPort(server)).Get("/metrics").body;
+    EXPECT_NE(metrics.find("\nscores_database_errors_total 5\n"), std::string::npos) << metrics;
+    EXPECT_NE(metrics.find("reason=\"database unavailable\"} 5\n"), std::string::npos) << metrics;
     const std::string log = server.Log();
     std::size_t lines = 0;
     for (auto p = log.find("database writes failing"); p != std::string::npos;
