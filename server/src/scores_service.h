@@ -1,8 +1,9 @@
 // ScoresService: what the high-score service answers: the two game
 // requests, the consent-region answer, the health and readiness checks, the
-// metrics, the web game's files; the limits, CORS and the access log. The
+// metrics, the web game's files; the limits, the plausibility rule, CORS and the access log. The
 // HTTP transport underneath is HttpServer.
-// Depends on: store, game_keys, rate_limiter, top_cache, submission, http_server, static_files, metrics.
+// Depends on: store, game_keys, rate_limiter, top_cache, submission, plausibility, http_server, static_files,
+// metrics.
 #pragma once
 
 #include <memory>
