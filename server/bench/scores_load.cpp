@@ -2,9 +2,14 @@
 // starts the real server on a loopback port, then measures the top-25
 // request and the submission from 32 concurrent keep-alive clients, for each
 // back end (SQLite in a scratch file, PostgreSQL in a throw-away cluster
-// that flushes to disk as a real one does).
+// that flushes to disk as a real one does). Last, under abuse: thousands of
+// idle keep-alive connections and slow clients that trickle their requests a
+// byte a second, from many loopback source addresses, while the clients
+// fetch the top 25; and what an idle connection costs the server in memory.
 //   bench_scores_load [--backend sqlite|postgresql|both] [--players N] [--clients N] [--seconds S]
+//                     [--idle N] [--slow N]
 #include <httplib.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +29,7 @@
 #include "server/src/store.h"
 #include "server/tests/support/pg_cluster.h"
 #include "server/tests/support/process.h"
+#include "server/tests/support/raw_http.h"
 #include "server/tests/support/scores_client.h"
 
 using namespace scorestest;
@@ -38,6 +44,7 @@ struct Settings {
     int players = 1000000;
     int clients = 32;
     double seconds = 5;
+    int idle = 10000, slow = 1000;
 };
 
 // The player id of index i: ten characters of the game's alphabet.
@@ -119,6 +126,75 @@ void Print(const char* backend, const char* what, const Figures& f) {
     std::fflush(stdout);
 }
 
+// The resident memory of a process, in bytes.
+double ResidentBytes(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) * 1024;
+    return 0;
+}
+
+// The n-th loopback source address of a group, `perAddress` connections each.
+std::string Source(int group, int n, int perAddress) {
+    const int a = n / perAddress;
+    return "127." + std::to_string(group) + "." + std::to_string(a / 250) + "." + std::to_string(a % 250 + 1);
+}
+
+// Idle keep-alive connections and slow clients held open while the clients fetch the top 25.
+void Abuse(const char* backend, const ScoresServer& server, const Settings& s) {
+    const int port = server.Port();
+    const double before = ResidentBytes(server.Pid());
+    std::vector<RawConnection> idle;
+    idle.reserve(static_cast<std::size_t>(s.idle));
+    const std::string top = GetRequest("/games/highscores/get-scores.php?id=12");
+    for (int i = 0; i < s.idle; ++i) {
+        RawConnection c(port, Source(1, i, 50));
+        if (!c.Send(top) || c.Read().status != 200) {
+            std::printf("  idle connection %d was not served\n", i);
+            break;
+        }
+        idle.push_back(std::move(c));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const double after = ResidentBytes(server.Pid());
+    std::printf("%-10s %-22s %9.1f KB per idle connection (%zu open, server %.1f -> %.1f MB)\n", backend,
+                "memory", (after - before) / 1024 / static_cast<double>(idle.size()), idle.size(), before / 1048576,
+                after / 1048576);
+
+    // Slow clients: a byte of a request every second each; cut ones come back.
+    const std::string request = "GET /healthz HTTP/1.1\r\nHost: 127.0.0.1\r\nUser-Agent: slow\r\n\r\n";
+    std::atomic<bool> slowing{true};
+    std::atomic<int> cut{0};
+    std::thread slow([&] {
+        std::vector<RawConnection> conns;
+        std::vector<std::size_t> sent(static_cast<std::size_t>(s.slow));
+        for (int i = 0; i < s.slow; ++i) conns.emplace_back(port, Source(2, i, 10));
+        while (slowing) {
+            for (std::size_t i = 0; i < conns.size() && slowing; ++i) {
+                if (!conns[i].Send(request.substr(sent[i] % request.size(), 1))) {
+                    ++cut;
+                    conns[i] = RawConnection(port, Source(2, static_cast<int>(i), 10));
+                    sent[i] = 0;
+                    continue;
+                }
+                ++sent[i];
+            }
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    Print(backend, "top 25 (idle + slow)", Drive(server, s, [](httplib::Client& c, std::mt19937_64&) {
+              auto r = c.Get("/games/highscores/get-scores.php?id=12");
+              return r && r->status == 200;
+          }));
+    slowing = false;
+    slow.join();
+    std::size_t closed = 0;
+    for (auto& c : idle) closed += c.ClosedWithin(std::chrono::milliseconds(0)) ? 1 : 0;
+    std::printf("%-10s %-22s %d idle + %d slow held; %zu idle closed by the server, slow ones cut %d times\n", backend,
+                "abuse", s.idle, s.slow, closed, cut.load());
+}
+
 void Seed(const std::string& db, int players) {
     const auto t0 = Clock::now();
     auto store = scores::OpenStore(db, 8);
@@ -158,7 +234,7 @@ void Run(const char* backend, const std::string& db, const Settings& s) {
                     lat[lat.size() / 2], lat[lat.size() * 99 / 100]);
     }
     ScoresServer server({"--db", db, "--address-limit", "0", "--player-limit", "0", "--plausibility", "off", "--threads", "64",
-                         "--db-connections", "32"},
+                         "--db-connections", "32", "--timeout", "300", "--request-timeout", "5"},
                         {{"SWISHLINE_SCORES_KEYS", std::string("12=") + kKey}});
     const int port = server.Port();
 
@@ -181,7 +257,8 @@ void Run(const char* backend, const std::string& db, const Settings& s) {
     {
         // The same with the plausibility rule judged on every one (limits no submission here reaches).
         ScoresServer judged({"--db", db, "--address-limit", "0", "--player-limit", "0", "--plausibility",
-                             "1000000000/2147483647", "--threads", "64", "--db-connections", "32"},
+                             "1000000000/2147483647", "--threads", "64", "--db-connections", "32", "--timeout", "300",
+                             "--request-timeout", "5"},
                             {{"SWISHLINE_SCORES_KEYS", std::string("12=") + kKey}});
         Print(backend, "submissions (judged)", Drive(judged, s, submit));
     }
@@ -204,6 +281,7 @@ void Run(const char* backend, const std::string& db, const Settings& s) {
           }));
     writing = false;
     writer.join();
+    if (s.idle > 0 || s.slow > 0) Abuse(backend, server, s);
     server.Stop();
     // Anything the server reported besides its access lines.
     std::istringstream log(server.Log());
@@ -223,12 +301,19 @@ int main(int argc, char** argv) {
         else if (k == "--players") s.players = std::stoi(v);
         else if (k == "--clients") s.clients = std::stoi(v);
         else if (k == "--seconds") s.seconds = std::stod(v);
+        else if (k == "--idle") s.idle = std::stoi(v);
+        else if (k == "--slow") s.slow = std::stoi(v);
         else {
             std::fprintf(stderr, "usage: bench_scores_load [--backend sqlite|postgresql|both] [--players N] "
-                                 "[--clients N] [--seconds S]\n");
+                                 "[--clients N] [--seconds S] [--idle N] [--slow N]\n");
             return 2;
         }
     }
+    // The abuse phase holds a descriptor per connection.
+    rlimit files{};
+    getrlimit(RLIMIT_NOFILE, &files);
+    files.rlim_cur = files.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &files);
     std::printf("%d players, %d clients, %.0f s a run, %u cores\n", s.players, s.clients, s.seconds,
                 std::thread::hardware_concurrency());
     try {

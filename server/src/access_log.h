@@ -11,6 +11,11 @@ namespace scores {
 
 /// Writes "swishline-scores: " + line + "\n" to stderr in one write.
 void LogLine(std::string_view line);
+/// Writes `line` + "\n" to stderr in one write, without the program's prefix
+/// (for JSON lines).
+void LogRaw(std::string_view line);
+/// `text` as a JSON string, quotes included; bytes outside printable ASCII as \u00XX.
+std::string JsonString(std::string_view text);
 /// `text` with bytes outside printable ASCII written as \xNN, and '\' as "\\".
 std::string Escaped(std::string_view text);
 

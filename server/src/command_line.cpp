@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "server/src/submission.h"
+#include "server/src/trusted_proxies.h"
 
 namespace scores {
 
@@ -29,12 +30,27 @@ options:
   --key-file FILE        submission keys, one "GAME_ID KEY" a line
   --tls-cert FILE        serve HTTPS with this certificate (PEM) ...
   --tls-key FILE         ... and this private key (PEM)
-  --threads N            connections served at once (default 64)
+  --threads N            workers for database work (default 64); connections cost no thread
   --db-connections N     PostgreSQL connections of this instance (default 16)
-  --timeout SECONDS      drop a client silent this long (default 5)
+  --timeout SECONDS      close a kept-alive connection idle this long, or a client not reading (default 5)
+  --request-timeout SECONDS
+                         a request's headers and body must arrive within this (default: --timeout)
+  --max-connections N    open connections (default 16384); the longest idle is closed to make room
+  --max-connections-per-address N
+                         open connections from one address (default 256; trusted proxies are not capped)
+  --max-header-bytes N   largest request header block (default 8192; larger gets 431)
+  --max-headers N        most request header lines (default 64; more gets 431)
   --max-body BYTES       largest request body (default 4096)
   --address-limit RATE   submissions per client address, COUNT/SECONDS or 0 for none (default 120/60)
   --player-limit RATE    submissions per player and game, COUNT/SECONDS or 0 for none (default 10/60)
+  --trusted-proxy CIDR   a proxy or load balancer whose X-Forwarded-For / Forwarded header names the
+                         client (repeatable; e.g. 10.0.0.0/8, ::1/128); from others those headers are ignored
+  --metrics-listen HOST:PORT
+                         serve GET /metrics (Prometheus text) on this separate address (default: off)
+  --access-log-json      write the access log as JSON lines
+  --web DIR              serve the web game's files from DIR on the same address as the API
+  --web-isolated         send the cross-origin isolation headers (COOP same-origin, COEP require-corp)
+  --allow-origin ORIGIN  let pages from ORIGIN (e.g. https://play.example.org) call the API (repeatable)
   --consent-required     the consent-region answer asks the game for consent
   --plausibility RULE    how fast a best may rise: RATE/FIRST (per second since the player's last
                          accepted submission / a player's first), GAME_ID=RATE/FIRST for one game,
@@ -54,6 +70,17 @@ std::optional<int> Positive(const std::string& s, int max) {
     const auto v = ParseNonNegative(s);
     if (!v || *v == 0 || *v > max) return std::nullopt;
     return *v;
+}
+
+// "HOST:PORT" or "[IPV6]:PORT".
+bool HostPort(const std::string& v, std::string& host, int& port) {
+    const auto colon = v.rfind(':');
+    const auto p = colon == std::string::npos ? std::nullopt : ParseNonNegative(v.substr(colon + 1));
+    if (!p || *p > 65535 || colon == 0) return false;
+    host = v.substr(0, colon);
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+    port = *p;
+    return true;
 }
 
 }  // namespace
@@ -107,48 +134,73 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             cl.action = CommandLine::Action::Version;
             return cl;
         }
-        if (arg == "--consent-required") {
+        if (arg == "--consent-required" || arg == "--access-log-json" || arg == "--web-isolated") {
             if (!flag()) return cl;
-            o.consentRequired = true;
+            (arg == "--consent-required" ? o.consentRequired : arg == "--access-log-json" ? o.accessLogJson : o.webIsolated) =
+                true;
             continue;
         }
         if (arg == "--key" || arg == "--secret-key")
             return fail(arg + ": keys are never given on the command line (use SWISHLINE_SCORES_KEYS or --key-file)");
         static const char* const kValued[] = {"--db", "--listen", "--key-file", "--tls-cert", "--tls-key", "--threads",
                                               "--db-connections", "--timeout", "--max-body", "--address-limit",
-                                              "--player-limit", "--plausibility"};
+                                              "--player-limit", "--plausibility", "--request-timeout",
+                                              "--max-connections", "--max-connections-per-address",
+                                              "--max-header-bytes", "--max-headers", "--trusted-proxy",
+                                              "--metrics-listen", "--web", "--allow-origin"};
         if (std::find(std::begin(kValued), std::end(kValued), arg) == std::end(kValued))
             return fail("unknown option " + arg + " (see --help)");
         const auto v = value();
         if (!v) return cl;
         if (arg == "--db") {
             o.database = *v;
-        } else if (arg == "--listen") {
-            const auto colon = v->rfind(':');
-            const auto port = colon == std::string::npos ? std::nullopt : ParseNonNegative(v->substr(colon + 1));
-            if (!port || *port > 65535 || colon == 0) return fail("--listen expects HOST:PORT, got " + *v);
-            o.host = v->substr(0, colon);
-            if (o.host.size() > 2 && o.host.front() == '[' && o.host.back() == ']')  // [::1]:8080
-                o.host = o.host.substr(1, o.host.size() - 2);
-            o.port = *port;
+        } else if (arg == "--listen" || arg == "--metrics-listen") {
+            std::string host;
+            int port;
+            if (!HostPort(*v, host, port)) return fail(arg + " expects HOST:PORT, got " + *v);
+            (arg == "--listen" ? o.host : o.metricsHost) = host;
+            (arg == "--listen" ? o.port : o.metricsPort) = port;
+        } else if (arg == "--trusted-proxy") {
+            if (!TrustedProxies().Add(*v)) return fail("--trusted-proxy expects an address or ADDRESS/BITS, got " + *v);
+            o.trustedProxies.push_back(*v);
+        } else if (arg == "--web") {
+            o.webDir = *v;
+        } else if (arg == "--allow-origin") {
+            if (v->rfind("http://", 0) != 0 && v->rfind("https://", 0) != 0)
+                return fail("--allow-origin expects an origin such as https://example.org, got " + *v);
+            o.allowOrigins.push_back(*v);
         } else if (arg == "--key-file") {
             o.keyFile = *v;
         } else if (arg == "--tls-cert") {
             o.tlsCert = *v;
         } else if (arg == "--tls-key") {
             o.tlsKey = *v;
-        } else if (arg == "--threads" || arg == "--db-connections" || arg == "--timeout") {
-            const auto n = Positive(*v, arg == "--timeout" ? 3600 : 4096);
-            if (!n) return fail(arg + " expects a positive whole number, got " + *v);
-            (arg == "--threads" ? o.threads : arg == "--db-connections" ? o.databaseConnections : o.timeoutSeconds) = *n;
-        } else if (arg == "--max-body") {
+        } else if (arg == "--max-body" || arg == "--max-header-bytes") {
             const auto n = Positive(*v, 1 << 30);
-            if (!n) return fail("--max-body expects a positive number of bytes, got " + *v);
-            o.maxBodyBytes = static_cast<std::size_t>(*n);
+            if (!n) return fail(arg + " expects a positive number of bytes, got " + *v);
+            (arg == "--max-body" ? o.maxBodyBytes : o.maxHeaderBytes) = static_cast<std::size_t>(*n);
         } else if (arg == "--plausibility") {
             std::string why;
             if (!o.plausibility.Apply(*v, why)) return fail(why);
-        } else if (arg == "--address-limit" || arg == "--player-limit") {
+        } else if (arg != "--address-limit" && arg != "--player-limit") {
+            struct Count {
+                const char* name;
+                int* field;
+                int max;
+            } counts[] = {{"--threads", &o.threads, 4096},
+                          {"--db-connections", &o.databaseConnections, 4096},
+                          {"--timeout", &o.timeoutSeconds, 3600},
+                          {"--request-timeout", &o.requestTimeoutSeconds, 3600},
+                          {"--max-connections", &o.maxConnections, 1 << 20},
+                          {"--max-connections-per-address", &o.maxConnectionsPerAddress, 1 << 20},
+                          {"--max-headers", &o.maxHeaders, 10000}};
+            for (const Count& c : counts) {
+                if (arg != c.name) continue;
+                const auto n = Positive(*v, c.max);
+                if (!n) return fail(arg + " expects a positive whole number, got " + *v);
+                *c.field = *n;
+            }
+        } else {
             const auto r = Rate::Parse(*v);
             if (!r) return fail(arg + " expects COUNT/SECONDS or 0, got " + *v);
             (arg == "--address-limit" ? o.addressRate : o.playerRate) = *r;

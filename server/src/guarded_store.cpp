@@ -1,14 +1,11 @@
 #include "server/src/guarded_store.h"
 
-#include <atomic>
 #include <cstdio>
 
 #include "server/src/access_log.h"
 
 namespace scores {
 namespace {
-
-std::atomic<std::uint64_t> allFailures{0};
 
 std::string Seconds(StoreHealth::Clock::duration d) {
     char s[32];
@@ -106,7 +103,6 @@ void StoreHealth::Succeeded() {
 void StoreHealth::Failed(const std::string& why) {
     std::lock_guard lock(mutex);
     ++failures;
-    allFailures.fetch_add(1, std::memory_order_relaxed);
     if (failing) {
         reason = why;
         return;
@@ -120,7 +116,5 @@ void StoreHealth::Failed(const std::string& why) {
 }
 
 std::unique_ptr<Store> GuardStore(std::unique_ptr<Store> inner) { return std::make_unique<GuardedStore>(std::move(inner)); }
-
-std::uint64_t StoreFailures() { return allFailures.load(std::memory_order_relaxed); }
 
 }  // namespace scores

@@ -44,7 +44,4 @@ private:
 /// Wraps `inner` so its failures are logged per change of state and retried with back-off.
 std::unique_ptr<Store> GuardStore(std::unique_ptr<Store> inner);
 
-/// Database failures since start (every GuardedStore of the process), for the service's metrics.
-std::uint64_t StoreFailures();
-
 }  // namespace scores

@@ -61,6 +61,8 @@ int Serve(ServiceOptions options) {
         const std::string host = options.host.find(':') == std::string::npos ? options.host : "[" + options.host + "]";
         LogLine(std::string("listening on ") + (tls ? "https://" : "http://") + host + ":" + std::to_string(port) +
                 " with " + RedactedAddress(options.database));
+        if (service.MetricsPort() > 0)
+            LogLine("metrics on http://" + options.metricsHost + ":" + std::to_string(service.MetricsPort()) + "/metrics");
         const bool ok = service.Run();
         // Wake the stopper if the server ended by itself.
         pthread_kill(stopper.native_handle(), SIGTERM);

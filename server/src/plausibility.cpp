@@ -7,11 +7,6 @@
 #include "server/src/submission.h"
 
 namespace scores {
-namespace {
-
-std::atomic<std::uint64_t> refusals{0};
-
-}  // namespace
 
 bool IsPlausible(const Plausibility& rule, const std::optional<Standing>& before, std::int32_t score,
                  std::int64_t nowMs) {
@@ -68,9 +63,5 @@ std::int64_t WallClockMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
-
-std::uint64_t ImplausibleRefusals() { return refusals.load(std::memory_order_relaxed); }
-
-void CountImplausibleRefusal() { refusals.fetch_add(1, std::memory_order_relaxed); }
 
 }  // namespace scores

@@ -6,7 +6,6 @@
 // Depends on: nothing of ours.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -67,10 +66,5 @@ private:
 
 /// The wall clock in ms since 1970, the time the rule and the store go by.
 std::int64_t WallClockMs();
-
-/// Counts of refused submissions since start, for the service's metrics.
-std::uint64_t ImplausibleRefusals();
-/// Called once per refused submission.
-void CountImplausibleRefusal();
 
 }  // namespace scores

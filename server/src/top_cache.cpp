@@ -59,6 +59,24 @@ std::shared_ptr<const TopTable> TopCache::Get(std::int32_t gameId) {
     return table;
 }
 
+std::shared_ptr<const TopTable> TopCache::Peek(std::int32_t gameId) {
+    Entry& e = EntryFor(gameId);
+    std::lock_guard lock(e.mutex);
+    if (e.table && e.loadedGeneration == e.generation && Clock::now() - e.loadedAt < kMaxAge) return e.table;
+    return nullptr;
+}
+
+std::vector<std::pair<std::int32_t, double>> TopCache::Ages() {
+    std::vector<std::pair<std::int32_t, double>> out;
+    const auto now = Clock::now();
+    std::lock_guard lock(entriesMutex);
+    for (auto& [game, e] : entries) {
+        std::lock_guard entryLock(e->mutex);
+        if (e->table) out.emplace_back(game, std::chrono::duration<double>(now - e->loadedAt).count());
+    }
+    return out;
+}
+
 void TopCache::Submitted(std::int32_t gameId, const std::string& uid, std::int32_t score) {
     Entry& e = EntryFor(gameId);
     std::lock_guard lock(e.mutex);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "server/src/store.h"
@@ -43,6 +44,11 @@ public:
     /// by a submission, or older than kMaxAge (while one caller re-reads an
     /// old copy, the others are served the old copy). Throws StoreError.
     std::shared_ptr<const TopTable> Get(std::int32_t gameId);
+    /// The game's table when the copy is current, without reading the store;
+    /// null otherwise.
+    std::shared_ptr<const TopTable> Peek(std::int32_t gameId);
+    /// Each cached game's id and the age of its copy in seconds.
+    std::vector<std::pair<std::int32_t, double>> Ages();
     /// Tells the cache that `uid` now has `score` stored in the game.
     void Submitted(std::int32_t gameId, const std::string& uid, std::int32_t score);
 

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "server/tests/scores_fixture.h"
+#include "server/tests/support/raw_http.h"
 
 namespace scorestest {
 namespace {
@@ -84,11 +85,15 @@ int Count(const std::string& text, const std::string& what) {
     return n;
 }
 
+// The instances believe the balancer's forwarding header, as deployed.
+const std::vector<std::string> kBehindNginx = {"--trusted-proxy", "127.0.0.1/32"};
+
 class ScaleOut : public BackendTest {};
 
+// The kill leaves the per-address limit off: every client here is one address.
 TEST_P(ScaleOut, TwoInstancesBehindNginxShareOneTableAndSurviveAKill) {
-    ScoresServer& a = Start();
-    ScoresServer& b = Start();
+    ScoresServer& a = Start(kBehindNginx);
+    ScoresServer& b = Start(kBehindNginx);
     Nginx balancer({a.Port(), b.Port()});
     ScoresClient viaBalancer(balancer.Port()), direct(a.Port()), other(b.Port());
 
@@ -156,6 +161,45 @@ TEST_P(ScaleOut, TwoInstancesBehindNginxShareOneTableAndSurviveAKill) {
     ExpectEveryAcknowledgedKept(acknowledged);
     // The balancer still answers with the one instance left.
     EXPECT_EQ(viaBalancer.Table(kGame).size(), 25u);
+}
+
+// Behind the balancer each player's address has its own allowance, on each
+// instance, and a header the player sends names nobody.
+TEST_P(ScaleOut, ThePerAddressLimitHoldsForEachClientBehindNginx) {
+    std::vector<std::string> args = kBehindNginx;
+    args.insert(args.end(), {"--address-limit", "3/600"});
+    ScoresServer& a = Start(args);
+    ScoresServer& b = Start(args);
+    Nginx balancer({a.Port(), b.Port()});
+    auto submit = [&](const std::string& source, const std::string& uid) {
+        RawConnection c(balancer.Port(), source);
+        const std::string body = FormBody(Submission(uid, 1));
+        c.Send("POST /games/highscores/submit-score.php HTTP/1.1\r\nHost: x\r\n"
+               "Content-Type: application/x-www-form-urlencoded\r\nX-Forwarded-For: 198.51.100.1\r\n"
+               "Content-Length: " +
+               std::to_string(body.size()) + "\r\n\r\n" + body);
+        return c.Read().status;
+    };
+    // Three on each instance: the first three from one address always pass,
+    // the seventh is refused at the latest, whichever instances nginx picks.
+    int accepted = 0;
+    for (int i = 0; i < 7; ++i) {
+        const int status = submit("127.0.5.1", PlayerId(i));
+        ASSERT_TRUE(status == 200 || (status == 429 && i >= 3)) << i << ": " << status;
+        accepted += status == 200;
+    }
+    EXPECT_LT(accepted, 7);
+    // Another player behind the same balancer is not held back.
+    EXPECT_EQ(submit("127.0.5.2", PlayerId(20)), 200);
+    EXPECT_EQ(submit("127.0.5.2", PlayerId(21)), 200);
+    std::string logs;
+    for (ScoresServer* s : {&a, &b}) {
+        s->Stop();
+        logs += s->Log();
+    }
+    for (const char* client : {"127.0.5.1 POST", "127.0.5.2 POST"}) EXPECT_NE(logs.find(client), std::string::npos) << logs;
+    EXPECT_EQ(logs.find("198.51.100.1"), std::string::npos) << logs;
+    EXPECT_EQ(logs.find("127.0.0.1 POST"), std::string::npos) << logs;
 }
 
 INSTANTIATE_TEST_SUITE_P(PostgreSQL, ScaleOut, ::testing::Values("postgresql"),

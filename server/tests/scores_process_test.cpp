@@ -105,7 +105,9 @@ TEST(ScoresProgram, AccessLogHasALinePerRequestAndNoSecrets) {
     wrong[0].second = "WrongKeyWrongKey123";
     ASSERT_EQ(c.Submit(wrong).status, 403);
     ASSERT_EQ(c.Get("/games/highscores/get-scores.php?id=12&secretKey=" + std::string(kKey)).status, 200);
-    ASSERT_EQ(c.Get("/bad\x01path").status, 404);
+    // A control byte is refused raw (400) and logged escaped when it arrives encoded.
+    ASSERT_EQ(c.Get("/bad\x01path").status, 400);
+    ASSERT_EQ(c.Get("/bad%01path").status, 404);
     EXPECT_EQ(server.Stop(), 0);
 
     const std::string log = server.Log();
