@@ -35,6 +35,8 @@
 #include "engine/input/sdl_input.h"
 #include "engine/net/web_request_system.h"
 #include "engine/render/display.h"
+#include "engine/render/frame_budget_governor.h"
+#include "engine/render/quality_settings.h"
 #include "engine/render/texture.h"
 #include "engine/ui/canvas.h"
 
@@ -246,6 +248,21 @@ int RunApplication(int argc, char** argv, const ApplicationHooks& hooks) {
     if (auto icon = WindowIcon(); icon && !display.SetIcon(icon->pixels()))
         Log::Error("window icon: " + display.LastError());
     SetUpDisplay(display, cl.pixelLights);
+    // The quality: a step the settings pin, else, where frames follow the
+    // wall clock and the command line chose no MSAA or lights, measured
+    // from the full picture down. Fixed-step runs (tests, scripts) keep the
+    // device's defaults.
+    FrameBudgetGovernor& governor = FrameBudgetGovernor::Current();
+    governor.SetTargetFps(settings.frameBudgetTargetFps);
+    const int pinnedStep = FrameBudgetGovernor::FindStep(settings.frameBudgetStep);
+    const bool governed = display.HasGraphics() &&
+                          (pinnedStep >= 0 || (!(cl.headless || !cl.script.empty()) && cl.msaa == QualitySettings::kAuto &&
+                                               cl.pixelLights == QualitySettings::kAuto));
+    if (governed) {
+        governor.Pin(pinnedStep);
+        if (pinnedStep < 0) Log::Info(std::string("render: quality step 0 \"") + governor.CurrentStep().name + "\" (measured from here)");
+        governor.Apply(display);
+    }
     startup.Mark("display open");
 
     std::unique_ptr<ScenarioRunner> runner;
@@ -335,9 +352,14 @@ int RunApplication(int argc, char** argv, const ApplicationHooks& hooks) {
         }
         AudioMixer::Main().Advance(frameSeconds);  // headless: the voice clock; with a device: hand-over and ended voices
         Canvas::SetDefaultScreenSize(display.Width(), display.Height());
+        const auto workStart = Clock::now();
         display.BeginFrame();
         SceneManager::ActiveScene()->Frame(frameSeconds);
         display.Present();
+        if (governed) {
+            const double workMs = 1000 * (Seconds(Clock::now() - workStart).count() - display.LastSwapSeconds());
+            if (governor.AddFrame(workMs, frameSeconds)) governor.Apply(display);
+        }
         if (firstFrame) {
             // The driver may still be drawing it: the mark waits until the picture is whole.
             firstFrame = false;

@@ -5,6 +5,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -268,6 +269,17 @@ bool Display::CreateFrameBuffers() {
     return !GlApi::CheckError("Display frame buffers");
 }
 
+void Display::SetMsaaSamples(int wanted) {
+    requestedMsaaSamples = std::max(wanted, 0);
+    if (!HasGraphics()) return;
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    const int next = wanted > 1 ? std::min(wanted, static_cast<int>(maxSamples)) : 0;
+    if ((next < 2 ? 0 : next) == samples) return;
+    DestroyFrameBuffers();
+    if (!CreateFrameBuffers()) Log::Error("render: " + error);
+}
+
 void Display::SetRenderScale(float scale) {
     scale = std::clamp(scale, 0.25f, 1.0f);
     if (scale == renderScale) return;
@@ -391,7 +403,9 @@ void Display::Present() {
         glBlitFramebuffer(0, 0, width, height, frame.x, frame.y, frame.x + width, frame.y + height,
                           GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
+    const auto swapStart = std::chrono::steady_clock::now();
     SDL_GL_SwapWindow(Win(window));
+    lastSwapSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - swapStart).count();
     // At most one frame waits queued behind the one drawing: without vsync
     // (offscreen) nothing else paces the frames, and a driver that queues work
     // (llvmpipe) piles up every frame's buffers when a frame never waits for

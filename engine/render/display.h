@@ -70,6 +70,9 @@ public:
     void SetFrameShape(double minHeightPerWidth, double maxHeightPerWidth);
     /// Resizes the window or the offscreen surface (pixels for offscreen and none).
     void SetSize(int width, int height);
+    /// Asks for `samples` of the frame buffer from now on (0: none); the
+    /// buffers are made again when that changes what is in use.
+    void SetMsaaSamples(int samples);
     /// Samples of the frame buffer actually in use (0: not multisampled).
     int MsaaSamples() const { return samples; }
     /// "llvmpipe (…) | OpenGL ES 3.2 Mesa …", or "none".
@@ -84,6 +87,9 @@ public:
     void BeginFrame();
     /// Shows the finished frame (window: resolve, blit, swap; offscreen: resolve).
     void Present();
+    /// Seconds the last Present spent in the swap (waiting for the screen's
+    /// refresh with vsync): not part of what the frame's work cost.
+    double LastSwapSeconds() const { return lastSwapSeconds; }
     /// Waits until the GPU has finished every command so far (benchmarks).
     void Finish();
     /// The current frame as RGBA, top row first; empty with the null back end.
@@ -132,6 +138,7 @@ private:
     bool fullScreenShown = false;  ///< the Screen::fullScreen last applied to the window
     void* lastFrameDone = nullptr;  ///< GLsync: the last presented frame's work is complete
     GpuBytes frameBytes, sceneBytes;  ///< the frame (and resolve) buffers; the scaled 3D picture
+    double lastSwapSeconds = 0;
     bool composed = false;  ///< ComposeScene ran since BeginFrame: the resolved frame is final
     bool CreateSceneBuffer();
     void DestroySceneBuffer();

@@ -2,6 +2,8 @@
 // sequence, the frame step and the field table.
 #include "src/game/main_script.h"
 
+#include <algorithm>
+
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
@@ -11,6 +13,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/render/display.h"
+#include "engine/render/frame_budget_governor.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/texture.h"
@@ -107,6 +110,8 @@ void MainScript::OnApplicationPause(bool paused) {
 void MainScript::Update() {
     // Nothing moves until the first-launch overlay is gone.
     if (!ctx.levelLoadingDone || !startupComplete) return;
+    // The picture's quality does not change while a thrown ball is in the air.
+    engine::FrameBudgetGovernor::Current().Hold(std::ranges::any_of(scoring.ballMissedCheckArray, [](int b) { return b != 0; }));
     screens.UpdateMenuSystem();
     audio.MusicStep();
     flow.EnterNameStep();

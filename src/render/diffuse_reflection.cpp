@@ -2,9 +2,11 @@
 // each other (texture, matrices, camera, render, restore).
 #include "src/render/diffuse_reflection.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/core/type_builder.h"
 #include "engine/render/camera.h"
@@ -35,6 +37,16 @@ void DiffuseReflection::OnWillRenderObject(engine::Camera* camera) {
     if (!curCamera || !cameraReflection || s_InsideRendering) return;
     s_InsideRendering = true;
 
+    // The mirror redraws at most every reflectionInterval frames (the quality ladder's lower steps).
+    const int interval = std::max(1, static_cast<int>(engine::QualitySettings::reflectionInterval));
+    const bool kept = interval > 1 && m_ReflectionTexture && TextureSize() == m_OldReflectionTextureSize &&
+                      drawnFor == curCamera && engine::Time::frameCount < drawnAtFrame + static_cast<unsigned long long>(interval);
+    if (kept) {
+        s_InsideRendering = false;
+        return;
+    }
+    drawnAtFrame = engine::Time::frameCount;
+    drawnFor = curCamera;
     CreateMirrorObjects();
     const engine::Vector3 pos = transform()->position();
     const engine::Vector3 normal = glm::normalize(transform()->up());
@@ -74,12 +86,17 @@ void DiffuseReflection::OnWillRenderObject(engine::Camera* camera) {
     s_InsideRendering = false;
 }
 
+int DiffuseReflection::TextureSize() const {
+    return std::max(16, m_TextureSize / std::max(1, static_cast<int>(engine::QualitySettings::reflectionDivisor)));
+}
+
 void DiffuseReflection::CreateMirrorObjects() {
-    if (m_ReflectionTexture && m_TextureSize == m_OldReflectionTextureSize) return;
+    const int size = TextureSize();
+    if (m_ReflectionTexture && size == m_OldReflectionTextureSize) return;
     m_ReflectionTexture.reset();
-    m_ReflectionTexture = std::make_shared<engine::RenderTexture>(m_TextureSize, m_TextureSize, 16,
+    m_ReflectionTexture = std::make_shared<engine::RenderTexture>(size, size, 16,
                                                                   "__MirrorReflection" + std::to_string(instanceNumber));
-    m_OldReflectionTextureSize = m_TextureSize;
+    m_OldReflectionTextureSize = size;
 }
 
 void DiffuseReflection::UpdateCameraModes(engine::Camera* src, engine::Camera* dest) {
@@ -126,6 +143,7 @@ engine::Vector4 DiffuseReflection::CameraSpacePlane(const engine::Camera* cam, c
 
 void DiffuseReflection::Release() {
     m_ReflectionTexture.reset();
+    m_OldReflectionTextureSize = 0;
 }
 
 void DiffuseReflection::OnDisable() { Release(); }

@@ -3,7 +3,8 @@
 // floor's plane — seen from the viewer's mirror image, with an oblique near
 // plane on the floor so nothing below it is drawn, and the winding inverted —
 // into a square texture that the floor's materials sample as "_ReflectionTex"
-// at each pixel's screen position. Layer 4 is never reflected.
+// at each pixel's screen position. Layer 4 is never reflected. The quality in
+// force may halve the texture and redraw it only every other frame.
 // Depends on: engine/core, engine/render (Camera, Renderer, RenderTexture, QualitySettings).
 #pragma once
 
@@ -60,6 +61,8 @@ public:
         map.Remap(cameraReflection);
     }
 
+    /// The texture's size in force: m_TextureSize, divided as the quality in force says.
+    int TextureSize() const;
     /// Makes the reflection texture when there is none or its size changed.
     void CreateMirrorObjects();
     /// Copies the projection settings of `src` to `dest`.
@@ -76,6 +79,10 @@ private:
     void Release();
     /// Numbers the behaviours, for the texture's name.
     int instanceNumber = 0;
+    /// The frame the texture was last drawn in.
+    unsigned long long drawnAtFrame = 0;
+    /// The camera it was drawn for (compared, never followed).
+    const engine::Camera* drawnFor = nullptr;
 };
 
 }  // namespace game
