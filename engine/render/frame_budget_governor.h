@@ -51,6 +51,7 @@ public:
     bool Pinned() const { return pinned; }
     /// While held, frames are measured but the step does not change.
     void Hold(bool hold) { held = hold; }
+    bool Held() const { return held; }
 
     /// Feeds one frame's own cost in ms; `seconds` is the wall time since the
     /// frame before (the governor's clock). True when the step changed.

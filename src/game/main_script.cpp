@@ -111,7 +111,8 @@ void MainScript::Update() {
     // Nothing moves until the first-launch overlay is gone.
     if (!ctx.levelLoadingDone || !startupComplete) return;
     // The picture's quality does not change while a thrown ball is in the air.
-    engine::FrameBudgetGovernor::Current().Hold(std::ranges::any_of(scoring.ballMissedCheckArray, [](int b) { return b != 0; }));
+    engine::FrameBudgetGovernor::Current().Hold(screens.curScreen == SCREENS::InGame &&
+                                                std::ranges::any_of(scoring.ballMissedCheckArray, [](int b) { return b != 0; }));
     screens.UpdateMenuSystem();
     audio.MusicStep();
     flow.EnterNameStep();
