@@ -13,6 +13,7 @@
 #include "engine/render/quality_settings.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/renderer.h"
+#include "engine/render/view_signature.h"
 #include "src/game/scene_lookup.h"
 
 namespace game {
@@ -26,6 +27,7 @@ void DiffuseReflection::Awake() {
     instanceNumber = nextInstanceNumber++;
     m_ReflectionTexture.reset();
     m_OldReflectionTextureSize = 0;
+    drawnComplete = false;
     thisRenderer = gameObject->GetComponent<engine::Renderer>();
     cameraReflection = ComponentAt<engine::Camera>("cameraReflection");
 }
@@ -46,6 +48,7 @@ void DiffuseReflection::OnWillRenderObject(engine::Camera* camera) {
         return;
     }
     drawnAtFrame = engine::Time::frameCount;
+    if (drawnFor != curCamera || TextureSize() != m_OldReflectionTextureSize) drawnComplete = false;
     drawnFor = curCamera;
     CreateMirrorObjects();
     const engine::Vector3 pos = transform()->position();
@@ -69,15 +72,21 @@ void DiffuseReflection::OnWillRenderObject(engine::Camera* camera) {
     cameraReflection->cullingMask = m_ReflectLayers & ~(1 << kNeverReflectedLayer);
     cameraReflection->targetTexture = m_ReflectionTexture;
 
-    // The mirrored view turns every triangle's winding round.
-    engine::Renderer::SetInvertCulling(true);
-    engine::Transform* mirror = cameraReflection->transform();
-    mirror->SetPosition(newpos);
-    const engine::Vector3 euler = curCamera->transform()->eulerAngles();
-    mirror->SetEulerAngles(engine::Vector3(0, euler.y, euler.z));
-    cameraReflection->Render();
-    mirror->SetPosition(oldpos);
-    engine::Renderer::SetInvertCulling(false);
+    // The last picture stays while nothing the mirror shows moved.
+    const uint64_t signature = engine::ViewSignature(*cameraReflection);
+    if (signature != drawnSignature || !drawnComplete) {
+        drawnSignature = signature;
+        drawnComplete = true;
+        // The mirrored view turns every triangle's winding round.
+        engine::Renderer::SetInvertCulling(true);
+        engine::Transform* mirror = cameraReflection->transform();
+        mirror->SetPosition(newpos);
+        const engine::Vector3 euler = curCamera->transform()->eulerAngles();
+        mirror->SetEulerAngles(engine::Vector3(0, euler.y, euler.z));
+        cameraReflection->Render();
+        mirror->SetPosition(oldpos);
+        engine::Renderer::SetInvertCulling(false);
+    }
 
     for (const auto& material : thisRenderer->sharedMaterials) {
         if (material && material->shader()->reflective) material->SetTexture("_ReflectionTex", m_ReflectionTexture);
@@ -144,6 +153,7 @@ engine::Vector4 DiffuseReflection::CameraSpacePlane(const engine::Camera* cam, c
 void DiffuseReflection::Release() {
     m_ReflectionTexture.reset();
     m_OldReflectionTextureSize = 0;
+    drawnComplete = false;
 }
 
 void DiffuseReflection::OnDisable() { Release(); }

@@ -4,10 +4,12 @@
 // plane on the floor so nothing below it is drawn, and the winding inverted —
 // into a square texture that the floor's materials sample as "_ReflectionTex"
 // at each pixel's screen position. Layer 4 is never reflected. The quality in
-// force may halve the texture and redraw it only every other frame.
+// force may halve the texture and redraw it only every other frame; it is
+// redrawn only when the camera or something the mirror shows moved.
 // Depends on: engine/core, engine/render (Camera, Renderer, RenderTexture, QualitySettings).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/behaviour.h"
@@ -83,6 +85,9 @@ private:
     unsigned long long drawnAtFrame = 0;
     /// The camera it was drawn for (compared, never followed).
     const engine::Camera* drawnFor = nullptr;
+    /// What the texture shows (engine::ViewSignature), valid while drawnComplete.
+    uint64_t drawnSignature = 0;
+    bool drawnComplete = false;
 };
 
 }  // namespace game
