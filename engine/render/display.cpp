@@ -312,8 +312,25 @@ bool Display::CreateSceneBuffer() {
     glBindFramebuffer(GL_FRAMEBUFFER, id);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
-    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    sceneBytes.Set(8LL * sceneWidth * sceneHeight);
+    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (ok && samples > 0) {
+        // Drawn multisampled, resolved into the texture, then stretched.
+        GLuint rb[2] = {0, 0};
+        glGenRenderbuffers(2, rb);
+        sceneMsaaColor = rb[0];
+        sceneMsaaDepth = rb[1];
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneMsaaColor);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, sceneWidth, sceneHeight);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneMsaaDepth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, sceneWidth, sceneHeight);
+        glGenFramebuffers(1, &id);
+        sceneMsaaFbo = id;
+        glBindFramebuffer(GL_FRAMEBUFFER, id);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneMsaaColor);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneMsaaDepth);
+        ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+    sceneBytes.Set(8LL * sceneWidth * sceneHeight * (1 + (sceneMsaaFbo ? samples : 0)));
     if (!ok) {
         Log::Warning("render: the scaled scene buffer is incomplete; drawing at full size");
         DestroySceneBuffer();
@@ -323,12 +340,13 @@ bool Display::CreateSceneBuffer() {
 
 void Display::DestroySceneBuffer() {
     if (GlApi::Live() && sceneFbo) {
-        GLuint f = sceneFbo, r = sceneDepth, t = sceneColor;
-        glDeleteFramebuffers(1, &f);
-        glDeleteRenderbuffers(1, &r);
+        GLuint f[2] = {sceneFbo, sceneMsaaFbo}, r[3] = {sceneDepth, sceneMsaaColor, sceneMsaaDepth}, t = sceneColor;
+        glDeleteFramebuffers(2, f);
+        glDeleteRenderbuffers(3, r);
         glDeleteTextures(1, &t);
     }
     sceneFbo = sceneColor = sceneDepth = 0;
+    sceneMsaaFbo = sceneMsaaColor = sceneMsaaDepth = 0;
     sceneBytes.Set(0);
 }
 
@@ -342,6 +360,11 @@ void Display::ComposeScene(bool sceneShows) {
         if (blit) {
             const RenderProfile::Scope pass(RenderPass::Resolve);
             RenderProfile::AddPixels(static_cast<double>(width) * height);
+            if (sceneMsaaFbo) {
+                glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneMsaaFbo);
+                glBindFramebuffer(GL_DRAW_FRAMEBUFFER, sceneFbo);
+                glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, sceneWidth, sceneHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            }
             glBindFramebuffer(GL_FRAMEBUFFER, overlayFbo);
             glViewport(0, 0, width, height);
             blit->Use();

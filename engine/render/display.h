@@ -100,11 +100,13 @@ public:
     /// Share of the width and height at which cameras without a target draw
     /// (0.25..1). Below 1 the 3D picture is drawn smaller and stretched onto
     /// the frame before the overlays, which stay sharp: fill rate for
-    /// high-DPI screens and software rasterisers. Camera maths is unaffected.
+    /// high-DPI screens and software rasterisers. Camera maths is unaffected;
+    /// a multisampled frame stays multisampled at the smaller size.
     void SetRenderScale(float scale);
     float RenderScale() const { return renderScale; }
     /// The framebuffer cameras without a target draw into (the frame buffer at scale 1).
-    unsigned SceneBuffer() const { return renderScale < 1 && sceneFbo ? sceneFbo : frameFbo; }
+    /// A scaled picture keeps the frame's multisampling (resolved before it is stretched).
+    unsigned SceneBuffer() const { return renderScale < 1 && sceneFbo ? (sceneMsaaFbo ? sceneMsaaFbo : sceneFbo) : frameFbo; }
     /// Ends the 3D part of the frame (the render system calls it after the
     /// cameras): a scaled picture is stretched onto the frame, a multisampled
     /// one resolved; binds the buffer overlays draw into (one sample a pixel).
@@ -134,6 +136,7 @@ private:
     unsigned resolveFbo = 0, resolveColor = 0;              ///< single-sample copy when multisampled
     float renderScale = 1;
     unsigned sceneFbo = 0, sceneColor = 0, sceneDepth = 0;  ///< the scaled 3D picture (a texture)
+    unsigned sceneMsaaFbo = 0, sceneMsaaColor = 0, sceneMsaaDepth = 0;  ///< what it is drawn into when multisampled
     int sceneWidth = 0, sceneHeight = 0;
     bool fullScreenShown = false;  ///< the Screen::fullScreen last applied to the window
     void* lastFrameDone = nullptr;  ///< GLsync: the last presented frame's work is complete
