@@ -293,6 +293,8 @@ int RunApplication(int argc, char** argv, const ApplicationHooks& hooks) {
     // The start scene's hand-over to the scene it loads, and the new scene's first frames (the start-up benchmark times them).
     constexpr int kHandOverFrames = 5;
     int framesSinceHandOver = -1;
+    // Frames after the hand-over the quality governor does not judge (the new scene's first draws).
+    constexpr int kSettleAfterHandOver = 30;
     // A script run on the default start begins in the scene the loading scene
     // hands over to, so scripts written for "main" need not know about the logo;
     // `--scene loading` scripts the loading scene itself.
@@ -356,7 +358,10 @@ int RunApplication(int argc, char** argv, const ApplicationHooks& hooks) {
         display.BeginFrame();
         SceneManager::ActiveScene()->Frame(frameSeconds);
         display.Present();
-        if (governed) {
+        // Frames while a scene loads or assets are made in the background say nothing of the device.
+        const bool loading = SceneLoading::Busy() || !AssetGeneration::Done() ||
+                             (framesSinceHandOver >= 0 && framesSinceHandOver < kSettleAfterHandOver);
+        if (governed && !loading) {
             const double workMs = 1000 * (Seconds(Clock::now() - workStart).count() - display.LastSwapSeconds());
             if (governor.AddFrame(workMs, frameSeconds)) governor.Apply(display);
         }
