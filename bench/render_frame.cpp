@@ -57,6 +57,7 @@
 #include <new>
 #include <string>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -159,6 +160,12 @@ int targetFps = 60;
 std::string framesJsonPath;
 const std::string kAssets = SWISHLINE_SOURCE_DIR "/assets";
 
+/// This process's scratch path under the temp folder: runs side by side must
+/// not share the data folder (cleared at the start) or the script file.
+std::string Scratch(const std::string& name) {
+    return (std::filesystem::temp_directory_path() / (name + "_" + std::to_string(getpid()))).string();
+}
+
 engine::Display& TheDisplay() {
     static engine::Display display;
     return display;
@@ -195,7 +202,7 @@ bool NewRun(unsigned seed, std::string& error) {
     options.assetsFolder = kAssets;
     // The game plays offline: its outside services point at a closed local port.
     options.configFile = SWISHLINE_SOURCE_DIR "/tests/scenarios/offline.json";
-    options.dataFolder = (std::filesystem::temp_directory_path() / "swishline_render_bench").string();
+    options.dataFolder = Scratch("swishline_render_bench");
     options.seed = seed;
     options.headless = true;
     if (!engine::SetUpRun(options, error)) return false;
@@ -218,7 +225,7 @@ bool Start(benchmark::State& state) {
         state.SkipWithError(("no offscreen display: " + d.LastError()).c_str());
         return false;
     }
-    std::filesystem::remove_all((std::filesystem::temp_directory_path() / "swishline_render_bench"));
+    std::filesystem::remove_all(Scratch("swishline_render_bench"));
     std::string error;
     if (!NewRun(1, error)) {
         state.SkipWithError(("settings: " + error).c_str());
@@ -379,7 +386,7 @@ struct Measure {
 /// Plays a scenario script (its text) to the end, running each frame with `each`.
 template <typename Each>
 bool Play(const std::string& script, Each each, std::string& error) {
-    const std::string file = (std::filesystem::temp_directory_path() / "swishline_render_bench.txt").string();
+    const std::string file = Scratch("swishline_render_bench") + ".txt";
     std::ofstream(file) << script;
     engine::ScenarioRunner runner;
     runner.uiCentre = engine::UiTouchPoint;
@@ -614,11 +621,15 @@ int main(int argc, char** argv) {
     engine::Log::SetQuiet(true);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    int code = 0;
     if (!framesJsonPath.empty() && !WriteFramesJson(framesJsonPath)) {
         std::fprintf(stderr, "bench_render_frame: cannot write %s\n", framesJsonPath.c_str());
-        return 1;
+        code = 1;
     }
     engine::SceneManager::Unload();
     TheDisplay().Close();
-    return 0;
+    std::error_code ignored;
+    std::filesystem::remove_all(Scratch("swishline_render_bench"), ignored);
+    std::filesystem::remove(Scratch("swishline_render_bench") + ".txt", ignored);
+    return code;
 }
