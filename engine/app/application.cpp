@@ -248,21 +248,12 @@ int RunApplication(int argc, char** argv, const ApplicationHooks& hooks) {
     if (auto icon = WindowIcon(); icon && !display.SetIcon(icon->pixels()))
         Log::Error("window icon: " + display.LastError());
     SetUpDisplay(display, cl.pixelLights);
-    // The quality: a step the settings pin, else, where frames follow the
-    // wall clock and the command line chose no MSAA or lights, measured
-    // from the full picture down. Fixed-step runs (tests, scripts) keep the
-    // device's defaults.
+    // Where frames follow the wall clock and the command line chose no MSAA
+    // or lights, the quality is measured from the full picture down.
+    const bool governed = SetUpFrameBudget(display, !cl.headless && cl.script.empty() &&
+                                                        cl.msaa == QualitySettings::kAuto &&
+                                                        cl.pixelLights == QualitySettings::kAuto);
     FrameBudgetGovernor& governor = FrameBudgetGovernor::Current();
-    governor.SetTargetFps(settings.frameBudgetTargetFps);
-    const int pinnedStep = FrameBudgetGovernor::FindStep(settings.frameBudgetStep);
-    const bool governed = display.HasGraphics() &&
-                          (pinnedStep >= 0 || (!(cl.headless || !cl.script.empty()) && cl.msaa == QualitySettings::kAuto &&
-                                               cl.pixelLights == QualitySettings::kAuto));
-    if (governed) {
-        governor.Pin(pinnedStep);
-        if (pinnedStep < 0) Log::Info(std::string("render: quality step 0 \"") + governor.CurrentStep().name + "\" (measured from here)");
-        governor.Apply(display);
-    }
     startup.Mark("display open");
 
     std::unique_ptr<ScenarioRunner> runner;
