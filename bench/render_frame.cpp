@@ -22,6 +22,7 @@
 //   bench_render_frame [--msaa SAMPLES] [--lights PIXEL_LIGHTS] [--size WxH]
 //                      [--scene NAME|FILE] [--screenshot FILE.png] [--shots DIR]
 //                      [--per-object N] [--scale PERCENT]
+//                      [--governor] [--step N|NAME] [--target-fps 60|30] [--frames-json FILE]
 //                      [google benchmark flags]
 // --screenshot writes the last showcase frame, --shots DIR one PNG per
 // measured state of the main scene (menu.png, play.png, balls.png, result.png).
@@ -31,6 +32,13 @@
 // writes, per state, the N objects (by name, within their pass) that cost the
 // most: ms, Mpx and draws per frame (to stderr; the pass figures of such a
 // run include the extra waits, so take the pass figures from a run without).
+// --governor lets the frame-budget governor choose the quality from the full
+// picture down, as the game does, fed every frame's time (it keeps its step
+// from one state to the next); --step pins a step of its ladder instead;
+// either way each state reports the step it held (step; step_min, step_max
+// over the timed frames) and the p95. --frames-json FILE writes every timed
+// and profiled frame (state, ms, step held, profiled or not) for an outside
+// harness to pair runs.
 // Depends on: engine (core, render, ui, app), game (its types and the throw
 // command), Google Benchmark.
 #include <benchmark/benchmark.h>
@@ -49,6 +57,8 @@
 #include <new>
 #include <string>
 #include <sys/resource.h>
+#include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "engine/app/engine_setup.h"
@@ -73,6 +83,7 @@
 #include "engine/net/web_request_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/display.h"
+#include "engine/render/frame_budget_governor.h"
 #include "engine/render/gpu_memory.h"
 #include "engine/render/material_library.h"
 #include "engine/render/mesh_factory.h"
@@ -143,12 +154,47 @@ std::string sceneName = "showcase";
 int pixelLights = engine::QualitySettings::kAuto;
 int perObjectTop = 0;
 int mainScalePercent = 100;
+bool governed = false;
+int pinnedStep = -1;
+int targetFps = 60;
+std::string framesJsonPath;
 const std::string kAssets = SWISHLINE_SOURCE_DIR "/assets";
+
+/// This process's scratch path under the temp folder: runs side by side must
+/// not share the data folder (cleared at the start) or the script file.
+std::string Scratch(const std::string& name) {
+    return (std::filesystem::temp_directory_path() / (name + "_" + std::to_string(getpid()))).string();
+}
 
 engine::Display& TheDisplay() {
     static engine::Display display;
     return display;
 }
+
+/// The bench's own governor: it outlives the context resets between runs.
+engine::FrameBudgetGovernor& TheGovernor() {
+    static engine::FrameBudgetGovernor governor;
+    return governor;
+}
+
+bool Governing() { return governed || pinnedStep >= 0; }
+
+/// Feeds a frame's time to the governor and puts its step in force.
+void Govern(double ms) {
+    if (!Governing()) return;
+    engine::FrameBudgetGovernor& g = TheGovernor();
+    g.Hold(engine::FrameBudgetGovernor::Current().Held());
+    if (g.AddFrame(ms, 1.0 / 60)) g.Apply(TheDisplay());
+}
+
+/// One line of --frames-json.
+struct FrameRecord {
+    std::string state;
+    double ms;
+    int step;
+    bool profiled;
+};
+std::vector<FrameRecord> frameRecords;
 
 /// A fresh run as the game starts one, with the random numbers seeded by `seed`.
 bool NewRun(unsigned seed, std::string& error) {
@@ -156,11 +202,13 @@ bool NewRun(unsigned seed, std::string& error) {
     options.assetsFolder = kAssets;
     // The game plays offline: its outside services point at a closed local port.
     options.configFile = SWISHLINE_SOURCE_DIR "/tests/scenarios/offline.json";
-    options.dataFolder = (std::filesystem::temp_directory_path() / "swishline_render_bench").string();
+    options.dataFolder = Scratch("swishline_render_bench");
     options.seed = seed;
     options.headless = true;
     if (!engine::SetUpRun(options, error)) return false;
     engine::SetUpDisplay(TheDisplay(), pixelLights);
+    // A reset puts the quality knobs back: the governed step comes back into force.
+    if (Governing()) TheGovernor().Apply(TheDisplay());
     return true;
 }
 
@@ -169,11 +217,15 @@ bool Start(benchmark::State& state) {
     engine::Display& d = TheDisplay();
     if (d.IsOpen()) return true;
     d.requestedMsaaSamples = msaaSamples;
+    if (Governing()) {
+        TheGovernor().SetTargetFps(targetFps);
+        TheGovernor().Pin(pinnedStep);
+    }
     if (!d.Open(engine::DisplayMode::Offscreen, kWidth, kHeight)) {
         state.SkipWithError(("no offscreen display: " + d.LastError()).c_str());
         return false;
     }
-    std::filesystem::remove_all((std::filesystem::temp_directory_path() / "swishline_render_bench"));
+    std::filesystem::remove_all(Scratch("swishline_render_bench"));
     std::string error;
     if (!NewRun(1, error)) {
         state.SkipWithError(("settings: " + error).c_str());
@@ -209,9 +261,19 @@ void RunFrame(engine::Scene& scene) {
     engine::SceneLoading::Update();
 }
 
+/// A frame on the way to a state: not measured, but the governor sees it, as in the game.
+void ReachFrame(engine::Scene& scene) {
+    const auto t0 = std::chrono::steady_clock::now();
+    RunFrame(scene);
+    Govern(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+}
+
 /// What one measured state gathers.
 struct Measure {
+    explicit Measure(std::string name) : label(std::move(name)) {}
+    std::string label;
     std::vector<double> ms;
+    std::vector<int> steps;  ///< the step in force in each timed frame
     std::vector<engine::RenderProfile::Figures> passes;
     double cpu0 = 0, main0 = 0;
     long long heapPeak = 0, mallocPeak = 0, gpuPeak = 0;
@@ -228,16 +290,24 @@ struct Measure {
             gHeapPeak = gHeapLive.load();
         }
         engine::RenderProfile::SetEnabled(profiled);
+        const int step = TheGovernor().Step();
         const auto t0 = std::chrono::steady_clock::now();
         RunFrame(scene);
         d.Finish();
         const auto t1 = std::chrono::steady_clock::now();
+        const double frameMs = std::chrono::duration<double, std::milli>(t1 - t0).count();
         if (profiled) {
             passes.push_back(engine::RenderProfile::TakeFrame());
             engine::RenderProfile::SetEnabled(false);
-        } else if (warm) {
-            ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        } else {
+            // Profiled frames wait for every pass: the governor sees the others.
+            Govern(frameMs);
+            if (warm) {
+                ms.push_back(frameMs);
+                steps.push_back(step);
+            }
         }
+        if (warm && !framesJsonPath.empty()) frameRecords.push_back({label, frameMs, Governing() ? step : -1, profiled});
         if (warm) {
             const struct mallinfo2 mi = mallinfo2();
             mallocPeak = std::max(mallocPeak, static_cast<long long>(mi.uordblks + mi.hblkhd));
@@ -278,6 +348,13 @@ struct Measure {
         std::sort(sorted.begin(), sorted.end());
         state.counters["median_ms"] = Median(ms);
         state.counters["p90_ms"] = sorted.empty() ? 0 : sorted[sorted.size() * 9 / 10];
+        state.counters["p95_ms"] = sorted.empty() ? 0 : sorted[sorted.size() * 95 / 100];
+        if (Governing() && !steps.empty()) {
+            state.counters["step"] = TheGovernor().Step();
+            state.counters["step_min"] = *std::min_element(steps.begin(), steps.end());
+            state.counters["step_max"] = *std::max_element(steps.begin(), steps.end());
+        }
+        state.counters["scale_pct"] = 100.0 * TheDisplay().RenderScale();
         state.counters["frames"] = static_cast<double>(ms.size());
         state.counters["msaa"] = TheDisplay().MsaaSamples();
         state.counters["pixel_lights"] = static_cast<int>(engine::QualitySettings::pixelLightCount);
@@ -309,7 +386,7 @@ struct Measure {
 /// Plays a scenario script (its text) to the end, running each frame with `each`.
 template <typename Each>
 bool Play(const std::string& script, Each each, std::string& error) {
-    const std::string file = (std::filesystem::temp_directory_path() / "swishline_render_bench.txt").string();
+    const std::string file = Scratch("swishline_render_bench") + ".txt";
     std::ofstream(file) << script;
     engine::ScenarioRunner runner;
     runner.uiCentre = engine::UiTouchPoint;
@@ -399,14 +476,14 @@ void BM_MainScene(benchmark::State& state) {
     engine::Scene& scene = *g.scene;
     for (; g.reached <= want; ++g.reached) {
         // Getting there is not measured (it is drawn: the UI's layout follows its drawing).
-        if (!Play(kStates[g.reached].reach, [&] { RunFrame(scene); }, error)) {
+        if (!Play(kStates[g.reached].reach, [&] { ReachFrame(scene); }, error)) {
             g.broken = true;
             state.SkipWithError((std::string("reaching ") + kStates[g.reached].name + ": " + error).c_str());
             return;
         }
     }
-    TheDisplay().SetRenderScale(static_cast<float>(mainScalePercent) / 100.0f);
-    Measure m;
+    if (!Governing()) TheDisplay().SetRenderScale(static_cast<float>(mainScalePercent) / 100.0f);
+    Measure m(kStates[want].name);
     for (auto _ : state) {
         while (!m.Done()) {
             if (!Play(kStates[want].measure, [&] { m.Frame(scene); }, error)) {
@@ -420,7 +497,7 @@ void BM_MainScene(benchmark::State& state) {
         std::filesystem::create_directories(shotsDir);
         engine::WritePng(shotsDir + "/" + kStates[want].name + ".png", TheDisplay().ReadPixels());
     }
-    TheDisplay().SetRenderScale(1);
+    if (!Governing()) TheDisplay().SetRenderScale(1);
 }
 
 void BM_EmptyFrame(benchmark::State& state) {
@@ -432,7 +509,8 @@ void BM_EmptyFrame(benchmark::State& state) {
     auto* cam = engine::GameObject::Create("Camera")->AddComponent<engine::Camera>();
     cam->clearFlags = engine::CameraClearFlags::SolidColor;
     scene->GetSystem<engine::RenderSystem>();
-    Measure m;
+    if (Governing()) TheGovernor().Apply(TheDisplay());
+    Measure m("empty");
     for (auto _ : state) {
         while (!m.Done()) m.Frame(*scene);
     }
@@ -457,13 +535,18 @@ void BM_ShowcaseFrame(benchmark::State& state) {
     engine::Scene* scene = engine::SceneManager::ActiveScene();
     scene->ActivateLoaded();
     scene->GetSystem<engine::RenderSystem>();
-    TheDisplay().SetRenderScale(static_cast<float>(state.range(0)) / 100.0f);
-    Measure m;
+    if (Governing() && state.range(0) != 100) {
+        state.SkipWithError("the governor chooses the scale");
+        engine::SceneManager::Unload();
+        return;
+    }
+    if (!Governing()) TheDisplay().SetRenderScale(static_cast<float>(state.range(0)) / 100.0f);
+    Measure m(state.range(0) == 100 ? "showcase" : "showcase, scaled");
     for (auto _ : state) {
         while (!m.Done()) m.Frame(*scene);
     }
-    m.Report(state, state.range(0) == 100 ? "showcase" : "showcase, scaled");
-    TheDisplay().SetRenderScale(1);
+    m.Report(state, m.label.c_str());
+    if (!Governing()) TheDisplay().SetRenderScale(1);
     if (!screenshotPath.empty()) engine::WritePng(screenshotPath, TheDisplay().ReadPixels());
     engine::SceneManager::Unload();
 }
@@ -474,6 +557,25 @@ BENCHMARK(BM_ShowcaseFrame)->Arg(100)->Arg(70)->Iterations(1)->Unit(benchmark::k
 // Argument: the state (0 menu, 1 in play, 2 the ball selection, 3 the result
 // screen), played in that order; last, as the main scene then stays loaded to the end.
 BENCHMARK(BM_MainScene)->ArgName("state")->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+/// Every recorded frame as JSON: the size, threads and mode of the run, then
+/// one object a frame (state, ms, step: -1 when not governed, profiled).
+bool WriteFramesJson(const std::string& path) {
+    std::ofstream out(path);
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    out << "{\"width\": " << kWidth << ", \"height\": " << kHeight << ", \"lp_num_threads\": " << (threads ? threads : "null")
+        << ", \"governed\": " << (governed ? "true" : "false") << ", \"pinned_step\": " << pinnedStep
+        << ", \"target_fps\": " << targetFps << ",\n \"frames\": [";
+    for (size_t i = 0; i < frameRecords.size(); ++i) {
+        const FrameRecord& f = frameRecords[i];
+        char line[256];
+        std::snprintf(line, sizeof line, "%s\n  {\"state\": \"%s\", \"ms\": %.3f, \"step\": %d, \"profiled\": %s}",
+                      i ? "," : "", f.state.c_str(), f.ms, f.step, f.profiled ? "true" : "false");
+        out << line;
+    }
+    out << "\n]}\n";
+    return static_cast<bool>(out.flush());
+}
 
 }  // namespace
 
@@ -497,6 +599,18 @@ int main(int argc, char** argv) {
             perObjectTop = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--msaa") == 0 && i + 1 < argc) {
             msaaSamples = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--governor") == 0) {
+            governed = true;
+        } else if (std::strcmp(argv[i], "--step") == 0 && i + 1 < argc) {
+            pinnedStep = engine::FrameBudgetGovernor::FindStep(argv[++i]);
+            if (pinnedStep < 0) {
+                std::fprintf(stderr, "bench_render_frame: no step \"%s\" in the quality ladder\n", argv[i]);
+                return 2;
+            }
+        } else if (std::strcmp(argv[i], "--target-fps") == 0 && i + 1 < argc) {
+            targetFps = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--frames-json") == 0 && i + 1 < argc) {
+            framesJsonPath = argv[++i];
         } else {
             rest.push_back(argv[i]);
         }
@@ -507,7 +621,15 @@ int main(int argc, char** argv) {
     engine::Log::SetQuiet(true);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    int code = 0;
+    if (!framesJsonPath.empty() && !WriteFramesJson(framesJsonPath)) {
+        std::fprintf(stderr, "bench_render_frame: cannot write %s\n", framesJsonPath.c_str());
+        code = 1;
+    }
     engine::SceneManager::Unload();
     TheDisplay().Close();
-    return 0;
+    std::error_code ignored;
+    std::filesystem::remove_all(Scratch("swishline_render_bench"), ignored);
+    std::filesystem::remove(Scratch("swishline_render_bench") + ".txt", ignored);
+    return code;
 }

@@ -37,6 +37,8 @@
 #include "engine/input/sdl_input.h"
 #include "engine/net/web_request_system.h"
 #include "engine/render/display.h"
+#include "engine/render/frame_budget_governor.h"
+#include "engine/render/quality_settings.h"
 #include "engine/render/texture.h"
 #include "engine/ui/canvas.h"
 
@@ -181,12 +183,15 @@ namespace {
 /// The frame loop of a started run, until the window closes, the script ends
 /// or the --quit-after time is up.
 void RunFrames(const CommandLine& cl, const std::string& sceneName, Display& display, ScenarioRunner* runner,
-               Scene* active, StartupClock& startup) {
+               Scene* active, StartupClock& startup, bool governed) {
+    FrameBudgetGovernor& governor = FrameBudgetGovernor::Current();
     const DisplayMode displayMode = cl.EffectiveRender();
     bool firstFrame = true;
     // The start scene's hand-over to the scene it loads, and the new scene's first frames (the start-up benchmark times them).
     constexpr int kHandOverFrames = 5;
     int framesSinceHandOver = -1;
+    // Frames after the hand-over the quality governor does not judge (the new scene's first draws).
+    constexpr int kSettleAfterHandOver = 30;
     // A script run on the default start begins in the scene the loading scene
     // hands over to, so scripts written for "main" need not know about the logo;
     // `--scene loading` scripts the loading scene itself.
@@ -251,9 +256,17 @@ void RunFrames(const CommandLine& cl, const std::string& sceneName, Display& dis
         }
         AudioMixer::Main().Advance(frameSeconds);  // headless: the voice clock; with a device: hand-over and ended voices
         Canvas::SetDefaultScreenSize(display.Width(), display.Height());
+        const auto workStart = Clock::now();
         display.BeginFrame();
         SceneManager::ActiveScene()->Frame(frameSeconds);
         display.Present();
+        // Frames while a scene loads or assets are made in the background say nothing of the device.
+        const bool loading = SceneLoading::Busy() || !AssetGeneration::Done() ||
+                             (framesSinceHandOver >= 0 && framesSinceHandOver < kSettleAfterHandOver);
+        if (governed && !loading) {
+            const double workMs = 1000 * (Seconds(Clock::now() - workStart).count() - display.LastSwapSeconds());
+            if (governor.AddFrame(workMs, frameSeconds)) governor.Apply(display);
+        }
         if (firstFrame) {
             // The driver may still be drawing it: the mark waits until the picture is whole.
             firstFrame = false;
@@ -307,6 +320,11 @@ int RunStarted(const CommandLine& cl, const std::string& sceneName, Display& dis
     if (auto icon = WindowIcon(); icon && !display.SetIcon(icon->pixels()))
         Log::Error("window icon: " + display.LastError());
     SetUpDisplay(display, cl.pixelLights);
+    // Where frames follow the wall clock and the command line chose no MSAA
+    // or lights, the quality is measured from the full picture down.
+    const bool governed = SetUpFrameBudget(display, !cl.headless && cl.script.empty() &&
+                                                        cl.msaa == QualitySettings::kAuto &&
+                                                        cl.pixelLights == QualitySettings::kAuto);
     startup.Mark("display open");
 
     std::unique_ptr<ScenarioRunner> runner;
@@ -333,7 +351,7 @@ int RunStarted(const CommandLine& cl, const std::string& sceneName, Display& dis
     SceneManager::SetActiveScene(std::move(scene));
     active->ActivateLoaded();
     startup.Mark("scene started");
-    RunFrames(cl, sceneName, display, runner.get(), active, startup);
+    RunFrames(cl, sceneName, display, runner.get(), active, startup, governed);
     if (!cl.screenshot.empty()) {
         if (!Screenshot(display, cl.screenshot, error)) std::fprintf(stderr, "swishline: %s\n", error.c_str());
     }

@@ -15,6 +15,7 @@
 #include "engine/net/url_opener.h"
 #include "engine/net/web_request_system.h"
 #include "engine/render/display.h"
+#include "engine/render/frame_budget_governor.h"
 #include "engine/render/quality_settings.h"
 #include "engine/storage/data_folder.h"
 #include "engine/ui/canvas.h"
@@ -85,6 +86,18 @@ void SetUpDisplay(const Display& display, int pixelLights) {
     QualitySettings::pixelLightCount =
         pixelLights >= 0 ? pixelLights : QualitySettings::DefaultPixelLightCount(display.IsSoftwareRasteriser());
     Canvas::SetDefaultScreenSize(display.Width(), display.Height());
+}
+
+bool SetUpFrameBudget(Display& display, bool measure) {
+    FrameBudgetGovernor& governor = FrameBudgetGovernor::Current();
+    const Settings& settings = Settings::Current();
+    governor.SetTargetFps(settings.frameBudgetTargetFps);
+    const int pinned = FrameBudgetGovernor::FindStep(settings.frameBudgetStep);
+    if (!display.HasGraphics() || (pinned < 0 && !measure)) return false;
+    governor.Pin(pinned);
+    if (pinned < 0) Log::Info(std::string("render: quality step 0 \"") + governor.CurrentStep().name + "\" (measured from here)");
+    governor.Apply(display);
+    return true;
 }
 
 }  // namespace engine

@@ -38,6 +38,13 @@ void RegisterAllTypes(const ApplicationHooks& hooks);
 /// context resets: later calls register the types only.
 void BuildAllAssets(const std::string& assetsFolder, const ApplicationHooks& hooks);
 
+/// Once `display` is open: the quality governor (FrameBudgetGovernor::Current())
+/// at the settings' target, pinned at the settings' `frameBudget.step`, or,
+/// with "auto" and `measure`, at the full picture to measure down from; its
+/// step is put into force. False when neither applies: the device's defaults
+/// stay and the frame loop has nothing to feed it.
+bool SetUpFrameBudget(Display& display, bool measure);
+
 /// Once `display` is open: the pixel lights (`pixelLights`, or the device's
 /// default when negative) and the screen size the UI lays out for.
 void SetUpDisplay(const Display& display, int pixelLights);

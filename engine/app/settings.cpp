@@ -8,6 +8,7 @@
 #include "engine/core/engine_context.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_loader.h"
+#include "engine/render/frame_budget_governor.h"
 
 namespace engine {
 
@@ -63,6 +64,32 @@ bool Settings::Apply(const Json& doc, const std::string& fileName, std::string& 
         if (frameMaxHeightPerWidth < frameMinHeightPerWidth) {
             error = fileName + ": \"screenFrame\" has maxHeightPerWidth below minHeightPerWidth";
             return false;
+        }
+    }
+    if (doc.contains("frameBudget")) {
+        const Json& f = doc["frameBudget"];
+        if (!f.is_object()) {
+            error = fileName + ": \"frameBudget\" must be an object";
+            return false;
+        }
+        if (f.contains("targetFps")) {
+            if (!f["targetFps"].is_number_integer() || (f["targetFps"] != 60 && f["targetFps"] != 30)) {
+                error = fileName + ": \"frameBudget\": \"targetFps\" must be 60 or 30, not " + f["targetFps"].dump();
+                return false;
+            }
+            frameBudgetTargetFps = f["targetFps"].get<int>();
+        }
+        if (f.contains("step")) {
+            const Json& step = f["step"];
+            const std::string text = step.is_string() ? step.get<std::string>()
+                                     : step.is_number_integer() ? std::to_string(step.get<long long>())
+                                                                : std::string();
+            if (text != "auto" && FrameBudgetGovernor::FindStep(text) < 0) {
+                error = fileName + ": \"frameBudget\": \"step\" must be \"auto\" or a step of the quality ladder (0.." +
+                        std::to_string(FrameBudgetGovernor::Ladder().size() - 1) + " or its name), not " + step.dump();
+                return false;
+            }
+            frameBudgetStep = text;
         }
     }
     if (doc.contains("webRequests")) {

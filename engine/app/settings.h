@@ -3,7 +3,7 @@
 // fonts, the window icon, the picture's shape. A part another layer owns
 // (the game's addresses and links) is read from the same documents through
 // a SettingsPart. No secret lives here.
-// Depends on: core (Json), net (WebRequestSettings).
+// Depends on: core (Json), net (WebRequestSettings), render (the quality ladder's step names).
 #pragma once
 
 #include <functional>
@@ -36,6 +36,11 @@ struct Settings {
     /// The shapes the picture may take, as height / width (0: any); a window
     /// outside them shows the picture in the middle with black bars.
     double frameMinHeightPerWidth = 0, frameMaxHeightPerWidth = 0;
+    /// "frameBudget": the frame rate the quality governor holds (60, or 30 to
+    /// save the battery) and the step of its ladder to pin ("auto": measured;
+    /// a step's number or name pins it, as tests and benchmarks do).
+    int frameBudgetTargetFps = 60;
+    std::string frameBudgetStep = "auto";
 
     /// The settings in force.
     static Settings& Current();

@@ -5,6 +5,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -280,6 +281,17 @@ bool Display::CreateFrameBuffers() {
     return !GlApi::CheckError("Display frame buffers");
 }
 
+void Display::SetMsaaSamples(int wanted) {
+    requestedMsaaSamples = std::max(wanted, 0);
+    if (!HasGraphics()) return;
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    const int next = wanted > 1 ? std::min(wanted, static_cast<int>(maxSamples)) : 0;
+    if ((next < 2 ? 0 : next) == samples) return;
+    DestroyFrameBuffers();
+    if (!CreateFrameBuffers()) Log::Error("render: " + error);
+}
+
 void Display::SetRenderScale(float scale) {
     scale = std::clamp(scale, 0.25f, 1.0f);
     if (scale == renderScale) return;
@@ -312,8 +324,25 @@ bool Display::CreateSceneBuffer() {
     glBindFramebuffer(GL_FRAMEBUFFER, id);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
-    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    sceneBytes.Set(8LL * sceneWidth * sceneHeight);
+    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (ok && samples > 0) {
+        // Drawn multisampled, resolved into the texture, then stretched.
+        GLuint rb[2] = {0, 0};
+        glGenRenderbuffers(2, rb);
+        sceneMsaaColor = rb[0];
+        sceneMsaaDepth = rb[1];
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneMsaaColor);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, sceneWidth, sceneHeight);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneMsaaDepth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, sceneWidth, sceneHeight);
+        glGenFramebuffers(1, &id);
+        sceneMsaaFbo = id;
+        glBindFramebuffer(GL_FRAMEBUFFER, id);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneMsaaColor);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneMsaaDepth);
+        ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+    sceneBytes.Set(8LL * sceneWidth * sceneHeight * (1 + (sceneMsaaFbo ? samples : 0)));
     if (!ok) {
         Log::Warning("render: the scaled scene buffer is incomplete; drawing at full size");
         DestroySceneBuffer();
@@ -323,12 +352,13 @@ bool Display::CreateSceneBuffer() {
 
 void Display::DestroySceneBuffer() {
     if (GlApi::Live() && sceneFbo) {
-        GLuint f = sceneFbo, r = sceneDepth, t = sceneColor;
-        glDeleteFramebuffers(1, &f);
-        glDeleteRenderbuffers(1, &r);
+        GLuint f[2] = {sceneFbo, sceneMsaaFbo}, r[3] = {sceneDepth, sceneMsaaColor, sceneMsaaDepth}, t = sceneColor;
+        glDeleteFramebuffers(2, f);
+        glDeleteRenderbuffers(3, r);
         glDeleteTextures(1, &t);
     }
     sceneFbo = sceneColor = sceneDepth = 0;
+    sceneMsaaFbo = sceneMsaaColor = sceneMsaaDepth = 0;
     sceneBytes.Set(0);
 }
 
@@ -342,6 +372,11 @@ void Display::ComposeScene(bool sceneShows) {
         if (blit) {
             const RenderProfile::Scope pass(RenderPass::Resolve);
             RenderProfile::AddPixels(static_cast<double>(width) * height);
+            if (sceneMsaaFbo) {
+                glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneMsaaFbo);
+                glBindFramebuffer(GL_DRAW_FRAMEBUFFER, sceneFbo);
+                glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, sceneWidth, sceneHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            }
             glBindFramebuffer(GL_FRAMEBUFFER, overlayFbo);
             glViewport(0, 0, width, height);
             blit->Use();
@@ -403,7 +438,9 @@ void Display::Present() {
         glBlitFramebuffer(0, 0, width, height, frame.x, frame.y, frame.x + width, frame.y + height,
                           GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
+    const auto swapStart = std::chrono::steady_clock::now();
     SDL_GL_SwapWindow(Win(window));
+    lastSwapSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - swapStart).count();
     // At most one frame waits queued behind the one drawing: without vsync
     // (offscreen) nothing else paces the frames, and a driver that queues work
     // (llvmpipe) piles up every frame's buffers when a frame never waits for

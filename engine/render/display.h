@@ -70,6 +70,9 @@ public:
     void SetFrameShape(double minHeightPerWidth, double maxHeightPerWidth);
     /// Resizes the window or the offscreen surface (pixels for offscreen and none).
     void SetSize(int width, int height);
+    /// Asks for `samples` of the frame buffer from now on (0: none); the
+    /// buffers are made again when that changes what is in use.
+    void SetMsaaSamples(int samples);
     /// Samples of the frame buffer actually in use (0: not multisampled).
     int MsaaSamples() const { return samples; }
     /// "llvmpipe (…) | OpenGL ES 3.2 Mesa …", or "none".
@@ -84,6 +87,9 @@ public:
     void BeginFrame();
     /// Shows the finished frame (window: resolve, blit, swap; offscreen: resolve).
     void Present();
+    /// Seconds the last Present spent in the swap (waiting for the screen's
+    /// refresh with vsync): not part of what the frame's work cost.
+    double LastSwapSeconds() const { return lastSwapSeconds; }
     /// Waits until the GPU has finished every command so far (benchmarks).
     void Finish();
     /// The current frame as RGBA, top row first; empty with the null back end.
@@ -94,11 +100,13 @@ public:
     /// Share of the width and height at which cameras without a target draw
     /// (0.25..1). Below 1 the 3D picture is drawn smaller and stretched onto
     /// the frame before the overlays, which stay sharp: fill rate for
-    /// high-DPI screens and software rasterisers. Camera maths is unaffected.
+    /// high-DPI screens and software rasterisers. Camera maths is unaffected;
+    /// a multisampled frame stays multisampled at the smaller size.
     void SetRenderScale(float scale);
     float RenderScale() const { return renderScale; }
     /// The framebuffer cameras without a target draw into (the frame buffer at scale 1).
-    unsigned SceneBuffer() const { return renderScale < 1 && sceneFbo ? sceneFbo : frameFbo; }
+    /// A scaled picture keeps the frame's multisampling (resolved before it is stretched).
+    unsigned SceneBuffer() const { return renderScale < 1 && sceneFbo ? (sceneMsaaFbo ? sceneMsaaFbo : sceneFbo) : frameFbo; }
     /// Ends the 3D part of the frame (the render system calls it after the
     /// cameras): a scaled picture is stretched onto the frame, a multisampled
     /// one resolved; binds the buffer overlays draw into (one sample a pixel).
@@ -128,10 +136,12 @@ private:
     unsigned resolveFbo = 0, resolveColor = 0;              ///< single-sample copy when multisampled
     float renderScale = 1;
     unsigned sceneFbo = 0, sceneColor = 0, sceneDepth = 0;  ///< the scaled 3D picture (a texture)
+    unsigned sceneMsaaFbo = 0, sceneMsaaColor = 0, sceneMsaaDepth = 0;  ///< what it is drawn into when multisampled
     int sceneWidth = 0, sceneHeight = 0;
     bool fullScreenShown = false;  ///< the Screen::fullScreen last applied to the window
     void* lastFrameDone = nullptr;  ///< GLsync: the last presented frame's work is complete
     GpuBytes frameBytes, sceneBytes;  ///< the frame (and resolve) buffers; the scaled 3D picture
+    double lastSwapSeconds = 0;
     bool composed = false;  ///< ComposeScene ran since BeginFrame: the resolved frame is final
     bool CreateSceneBuffer();
     void DestroySceneBuffer();

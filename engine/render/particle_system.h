@@ -150,6 +150,7 @@ public:
     /// True while playing or while particles are alive.
     bool IsAlive() const { return playing || !particles.empty(); }
     int particleCount() const { return static_cast<int>(particles.size()); }
+    bool ChangesOnItsOwn() const override { return !particles.empty(); }
     const std::vector<Particle>& liveParticles() const { return particles; }
     /// Seconds into the current cycle.
     float time() const { return cycleTime; }

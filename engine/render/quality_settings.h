@@ -10,6 +10,8 @@ namespace engine {
 /// The values behind QualitySettings.
 struct QualityLevels {
     int pixelLightCount = 1;
+    int reflectionDivisor = 1;
+    int reflectionInterval = 1;
 };
 
 class QualitySettings {
@@ -17,6 +19,10 @@ public:
     /// Point lights shading each object per pixel (0..4), strongest first;
     /// the next ones (up to kMaxPointLights in all) light it per vertex, diffuse only.
     static constexpr ServiceField<QualityLevels, &QualityLevels::pixelLightCount> pixelLightCount{};
+    /// Mirrors draw at their own texture size divided by this (1, 2, 4).
+    static constexpr ServiceField<QualityLevels, &QualityLevels::reflectionDivisor> reflectionDivisor{};
+    /// Mirrors redraw at most every this many frames (1: whenever what they show moved).
+    static constexpr ServiceField<QualityLevels, &QualityLevels::reflectionInterval> reflectionInterval{};
     /// "The device's default" where a setting takes a count (MSAA samples, pixel lights).
     static constexpr int kAuto = -1;
 

@@ -75,6 +75,9 @@ public:
     /// Called once per camera before its draw lists are made (billboards face
     /// it; renderers with a default material set it here).
     virtual void PrepareForCamera(const CameraView&) {}
+    /// True while its picture changes from frame to frame without its object
+    /// moving (live particles, a trail): a mirror cannot keep its last picture.
+    virtual bool ChangesOnItsOwn() const { return false; }
     /// False while something else (a UI overlay) draws it: cameras leave it out.
     virtual bool DrawnByCameras() const { return true; }
 

@@ -32,6 +32,7 @@ public:
     /// Removes every point.
     void Clear();
     int positionCount() const { return static_cast<int>(points.size()); }
+    bool ChangesOnItsOwn() const override { return !points.empty(); }
 
     void OnEnable() override;
     void LateUpdate() override;

@@ -2,6 +2,7 @@
 // sequence, the frame step and the field table.
 #include "src/controller/main_script.h"
 
+#include <algorithm>
 #include <type_traits>
 
 #include "engine/audio/audio_clip.h"
@@ -13,6 +14,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/render/display.h"
+#include "engine/render/frame_budget_governor.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/texture.h"
@@ -123,6 +125,9 @@ void MainScript::OnApplicationPause(bool paused) {
 void MainScript::Update() {
     // Nothing moves until the first-launch overlay is gone.
     if (!ctx.levelLoadingDone || !startupComplete) return;
+    // The picture's quality does not change while a thrown ball is in the air.
+    engine::FrameBudgetGovernor::Current().Hold(screens.curScreen == SCREENS::InGame &&
+                                                std::ranges::any_of(scoring.ballMissedCheckArray, [](int b) { return b != 0; }));
     screens.UpdateMenuSystem();
     audio.MusicStep();
     flow.EnterNameStep();

@@ -2,15 +2,18 @@
 // each other (texture, matrices, camera, render, restore).
 #include "src/render/diffuse_reflection.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/core/type_builder.h"
 #include "engine/render/camera.h"
 #include "engine/render/quality_settings.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/renderer.h"
+#include "engine/render/view_signature.h"
 #include "src/game/scene_lookup.h"
 
 namespace game {
@@ -24,6 +27,7 @@ void DiffuseReflection::Awake() {
     instanceNumber = nextInstanceNumber++;
     m_ReflectionTexture.reset();
     m_OldReflectionTextureSize = 0;
+    drawnComplete = false;
     thisRenderer = gameObject->GetComponent<engine::Renderer>();
     cameraReflection = ComponentAt<engine::Camera>("cameraReflection");
 }
@@ -35,6 +39,17 @@ void DiffuseReflection::OnWillRenderObject(engine::Camera* camera) {
     if (!curCamera || !cameraReflection || s_InsideRendering) return;
     s_InsideRendering = true;
 
+    // The mirror redraws at most every reflectionInterval frames (the quality ladder's lower steps).
+    const int interval = std::max(1, static_cast<int>(engine::QualitySettings::reflectionInterval));
+    const bool kept = interval > 1 && m_ReflectionTexture && TextureSize() == m_OldReflectionTextureSize &&
+                      drawnFor == curCamera && engine::Time::frameCount < drawnAtFrame + static_cast<unsigned long long>(interval);
+    if (kept) {
+        s_InsideRendering = false;
+        return;
+    }
+    drawnAtFrame = engine::Time::frameCount;
+    if (drawnFor != curCamera || TextureSize() != m_OldReflectionTextureSize) drawnComplete = false;
+    drawnFor = curCamera;
     CreateMirrorObjects();
     const engine::Vector3 pos = transform()->position();
     const engine::Vector3 normal = glm::normalize(transform()->up());
@@ -57,15 +72,21 @@ void DiffuseReflection::OnWillRenderObject(engine::Camera* camera) {
     cameraReflection->cullingMask = m_ReflectLayers & ~(1 << kNeverReflectedLayer);
     cameraReflection->targetTexture = m_ReflectionTexture;
 
-    // The mirrored view turns every triangle's winding round.
-    engine::Renderer::SetInvertCulling(true);
-    engine::Transform* mirror = cameraReflection->transform();
-    mirror->SetPosition(newpos);
-    const engine::Vector3 euler = curCamera->transform()->eulerAngles();
-    mirror->SetEulerAngles(engine::Vector3(0, euler.y, euler.z));
-    cameraReflection->Render();
-    mirror->SetPosition(oldpos);
-    engine::Renderer::SetInvertCulling(false);
+    // The last picture stays while nothing the mirror shows moved.
+    const uint64_t signature = engine::ViewSignature(*cameraReflection);
+    if (signature != drawnSignature || !drawnComplete) {
+        drawnSignature = signature;
+        drawnComplete = true;
+        // The mirrored view turns every triangle's winding round.
+        engine::Renderer::SetInvertCulling(true);
+        engine::Transform* mirror = cameraReflection->transform();
+        mirror->SetPosition(newpos);
+        const engine::Vector3 euler = curCamera->transform()->eulerAngles();
+        mirror->SetEulerAngles(engine::Vector3(0, euler.y, euler.z));
+        cameraReflection->Render();
+        mirror->SetPosition(oldpos);
+        engine::Renderer::SetInvertCulling(false);
+    }
 
     for (const auto& material : thisRenderer->sharedMaterials) {
         if (material && material->shader()->reflective) material->SetTexture("_ReflectionTex", m_ReflectionTexture);
@@ -74,12 +95,17 @@ void DiffuseReflection::OnWillRenderObject(engine::Camera* camera) {
     s_InsideRendering = false;
 }
 
+int DiffuseReflection::TextureSize() const {
+    return std::max(16, m_TextureSize / std::max(1, static_cast<int>(engine::QualitySettings::reflectionDivisor)));
+}
+
 void DiffuseReflection::CreateMirrorObjects() {
-    if (m_ReflectionTexture && m_TextureSize == m_OldReflectionTextureSize) return;
+    const int size = TextureSize();
+    if (m_ReflectionTexture && size == m_OldReflectionTextureSize) return;
     m_ReflectionTexture.reset();
-    m_ReflectionTexture = std::make_shared<engine::RenderTexture>(m_TextureSize, m_TextureSize, 16,
+    m_ReflectionTexture = std::make_shared<engine::RenderTexture>(size, size, 16,
                                                                   "__MirrorReflection" + std::to_string(instanceNumber));
-    m_OldReflectionTextureSize = m_TextureSize;
+    m_OldReflectionTextureSize = size;
 }
 
 void DiffuseReflection::UpdateCameraModes(engine::Camera* src, engine::Camera* dest) {
@@ -126,6 +152,8 @@ engine::Vector4 DiffuseReflection::CameraSpacePlane(const engine::Camera* cam, c
 
 void DiffuseReflection::Release() {
     m_ReflectionTexture.reset();
+    m_OldReflectionTextureSize = 0;
+    drawnComplete = false;
 }
 
 void DiffuseReflection::OnDisable() { Release(); }

@@ -3,10 +3,13 @@
 // floor's plane — seen from the viewer's mirror image, with an oblique near
 // plane on the floor so nothing below it is drawn, and the winding inverted —
 // into a square texture that the floor's materials sample as "_ReflectionTex"
-// at each pixel's screen position. Layer 4 is never reflected.
+// at each pixel's screen position. Layer 4 is never reflected. The quality in
+// force may halve the texture and redraw it only every other frame; it is
+// redrawn only when the camera or something the mirror shows moved.
 // Depends on: engine/core, engine/render (Camera, Renderer, RenderTexture, QualitySettings).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/behaviour.h"
@@ -67,6 +70,8 @@ public:
         map.Remap(cameraReflection);
     }
 
+    /// The texture's size in force: m_TextureSize, divided as the quality in force says.
+    int TextureSize() const;
     /// Makes the reflection texture when there is none or its size changed.
     void CreateMirrorObjects();
     /// Copies the projection settings of `src` to `dest`.
@@ -83,6 +88,13 @@ private:
     void Release();
     /// Numbers the behaviours, for the texture's name.
     int instanceNumber = 0;
+    /// The frame the texture was last drawn in.
+    unsigned long long drawnAtFrame = 0;
+    /// The camera it was drawn for (compared, never followed).
+    const engine::Camera* drawnFor = nullptr;
+    /// What the texture shows (engine::ViewSignature), valid while drawnComplete.
+    uint64_t drawnSignature = 0;
+    bool drawnComplete = false;
 };
 
 }  // namespace game

@@ -30,3 +30,32 @@ TEST(SettingsTest, WebRequestLimitsMustBeNumbersTheirTypeHolds) {
     EXPECT_EQ(s.webRequests.maxReplyBytes, 4096u);
     EXPECT_EQ(s.webRequests.stallTimeoutSeconds, engine::WebRequestSettings{}.stallTimeoutSeconds);
 }
+
+TEST(SettingsTest, FrameBudgetTakesSixtyOrThirtyAndAStepOfTheLadder) {
+    const struct {
+        const char* text;
+        bool ok;
+        int fps;
+        const char* step;
+    } cases[] = {
+        {R"({"frameBudget": {"targetFps": 30}})", true, 30, "auto"},
+        {R"({"frameBudget": {"step": 3}})", true, 60, "3"},
+        {R"({"frameBudget": {"step": "no MSAA", "targetFps": 60}})", true, 60, "no MSAA"},
+        {R"({"frameBudget": {"targetFps": 45}})", false, 60, "auto"},
+        {R"({"frameBudget": {"targetFps": "60"}})", false, 60, "auto"},
+        {R"({"frameBudget": {"step": 99}})", false, 60, "auto"},
+        {R"({"frameBudget": {"step": "fastest"}})", false, 60, "auto"},
+        {R"({"frameBudget": 60})", false, 60, "auto"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Settings s;
+        std::string error;
+        EXPECT_EQ(s.Apply(Json::parse(c.text), "config.json", error), c.ok) << error;
+        if (!c.ok) {
+            EXPECT_NE(error.find("config.json: \"frameBudget\""), std::string::npos) << error;
+        }
+        EXPECT_EQ(s.frameBudgetTargetFps, c.fps);
+        EXPECT_EQ(s.frameBudgetStep, c.step);
+    }
+}

@@ -4,16 +4,20 @@
 // texture's life (freed on disable, re-made when its size changes).
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "../render/offscreen_fixture.h"
 #include "engine/app/engine_types.h"
 #include "engine/core/engine_context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
+#include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/quality_settings.h"
+#include "engine/render/render_profile.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/render_system.h"
 #include "engine/render/render_texture.h"
@@ -216,6 +220,58 @@ TEST_F(ReflectionPicture, TheTextureIsFreedOnDisableAndMadeAgainAtItsNewSize) {
     Frame();
     EXPECT_EQ(mirror->m_ReflectionTexture->width(), 512);
     EXPECT_EQ(mirror->m_ReflectionTexture->height(), 512);
+}
+
+TEST_F(ReflectionPicture, TheMirrorRedrawsOnlyWhenTheCameraOrSomethingItShowsMoved) {
+    // Whether a frame drew the mirror: the reflection pass rasterised pixels.
+    auto mirrorDrawn = [&] {
+        RenderProfile::SetEnabled(true);
+        scene->Frame(1.0 / 60);
+        const bool drawn = RenderProfile::TakeFrame().pixels[static_cast<size_t>(RenderPass::Reflection)] > 0;
+        RenderProfile::SetEnabled(false);
+        return drawn;
+    };
+    GameObject* red = GameObject::Find("Red");
+    ASSERT_TRUE(red);
+    EXPECT_TRUE(mirrorDrawn()) << "the first frame";
+    EXPECT_FALSE(mirrorDrawn()) << "nothing moved";
+    const Image kept = display->ReadPixels();
+    EXPECT_GT(PixelAt(kept, {-1, -0.6f, 1}).r, 100) << "the kept picture still shows the red ball's mirror image";
+
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"a mirrored ball moved", [&] { red->transform()->SetPosition({-1.2f, 0.6f, 1}); }},
+        {"its colour changed", [&] { red->GetComponent<MeshRenderer>()->sharedMaterial()->SetColor(Color(1, 0, 1)); }},
+        {"the viewer moved", [&] { viewer->transform()->SetPosition({0, 2.2f, -6}); }},
+        {"a light came on", [&] { GameObject::Create("Lamp")->AddComponent<Light>()->lightType = LightType::Point; }},
+    };
+    for (const auto& c : changes) {
+        c.change();
+        EXPECT_TRUE(mirrorDrawn()) << c.what;
+        EXPECT_FALSE(mirrorDrawn()) << c.what << ", then nothing";
+    }
+    // The green ball is never mirrored (layer 4): its moving redraws nothing.
+    GameObject::Find("Green")->transform()->SetPosition({1.2f, 0.6f, 1});
+    EXPECT_FALSE(mirrorDrawn());
+}
+
+TEST_F(ReflectionPicture, TheQualityHalvesTheTextureAndItsRate) {
+    QualitySettings::reflectionDivisor = 2;
+    QualitySettings::reflectionInterval = 2;
+    GameObject* red = GameObject::Find("Red");
+    int drawn = 0;
+    for (int i = 0; i < 8; ++i) {
+        red->transform()->SetPosition({-1, 0.6f + 0.01f * static_cast<float>(i), 1});  // moving every frame
+        RenderProfile::SetEnabled(true);
+        scene->Frame(1.0 / 60);
+        drawn += RenderProfile::TakeFrame().pixels[static_cast<size_t>(RenderPass::Reflection)] > 0;
+        RenderProfile::SetEnabled(false);
+    }
+    EXPECT_EQ(drawn, 4) << "every other frame";
+    ASSERT_TRUE(mirror->m_ReflectionTexture);
+    EXPECT_EQ(mirror->m_ReflectionTexture->width(), 128);
 }
 
 }  // namespace

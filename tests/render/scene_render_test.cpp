@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 
 #include "engine/core/core_types.h"
 #include "engine/core/engine_context.h"
@@ -456,6 +457,34 @@ TEST_F(SceneRenderTest, AHeldBlurOverTheScreenIsShownWhereTheOverlaysDrawWithout
         EXPECT_GT(PixelBottomUp(held, kWidth - 4, kHeight / 2).r, 200) << "the white half as it was";
     }
     display->SetRenderScale(1);
+}
+
+TEST_F(SceneRenderTest, MultisamplingChangedWhileRunningAlsoSmoothsAScaledPicture) {
+    AddCamera("Camera", {0, 0, -5}, Color(0, 0, 0));
+    AddRightHalfWhite()->transform()->SetEulerAngles({0, 0, 17});  // a slanted edge
+    scene->GetSystem<RenderSystem>();
+    // Grey levels on the edge: a hard edge stretched to twice its size has a
+    // few (the stretch's own blend); samples add the share each pixel covers.
+    auto greys = [&](const char* name) {
+        const Image img = Frame(name);
+        std::set<int> levels;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) levels.insert(PixelBottomUp(img, x, y).r / 8);
+        }
+        return levels.size();
+    };
+    display->SetRenderScale(0.5f);
+    display->SetMsaaSamples(0);
+    EXPECT_EQ(display->MsaaSamples(), 0);
+    const size_t hard = greys("msaa_scaled_0");
+    display->SetMsaaSamples(4);
+    EXPECT_EQ(display->MsaaSamples(), 4) << "made again while running";
+    const size_t smooth = greys("msaa_scaled_4");
+    EXPECT_GT(smooth, hard + 8) << hard << " grey levels without samples, " << smooth << " with";
+    display->SetRenderScale(1);
+    const size_t full = greys("msaa_full_4");
+    EXPECT_EQ(full, 5u) << "at full size: none, a quarter, half, three quarters or all of the samples";
+    display->SetMsaaSamples(0);
 }
 
 TEST_F(SceneRenderTest, AFrameNoCameraDrawsKeepsTheLastPictureWithoutResolvingIt) {
