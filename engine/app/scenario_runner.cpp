@@ -280,7 +280,7 @@ bool ScenarioRunner::Frames(const Line& line) {
 bool ScenarioRunner::Pointer(const Line& line) {
     const auto& a = line.args;
     const std::string& c = line.command;
-    float fx, fy;
+    float fx = 0, fy = 0;
     if (!Pixel(a, 0, fx) || !Pixel(a, 1, fy)) return Bad(line, c + " X Y");
     if (c == "down") QueueFrame([fx, fy] { Input::InjectPointerDown(fx, fy); });
     if (c == "move") QueueFrame([fx, fy] { Input::InjectPointerMove(fx, fy); });
@@ -290,7 +290,7 @@ bool ScenarioRunner::Pointer(const Line& line) {
 
 bool ScenarioRunner::Swipe(const Line& line) {
     const auto& a = line.args;
-    float x1, y1, x2, y2;
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     double s = 0;
     if (!Pixel(a, 0, x1) || !Pixel(a, 1, y1) || !Pixel(a, 2, x2) || !Pixel(a, 3, y2) || !Number(a, 4, s) ||
         s < 0 || s > kLongestSwipeSeconds) {
@@ -312,7 +312,7 @@ bool ScenarioRunner::Swipe(const Line& line) {
 
 bool ScenarioRunner::Wheel(const Line& line) {
     const auto& a = line.args;
-    double x, y, steps;
+    double x = 0, y = 0, steps = 0;
     if (!Number(a, 0, x) || !Number(a, 1, y) || !Number(a, 2, steps)) return Bad(line, "wheel X Y STEPS");
     QueueFrame([=] { Input::InjectScroll(float(x), float(y), float(steps)); });
     return true;
