@@ -25,11 +25,13 @@ function badLines(log) {
   return log.filter((l) => /^error: /.test(l) || /GL error/.test(l) || /^Aborted/.test(l));
 }
 
-async function openPage(browser, url, scenarioText, scenarioArgs = []) {
+// `verbose` lets the game's detail lines (the display, the audio output) reach the page's log.
+async function openPage(browser, url, scenarioText, scenarioArgs = [], { verbose = false } = {}) {
   const page = await browser.newPage();
   await page.setViewport({ ...kPageSize, deviceScaleFactor: 1, hasTouch: true, isMobile: true });
   const pageErrors = [];
   page.on('pageerror', (e) => pageErrors.push(String(e.message || e)));
+  if (verbose) await page.evaluateOnNewDocument(() => { window.swishlineVerbose = true; });
   if (scenarioText !== undefined) {
     await page.evaluateOnNewDocument((text, extra) => {
       window.swishlineScenario = text;
@@ -161,11 +163,16 @@ const cases = {
       'the hidden page did not reach the background path');
     await waitFor(page, (n) => (window.swishlinePersisted || 0) > n, 10000,
       'nothing was saved to IndexedDB on going to the background', persistedBefore);
+    const firstLog = await logOf(page);
     await page.close();
-    // A new visit (no scenario) reads the folder back from IndexedDB.
-    const again = await openPage(browser, `${site.origin}/?sw=0`);
+    check(badLines(firstLog).length === 0, `error lines on the first visit:\n${badLines(firstLog).slice(0, 5).join('\n')}`);
+    // A new visit (no scenario) reads the folder back from IndexedDB. Its
+    // display line is a detail line, printed only when the game runs verbose.
+    const again = await openPage(browser, `${site.origin}/?sw=0`, undefined, [], { verbose: true });
     await waitFor(again.page, () => window.swishlineLog.some((l) => l.startsWith('render: display')), 60000,
       'the second visit did not start');
+    const secondLog = await logOf(again.page);
+    check(badLines(secondLog).length === 0, `error lines on the second visit:\n${badLines(secondLog).slice(0, 5).join('\n')}`);
     const names = await again.page.evaluate(() => {
       const FS = window.Module.FS;
       const dir = '/libsdl/yw/swishline';
