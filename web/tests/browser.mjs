@@ -1,5 +1,6 @@
-// What the browser tests share: a static server for dist/ on 127.0.0.1, and
-// Debian's Chromium started headless by puppeteer-core (never a downloaded one).
+// What the browser tests and the benchmark share: Debian's Chromium started
+// headless by puppeteer-core (never a downloaded one), and a plain static
+// server for dist/ on 127.0.0.1 (the benchmark's; the tests use the service).
 import http from 'node:http';
 import fs from 'node:fs';
 import os from 'node:os';

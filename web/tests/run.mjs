@@ -1,13 +1,13 @@
 // The browser tests (scripts/test --web): the real game in Debian's headless
-// Chromium, served from 127.0.0.1, driven by its own scenario runner inside
+// Chromium, served by the high-score service on 127.0.0.1, driven by its own scenario runner inside
 // the page and by real touches. Each case prints "ok NAME" or "FAIL NAME: why";
 // the exit code is the number of failures.
 //   node web/tests/run.mjs [DIST] [CASE-NAME-FILTER]
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { serveStatic, launch } from './browser.mjs';
-import { startScores, proxyScores, stopScores } from './scores.mjs';
+import { launch } from './browser.mjs';
+import { startScores } from './scores.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '../..');
@@ -25,11 +25,13 @@ function badLines(log) {
   return log.filter((l) => /^error: /.test(l) || /GL error/.test(l) || /^Aborted/.test(l));
 }
 
-async function openPage(browser, url, scenarioText, scenarioArgs = []) {
+// `verbose` lets the game's detail lines (the display, the audio output) reach the page's log.
+async function openPage(browser, url, scenarioText, scenarioArgs = [], { verbose = false } = {}) {
   const page = await browser.newPage();
   await page.setViewport({ ...kPageSize, deviceScaleFactor: 1, hasTouch: true, isMobile: true });
   const pageErrors = [];
   page.on('pageerror', (e) => pageErrors.push(String(e.message || e)));
+  if (verbose) await page.evaluateOnNewDocument(() => { window.swishlineVerbose = true; });
   if (scenarioText !== undefined) {
     await page.evaluateOnNewDocument((text, extra) => {
       window.swishlineScenario = text;
@@ -161,11 +163,16 @@ const cases = {
       'the hidden page did not reach the background path');
     await waitFor(page, (n) => (window.swishlinePersisted || 0) > n, 10000,
       'nothing was saved to IndexedDB on going to the background', persistedBefore);
+    const firstLog = await logOf(page);
     await page.close();
-    // A new visit (no scenario) reads the folder back from IndexedDB.
-    const again = await openPage(browser, `${site.origin}/?sw=0`);
+    check(badLines(firstLog).length === 0, `error lines on the first visit:\n${badLines(firstLog).slice(0, 5).join('\n')}`);
+    // A new visit (no scenario) reads the folder back from IndexedDB. Its
+    // display line is a detail line, printed only when the game runs verbose.
+    const again = await openPage(browser, `${site.origin}/?sw=0`, undefined, [], { verbose: true });
     await waitFor(again.page, () => window.swishlineLog.some((l) => l.startsWith('render: display')), 60000,
       'the second visit did not start');
+    const secondLog = await logOf(again.page);
+    check(badLines(secondLog).length === 0, `error lines on the second visit:\n${badLines(secondLog).slice(0, 5).join('\n')}`);
     const names = await again.page.evaluate(() => {
       const FS = window.Module.FS;
       const dir = '/libsdl/yw/swishline';
@@ -177,10 +184,9 @@ const cases = {
     check(save[1].includes('Ruby'), 'the reloaded save.dat lacks the name given before');
   },
 
-  // TOP 25 from the page against the real high-score service on loopback,
-  // reached from the page's own origin (as when the service serves the page).
+  // TOP 25 from the page against the real high-score service on loopback
+  // that serves the page, reached from the page's own origin.
   'TOP 25 against the real service': async (browser, site) => {
-    check(await startScores(root), 'the high-score service did not start');
     const P = 'Canvas/AllParent/HighScores/HighScoresParent';
     await runScenarioText(browser, site.origin, ['wait 4.5', 'tap Canvas/AllParent/MainMenu/HighScoresBtn', 'wait 2',
       'expect MainScriptObj:MainScript.curScreen == HighScores',
@@ -194,7 +200,7 @@ const cases = {
   // The page is installable (Chromium's own criteria), and a second visit
   // with the server gone plays from the service worker's cache.
   'installable; offline second visit': async (browser) => {
-    const site = await serveStatic(dist);
+    const site = await startScores(root, dist);
     try {
       const { page } = await openPage(browser, `${site.origin}/`);
       await page.evaluate(() => navigator.serviceWorker.ready);
@@ -223,19 +229,19 @@ try {
     if (only && !name.includes(only)) continue;
     const started = Date.now();
     // Each case has an origin of its own (a new port): its own IndexedDB, a first launch.
-    const site = await serveStatic(dist, proxyScores);
+    let site;
     try {
+      site = await startScores(root, dist);
       await run(browser, site);
       console.log(`ok ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
     } catch (e) {
       failures += 1;
       console.log(`FAIL ${name}: ${e instanceof Failure ? e.message : e.stack}`);
     } finally {
-      await site.close();
+      if (site) await site.close();
     }
   }
 } finally {
-  await stopScores();
   await browser.close();
   fs.rmSync(userDataDir, { recursive: true, force: true });
 }

@@ -1,18 +1,16 @@
 // The real high-score service (build/server/swishline-scores) for the browser
-// tests: SQLite in a scratch folder, a small table imported first, on a free
-// loopback port; the tests' static server passes /games/ on to it, so the
-// page reaches it from its own origin.
+// tests, serving the page too (--web DIST), as when it hosts the game: the
+// page, its API and the consent answer on one origin. Each instance has SQLite
+// in a scratch folder with a small table imported first, on a free loopback
+// port.
 import { spawn, execFileSync } from 'node:child_process';
 import crypto from 'node:crypto';
 import fs from 'node:fs';
-import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 
-let service = null;  // { child, port, work }
-
-export async function startScores(root) {
-  if (service) return true;
+/// Starts an instance serving `dist`; resolves to { origin, close } or throws.
+export async function startScores(root, dist) {
   const exe = process.env.SWISHLINE_SCORES_EXE || path.join(root, 'build/server/swishline-scores');
   if (!fs.existsSync(exe)) throw new Error(`no ${exe}: build the target swishline-scores first`);
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'swishline-scores-'));
@@ -24,10 +22,10 @@ export async function startScores(root) {
   const key = Array.from(crypto.randomBytes(19), (b) => alphabet[b % alphabet.length]).join('');
   fs.writeFileSync(keys, `12 ${key}\n`, { mode: 0o600 });
   execFileSync(exe, ['admin', '--db', db, 'import', '12', path.join(work, 'table.txt')], { stdio: 'ignore' });
-  const child = spawn(exe, ['--listen', '127.0.0.1:0', '--db', db, '--key-file', keys],
+  const child = spawn(exe, ['--listen', '127.0.0.1:0', '--db', db, '--key-file', keys, '--web', dist],
     { stdio: ['ignore', 'ignore', 'pipe'] });
+  let text = '';
   const port = await new Promise((resolve) => {
-    let text = '';
     const timer = setTimeout(() => resolve(null), 10000);
     child.stderr.on('data', (d) => {
       text += d;
@@ -36,32 +34,17 @@ export async function startScores(root) {
     });
     child.on('exit', () => { clearTimeout(timer); resolve(null); });
   });
-  service = { child, port, work };
-  return port !== null;
-}
-
-/// For serveStatic: requests under /games/ go to the service (502 while it is not running).
-export function proxyScores(req, res) {
-  if (!req.url.startsWith('/games/')) return false;
-  if (!service || !service.port) { res.writeHead(502).end('no high-score service'); return true; }
-  const up = http.request({ host: '127.0.0.1', port: service.port, path: req.url, method: req.method,
-    headers: { ...req.headers, host: `127.0.0.1:${service.port}` } }, (r) => {
-    res.writeHead(r.statusCode, r.headers);
-    r.pipe(res);
-  });
-  up.on('error', () => res.writeHead(502).end('high-score service unreachable'));
-  req.pipe(up);
-  return true;
-}
-
-export async function stopScores() {
-  if (!service) return;
-  const { child, work } = service;
-  service = null;
-  if (child.exitCode === null) {
-    const ended = new Promise((ok) => child.on('exit', ok));
-    child.kill('SIGTERM');
-    await ended;
+  const close = async () => {
+    if (child.exitCode === null && child.signalCode === null) {
+      const ended = new Promise((ok) => child.on('exit', ok));
+      child.kill('SIGTERM');
+      await ended;
+    }
+    fs.rmSync(work, { recursive: true, force: true });
+  };
+  if (port === null) {
+    await close();
+    throw new Error(`the high-score service did not start:\n${text.slice(-2000)}`);
   }
-  fs.rmSync(work, { recursive: true, force: true });
+  return { origin: `http://127.0.0.1:${port}`, close };
 }
