@@ -73,7 +73,9 @@ std::string StaticFiles::CacheControl(const std::string& name) {
             run = 0;
         }
     }
-    return "public, max-age=300";
+    // Any other name may change content under the same name (the game's .js and .wasm must stay a
+    // pair): the browser asks again each time and gets a 304 while the ETag still matches.
+    return "no-cache";
 }
 
 std::string StaticFiles::Inside(const std::string& path) const {

@@ -57,13 +57,13 @@ TEST_F(Web, ServesTheGameWithTypesCachingAndPrecompressedFiles) {
         {"/", "", "<html>game</html>", kHtml, kNoCache, ""},
         {"/index.html", "gzip", "<html>game</html>", kHtml, kNoCache, ""},
         {"/app.0123abcd.js", "", "js", "text/javascript; charset=utf-8", kYear, ""},
-        {"/inner", "", "js", "application/octet-stream", "public, max-age=300", ""},  // a symlink inside the folder
-        {"/game.wasm", "", "WASM", "application/wasm", "public, max-age=300", ""},
-        {"/game.wasm", "gzip, deflate, br", "BR", "application/wasm", "public, max-age=300", "br"},
-        {"/game.wasm", "gzip", "GZ", "application/wasm", "public, max-age=300", "gzip"},
-        {"/game.wasm", "br;q=0, gzip", "GZ", "application/wasm", "public, max-age=300", "gzip"},
+        {"/inner", "", "js", "application/octet-stream", "no-cache", ""},  // a symlink inside the folder
+        {"/game.wasm", "", "WASM", "application/wasm", "no-cache", ""},
+        {"/game.wasm", "gzip, deflate, br", "BR", "application/wasm", "no-cache", "br"},
+        {"/game.wasm", "gzip", "GZ", "application/wasm", "no-cache", "gzip"},
+        {"/game.wasm", "br;q=0, gzip", "GZ", "application/wasm", "no-cache", "gzip"},
         {"/sw.js", "", "sw", "text/javascript; charset=utf-8", kNoCache, ""},
-        {"/sub/page.txt", "", "page", "text/plain; charset=utf-8", "public, max-age=300", ""},
+        {"/sub/page.txt", "", "page", "text/plain; charset=utf-8", "no-cache", ""},
     };
     for (const Case& k : cases) {
         const RawReply r =
