@@ -62,6 +62,7 @@ function(swishline_web_page target)
   # Every build: the page's files copied, the service worker named after the build.
   add_custom_target(web_page ALL
     COMMAND ${CMAKE_COMMAND} -E copy ${page_files} "${dist}/"
+    COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/packaging/THIRD_PARTY_NOTICES.md" "${dist}/"
     COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR}/web/sw.js.in -DDIST=${dist}
       -P ${CMAKE_SOURCE_DIR}/cmake/web_service_worker.cmake
     DEPENDS ${target}
