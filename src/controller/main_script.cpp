@@ -3,6 +3,7 @@
 #include "src/controller/main_script.h"
 
 #include <algorithm>
+#include <iterator>
 #include <type_traits>
 
 #include "engine/audio/audio_clip.h"
@@ -127,7 +128,8 @@ void MainScript::Update() {
     if (!ctx.levelLoadingDone || !startupComplete) return;
     // The picture's quality does not change while a thrown ball is in the air.
     engine::FrameBudgetGovernor::Current().Hold(screens.curScreen == SCREENS::InGame &&
-                                                std::ranges::any_of(scoring.ballMissedCheckArray, [](int b) { return b != 0; }));
+                                                std::any_of(std::begin(scoring.ballMissedCheckArray), std::end(scoring.ballMissedCheckArray),
+                                                            [](int b) { return b != 0; }));
     screens.UpdateMenuSystem();
     audio.MusicStep();
     flow.EnterNameStep();
