@@ -224,6 +224,7 @@ const cases = {
 
 const { browser, userDataDir } = await launch();
 let failures = 0;
+let passes = 0;
 try {
   for (const [name, run] of Object.entries(cases)) {
     if (only && !name.includes(only)) continue;
@@ -233,6 +234,7 @@ try {
     try {
       site = await startScores(root, dist);
       await run(browser, site);
+      passes += 1;
       console.log(`ok ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
     } catch (e) {
       failures += 1;
@@ -245,5 +247,6 @@ try {
   await browser.close();
   fs.rmSync(userDataDir, { recursive: true, force: true });
 }
-console.log(failures ? `${failures} browser test(s) failed` : 'all browser tests passed');
+// The closing line CI reads, as the other runners write it.
+console.log(`browser: ${passes} passed, ${failures} failed`);
 process.exitCode = failures;  // (no process.exit: the output is written out first)
