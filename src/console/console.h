@@ -4,7 +4,7 @@
 // the output field.
 // Depends on: engine/ui (InputField, Button, EventTrigger, Text), engine/input
 // (SystemKeyboard), engine/storage (PlayerPrefs), ui/FPS, game/GameContext,
-// ui/ScreenSystem, ui/BackButton.
+// ui/BackButton.
 #pragma once
 
 #include <string>
@@ -19,7 +19,6 @@ class SystemKeyboard;
 namespace game {
 
 class BackButton;
-class ScreenSystem;
 
 class Console {
 public:
@@ -31,7 +30,7 @@ public:
     /// A console object was missing at start-up: it never opens.
     bool off = false;
 
-    void Wire(GameContext& context, ScreenSystem& screens, BackButton& back);
+    void Wire(GameContext& context, BackButton& back);
     /// Start-up: the two fields and the enter and back buttons.
     void ConsoleInit();
     /// A tap on the version label.
@@ -53,7 +52,6 @@ public:
 
 private:
     Peer<GameContext> ctx;
-    Peer<ScreenSystem> screens;
     Peer<BackButton> back;
 };
 

@@ -14,7 +14,6 @@
 #include "src/online/leaderboard.h"
 #include "src/progress/levels.h"
 #include "src/progress/stats.h"
-#include "src/ui/screens/screen_system.h"
 
 namespace game {
 
@@ -25,7 +24,6 @@ void GameComplete::Wire(const Peers& p) {
     audio = &p.audio;
     stats = &p.stats;
     levels = &p.levels;
-    screens = &p.screens;
     camera = &p.camera;
     leaderboard = &p.leaderboard;
 }
@@ -84,7 +82,7 @@ void GameComplete::GameCompleteEvent() {
     ctx->Save();
 
     if (gmOverButtonsParent) gmOverButtonsParent->SetActive(false);
-    screens->SwitchScreen(SCREENS::GameOver);
+    ctx->SwitchScreen(SCREENS::GameOver);
     levels->StartLevelUp(scoring->playerScoresArray[0]);
     camera->BlurGameView(true);
 

@@ -4,7 +4,7 @@
 // the score into experience and switches to the result screen; its buttons
 // appear 2 s later.
 // Depends on: engine/core, engine/ui (Text), game/GameContext, and the throw,
-// scoring, audio, statistics, levels, screens, camera and leaderboard subsystems.
+// scoring, audio, statistics, levels, camera and leaderboard subsystems.
 #pragma once
 
 #include "src/game/game_context.h"
@@ -20,7 +20,6 @@ class CameraRig;
 class GameAudio;
 class Leaderboard;
 class Levels;
-class ScreenSystem;
 class Scoring;
 class Stats;
 class ThrowInput;
@@ -43,7 +42,6 @@ public:
         GameAudio& audio;
         Stats& stats;
         Levels& levels;
-        ScreenSystem& screens;
         CameraRig& camera;
         Leaderboard& leaderboard;
     };
@@ -86,7 +84,6 @@ private:
     Peer<GameAudio> audio;
     Peer<Stats> stats;
     Peer<Levels> levels;
-    Peer<ScreenSystem> screens;
     Peer<CameraRig> camera;
     Peer<Leaderboard> leaderboard;
 };

@@ -21,7 +21,6 @@
 #include "src/progress/levels.h"
 #include "src/progress/stats.h"
 #include "src/ui/components/keyboard_script.h"
-#include "src/ui/screens/screen_system.h"
 
 namespace game {
 
@@ -44,7 +43,6 @@ engine::GameObject* NameButton(engine::Text* t) {
 
 void GameFlow::Wire(const Peers& p) {
     ctx = &p.ctx;
-    screens = &p.screens;
     audio = &p.audio;
     camera = &p.camera;
     court = &p.court;
@@ -106,7 +104,7 @@ void GameFlow::ApplyPlayerNamesInputData() {
 }
 
 void GameFlow::OnClickStartGameBtn() {
-    if (screens->curScreen == SCREENS::EnterName) {
+    if (ctx->curScreen == SCREENS::EnterName) {
         for (engine::Text* t : enterNamePlayerBtnTexts) {
             if (t && Trimmed(t->text).empty()) {
                 if (enterNameErrorObj) enterNameErrorObj->SetActive(true);
@@ -148,13 +146,13 @@ void GameFlow::StartNewGame() {
     camera->BlurGameView(false);
     court->SetGameLights(true);
 
-    screens->SwitchScreen(playingFirstRound && GameContext::startupCounter <= 3 ? SCREENS::Help
+    ctx->SwitchScreen(playingFirstRound && GameContext::startupCounter <= 3 ? SCREENS::Help
                                                                                 : SCREENS::InGame);
 }
 
 void GameFlow::TTTimerInvoke() {
     if (!PlayRules::ClockMayTick(ctx->bGamePaused, ctx->bBallSelectionActive,
-                                 screens->curScreen == SCREENS::Help, ctx->throwCount))
+                                 ctx->curScreen == SCREENS::Help, ctx->throwCount))
         return;
     const bool timeUp = scoring->ClockTick();
     display->SetValue(1, std::to_string(scoring->ttCurrentTime) + "s");
@@ -181,7 +179,7 @@ void GameFlow::EndGame() {
 void GameFlow::PauseGameFunction() {
     if (ctx->bBallSelectionActive || ctx->bGameComplete) return;
     camera->BlurGameView(true);
-    screens->SwitchScreen(SCREENS::Pause);
+    ctx->SwitchScreen(SCREENS::Pause);
     ctx->bGamePaused = true;
 }
 
@@ -205,9 +203,9 @@ void GameFlow::QuitToMainMenu() {
     camera->BlurGameView(false);
     ctx->CancelInvoke("TTTimerInvoke");
     ctx->CancelInvoke("StopBasketFireInvoke");
-    screens->SwitchScreen(SCREENS::MainMenu);
+    ctx->SwitchScreen(SCREENS::MainMenu);
     display->HideInGameDisplay();
-    screens->ShowTitle(true);
+    ctx->ShowTitle(true);
     levels->SetLevelUpAndMultiplierMainMenu();
     rating->AskToRate();
 }
@@ -217,7 +215,7 @@ void GameFlow::CallbackQuit() {
 }
 
 void GameFlow::EnterNameStep() {
-    if (screens->curScreen == SCREENS::EnterName && engine::Input::touchBegan() && enterNameErrorObj) {
+    if (ctx->curScreen == SCREENS::EnterName && engine::Input::touchBegan() && enterNameErrorObj) {
         enterNameErrorObj->SetActive(false);
     }
 }

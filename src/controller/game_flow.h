@@ -3,7 +3,7 @@
 // valid throw and skips its ticks while the game is paused, ball selection
 // is open or the help screen shows), pause and resume, the end of a game and
 // the way back to the main menu — and the name-entry screen's objects.
-// Depends on: game/GameContext and the subsystems it drives: the screens,
+// Depends on: game/GameContext and the subsystems it drives (screens through its requests):
 // the audio, the camera rig, the court, the display, the scoring, the
 // results, the statistics, the levels and the rating prompt.
 #pragma once
@@ -29,7 +29,6 @@ class KeyboardScript;
 class Levels;
 class Rating;
 class Scorecard;
-class ScreenSystem;
 class Scoring;
 class Stats;
 
@@ -46,7 +45,6 @@ public:
 
     struct Peers {
         GameContext& ctx;
-        ScreenSystem& screens;
         GameAudio& audio;
         CameraRig& camera;
         Court& court;
@@ -107,7 +105,6 @@ public:
 
 private:
     Peer<GameContext> ctx;
-    Peer<ScreenSystem> screens;
     Peer<GameAudio> audio;
     Peer<CameraRig> camera;
     Peer<Court> court;

@@ -41,22 +41,22 @@ void MainScript::Wire() {
     ctx.host = this;
     audio.Wire(ctx);
     screens.Wire(ctx);
-    back.Wire(ctx, screens);
-    settings.Wire(ctx, screens, audio);
+    back.Wire(ctx);
+    settings.Wire(ctx, audio);
     court.Wire(ctx);
     camera.Wire(ctx);
     throwInput.Wire(ctx, court, camera, scoring);
     scoring.Wire(ctx, audio, court, scorecard, camera);
     scorecard.Wire(ctx);
-    flow.Wire({ctx, screens, audio, camera, court, scorecard, scoring, results, stats, levels, rating});
-    results.Wire({ctx, throwInput, scoring, audio, stats, levels, screens, camera, leaderboard});
+    flow.Wire({ctx, audio, camera, court, scorecard, scoring, results, stats, levels, rating});
+    results.Wire({ctx, throwInput, scoring, audio, stats, levels, camera, leaderboard});
     levels.Wire(ctx);
-    stats.Wire(ctx, screens);
+    stats.Wire(ctx);
     firstLaunch.Wire(ctx);
-    rating.Wire(ctx, screens, back);
-    console.Wire(ctx, screens, back);
-    leaderboard.Wire(ctx, screens);
-    ballSelection.Wire(ctx, screens, camera, court);
+    rating.Wire(ctx, back);
+    console.Wire(ctx, back);
+    leaderboard.Wire(ctx);
+    ballSelection.Wire(ctx, camera, court);
 
     GameEvents& events = ctx.events;
     events.Clear();
@@ -117,7 +117,7 @@ void MainScript::Start() {
 
 void MainScript::OnApplicationPause(bool paused) {
     if (!paused) return;
-    if (screens.curScreen == SCREENS::InGame && !ctx.bGamePaused && !ctx.bGameComplete)
+    if (ctx.curScreen == SCREENS::InGame && !ctx.bGamePaused && !ctx.bGameComplete)
         flow.PauseGameFunction();
     ctx.Save();
 }
@@ -126,7 +126,7 @@ void MainScript::Update() {
     // Nothing moves until the first-launch overlay is gone.
     if (!ctx.levelLoadingDone || !startupComplete) return;
     // The picture's quality does not change while a thrown ball is in the air.
-    engine::FrameBudgetGovernor::Current().Hold(screens.curScreen == SCREENS::InGame &&
+    engine::FrameBudgetGovernor::Current().Hold(ctx.curScreen == SCREENS::InGame &&
                                                 std::ranges::any_of(scoring.ballMissedCheckArray, [](int b) { return b != 0; }));
     screens.UpdateMenuSystem();
     audio.MusicStep();
@@ -138,9 +138,9 @@ void MainScript::Update() {
         return;
     }
     if (scorecard.scorecardActive) scorecard.ScorecardStep(ctx.bGameComplete);
-    if (screens.curScreen == SCREENS::InGame && !ctx.bGamePaused && !ctx.bGameComplete) {
+    if (ctx.curScreen == SCREENS::InGame && !ctx.bGamePaused && !ctx.bGameComplete) {
         throwInput.ThrowTouchStep();
-    } else if (screens.curScreen == SCREENS::Help && engine::Input::touchEnded()) {
+    } else if (ctx.curScreen == SCREENS::Help && engine::Input::touchEnded()) {
         back.BackButtonFunctions();
     }
     camera.CameraGlideStep();

@@ -53,7 +53,7 @@ void CallByName(const std::string& path, const std::string& type, const std::str
 void MainScript::SetupUIFunctions() {
     const std::string root = "Canvas/AllParent/";
     auto backFn = [this] { back.BackButtonFunctions(); };
-    auto titleAway = [this] { screens.ShowTitle(false); };
+    auto titleAway = [this] { ctx.ShowTitle(false); };
 
     RunStartStep("MenuWiring (main menu)", [&] {
         // The mode is set before SetPlayerCount, which reads it.
@@ -63,12 +63,12 @@ void MainScript::SetupUIFunctions() {
         for (const auto& [name, mode] : modes) {
             const GAME_MODE m = mode;
             OnClick(this, root + "MainMenu/" + name,
-                    {[this] { screens.SwitchScreen(SCREENS::EnterName); }, [this, m] { flow.SetGameMode(m); },
+                    {[this] { ctx.SwitchScreen(SCREENS::EnterName); }, [this, m] { flow.SetGameMode(m); },
                      [this] { flow.SetPlayerCount(1); }, titleAway});
         }
         OnClick(this, root + "MainMenu/HighScoresBtn", {[this] { leaderboard.GoToLeaderboard(); }});
         const std::string group = root + "MainMenu/ButtonsParent/Group/";
-        OnClick(this, group + "AboutBtn", {[this] { screens.SwitchScreen(SCREENS::About); }});
+        OnClick(this, group + "AboutBtn", {[this] { ctx.SwitchScreen(SCREENS::About); }});
         OnClick(this, group + "StatsBtn", {[this] { stats.GoToStats(); }, titleAway});
         OnClick(this, group + "SettingsBtn", {[this] { settings.GoToSettings(); }, titleAway});
         OnClick(this, group + "GMGBtn",
@@ -84,7 +84,7 @@ void MainScript::SetupUIFunctions() {
                     }});
         }
         OnClick(this, root + "EnterName/StartGameBtn", {[this] { flow.OnClickStartGameBtn(); }});
-        OnClick(this, root + "EnterName/RulesBtn", {[this] { screens.SwitchScreen(SCREENS::Rules); }});
+        OnClick(this, root + "EnterName/RulesBtn", {[this] { ctx.SwitchScreen(SCREENS::Rules); }});
         OnClick(this, root + "EnterName/BackBtn", {backFn});
     });
 

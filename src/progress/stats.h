@@ -1,7 +1,7 @@
 // Stats: the statistics screen — seven lifetime rows built at start-up from
 // one template row — and the time played, added to the save record at each
 // save moment of a game from the game clock.
-// Depends on: engine/ui (Text, RectTransform), ui/ExtensionMethods, game/GameContext, ui/ScreenSystem.
+// Depends on: engine/ui (Text, RectTransform), ui/ExtensionMethods, game/GameContext.
 #pragma once
 
 #include <array>
@@ -15,7 +15,6 @@ class Text;
 
 namespace game {
 
-class ScreenSystem;
 
 class Stats {
 public:
@@ -25,7 +24,7 @@ public:
     /// The template row or its content was missing at start-up.
     bool off = false;
 
-    void Wire(GameContext& context, ScreenSystem& screens);
+    void Wire(GameContext& context);
     /// Start-up: the seven rows from the template "Title0".
     void StatsInit();
     void SetTextsInStatsScreen();
@@ -46,7 +45,6 @@ public:
 
 private:
     Peer<GameContext> ctx;
-    Peer<ScreenSystem> screens;
 };
 
 }  // namespace game

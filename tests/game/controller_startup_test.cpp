@@ -106,13 +106,13 @@ TEST_F(ControllerStartup, AMissingObjectStopsOnlyItsSubsystem) {
         main->flow.StartNewGame();
         main->ctx.throwCount = 1;
         Run(1.2);
-        EXPECT_EQ(main->screens.curScreen,
+        EXPECT_EQ(main->ctx.curScreen,
                   main->flow.playingFirstRound && game::GameContext::startupCounter <= 3 ? SCREENS::Help
                                                                                          : SCREENS::InGame);
-        main->screens.SwitchScreen(SCREENS::InGame);
+        main->ctx.SwitchScreen(SCREENS::InGame);
         Run(31);
         EXPECT_TRUE(main->ctx.bGameComplete);
-        EXPECT_EQ(main->screens.curScreen, SCREENS::GameOver);
+        EXPECT_EQ(main->ctx.curScreen, SCREENS::GameOver);
         EXPECT_EQ(main->ctx.saveData.timePlayed > 0, true) << "the game's end still saved";
         SceneManager::Unload();
     }

@@ -257,7 +257,7 @@ TEST_F(NameCheckTest, ANameOfOnlySpacesIsEmptyAndStartsNothing) {
     }
     main->flow.enterNameErrorObj = At("Canvas/AllParent/EnterName/StartGameBtn/NameError");
     main->flow.enterNameErrorObj->SetActive(false);
-    main->screens.curScreen = game::SCREENS::EnterName;
+    main->ctx.curScreen = game::SCREENS::EnterName;
     for (const char* name : {"", "   ", " \t "}) {
         main->flow.enterNamePlayerBtnTexts[0]->SetText(name);
         for (size_t i = 1; i < 4; ++i)
@@ -304,7 +304,7 @@ TEST_F(ScoringTest, TheTimeTrialClockTicksOnlyWhileTheGameRuns) {
         Begin(GAME_MODE::TIME_TRIAL);
         main->ctx.bGamePaused = c.paused;
         main->ctx.bBallSelectionActive = c.ballSelection;
-        main->screens.curScreen = c.screen;
+        main->ctx.curScreen = c.screen;
         main->ctx.throwCount = c.validThrows;
         main->TTTimerInvoke();
         EXPECT_EQ(main->scoring.ttCurrentTime,

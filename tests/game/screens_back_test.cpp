@@ -21,11 +21,11 @@ protected:
     /// Makes `s` current at rest, as if it had been switched to.
     void MakeCurrent(SCREENS s) {
         Settle();
-        ms->screens.SwitchScreen(s);
+        ms->ctx.SwitchScreen(s);
         FramesUntilScreenChanges();
         Frames(60);
-        ms->screens.gameNameTargetPos = 0.5f;  // neither in nor away: shows whether back touches it
-        ms->screens.whatToDoAfterMenuAnim.clear();
+        ms->ctx.gameNameTargetPos = 0.5f;  // neither in nor away: shows whether back touches it
+        ms->ctx.whatToDoAfterMenuAnim.clear();
     }
 };
 
@@ -44,10 +44,10 @@ TEST_P(BackTable, TheScreenGoesWhereBackLeads) {
     MakeCurrent(c.from);
     ms->flow.playingFirstRound = true;
     ms->back.BackButtonFunctions();
-    EXPECT_EQ(ms->screens.screenToGoAfterMenuAnim, c.to);
-    EXPECT_EQ(ms->screens.gameNameTargetPos, c.title);
-    EXPECT_EQ(ms->screens.whatToDoAfterMenuAnim, c.action);
-    EXPECT_EQ(ms->screens.curScreen, c.from) << "nothing changes before the hide phase ends";
+    EXPECT_EQ(ms->ctx.screenToGoAfterMenuAnim, c.to);
+    EXPECT_EQ(ms->ctx.gameNameTargetPos, c.title);
+    EXPECT_EQ(ms->ctx.whatToDoAfterMenuAnim, c.action);
+    EXPECT_EQ(ms->ctx.curScreen, c.from) << "nothing changes before the hide phase ends";
     if (c.from == SCREENS::Help) {
         EXPECT_FALSE(ms->flow.playingFirstRound);
     }
@@ -95,7 +95,7 @@ TEST_F(BackTest, LeavingSettingsWritesTheRecordAndClosesTheTooltips) {
         ASSERT_TRUE(game::SaveSystem::FromJson(*text, written));
         EXPECT_EQ(written.soundEnabled, paused);
         EXPECT_EQ(written.musicVolVal, paused ? 0.25f : 0.5f);
-        EXPECT_EQ(ms->screens.screenToGoAfterMenuAnim, paused ? SCREENS::Pause : SCREENS::MainMenu);
+        EXPECT_EQ(ms->ctx.screenToGoAfterMenuAnim, paused ? SCREENS::Pause : SCREENS::MainMenu);
         for (auto* t : tips) EXPECT_EQ(t->animTarget, 0);
     }
     std::filesystem::remove_all(dir);
@@ -111,13 +111,13 @@ TEST_F(BackTest, AnOpenKeyboardTakesTheBackRequest) {
     kb->Show(label, nullptr, 12);
     ms->back.BackButtonFunctions();
     EXPECT_EQ(kb->animTarget, 1) << "closing";
-    EXPECT_EQ(ms->screens.screenToGoAfterMenuAnim, SCREENS::Null) << "the screen stays";
+    EXPECT_EQ(ms->ctx.screenToGoAfterMenuAnim, SCREENS::Null) << "the screen stays";
     ms->back.BackButtonFunctions();  // still sliding out: still the keyboard's
-    EXPECT_EQ(ms->screens.screenToGoAfterMenuAnim, SCREENS::Null);
+    EXPECT_EQ(ms->ctx.screenToGoAfterMenuAnim, SCREENS::Null);
     Frames(40);
     EXPECT_FALSE(game::KeyboardScript::isActive);
     ms->back.BackButtonFunctions();
-    EXPECT_EQ(ms->screens.screenToGoAfterMenuAnim, SCREENS::MainMenu);
+    EXPECT_EQ(ms->ctx.screenToGoAfterMenuAnim, SCREENS::MainMenu);
 }
 
 TEST_F(BackTest, OneButtonBoxShowsOkAndBackRunsItsCallback) {
@@ -130,12 +130,12 @@ TEST_F(BackTest, OneButtonBoxShowsOkAndBackRunsItsCallback) {
     EXPECT_TRUE(ms->back.msgBoxBtnObjs[0]->activeSelf());
     EXPECT_FALSE(ms->back.msgBoxBtnObjs[1]->activeSelf());
     FramesUntilScreenChanges();
-    EXPECT_EQ(ms->screens.curScreen, SCREENS::MessageBox);
+    EXPECT_EQ(ms->ctx.curScreen, SCREENS::MessageBox);
     Frames(60);
     ms->back.BackButtonFunctions();  // the same as the first button
     EXPECT_TRUE(ms->IsInvoking("ResumeGameFunction")) << "scheduled by name, run after this step";
     FramesUntilScreenChanges();
-    EXPECT_EQ(ms->screens.curScreen, SCREENS::Stats);
+    EXPECT_EQ(ms->ctx.curScreen, SCREENS::Stats);
     EXPECT_TRUE(log.Contains("MainScript.ResumeGameFunction on MainScriptObj"));
 }
 
@@ -148,14 +148,14 @@ TEST_F(BackTest, QuitConfirmationLabelsAndCallbacks) {
     EXPECT_TRUE(ms->back.msgBoxBtnObjs[1]->activeSelf());
     EXPECT_EQ(ms->back.msgConfirmCallbacks[0], "");
     EXPECT_EQ(ms->back.msgConfirmCallbacks[1], "CallbackQuit");
-    EXPECT_EQ(ms->screens.screenToGoAfterMenuAnim, SCREENS::MessageBox);
+    EXPECT_EQ(ms->ctx.screenToGoAfterMenuAnim, SCREENS::MessageBox);
     FramesUntilScreenChanges();
     Frames(60);
 
     // CANCEL: back to the pause menu, nothing scheduled.
     ms->back.MessageBoxOnClickBtn(0);
     EXPECT_FALSE(ms->IsInvoking("CallbackQuit"));
-    EXPECT_EQ(ms->screens.screenToGoAfterMenuAnim, SCREENS::Pause);
+    EXPECT_EQ(ms->ctx.screenToGoAfterMenuAnim, SCREENS::Pause);
 
     // A new box replaces labels and callbacks; given labels are used as they are.
     const std::array<std::string, 2> labels{"NO", "SURE"};
@@ -169,7 +169,7 @@ TEST_F(BackTest, ABoxButtonThatDoesNotExistIsLogged) {
     LogCapture log;
     ms->back.MessageBoxOnClickBtn(2);
     EXPECT_TRUE(log.Contains("message box button 2 does not exist"));
-    EXPECT_EQ(ms->screens.screenToGoAfterMenuAnim, SCREENS::Null);
+    EXPECT_EQ(ms->ctx.screenToGoAfterMenuAnim, SCREENS::Null);
 }
 
 }  // namespace

@@ -97,13 +97,13 @@ protected:
         ASSERT_FALSE(game::ScreenSystem::bAnimateGui);
         ASSERT_EQ(game::ScreenSystem::btnAnimValue, 0);
     }
-    GameObject* Panel(SCREENS s) { return ms->screens.screensObjArray[static_cast<size_t>(s)]; }
+    GameObject* Panel(SCREENS s) { return ms->screens.Panel(s); }
     /// Frames until curScreen changes (at most `limit`), or -1.
     int FramesUntilScreenChanges(int limit = 120) {
-        const SCREENS start = ms->screens.curScreen;
+        const SCREENS start = ms->ctx.curScreen;
         for (int i = 1; i <= limit; ++i) {
             Frame();
-            if (ms->screens.curScreen != start) return i;
+            if (ms->ctx.curScreen != start) return i;
         }
         return -1;
     }

@@ -2,7 +2,7 @@
 // on-screen button that leaves a screen), the message box with its
 // confirmations, the quit confirmation and the pause menu's help button.
 // Depends on: engine/ui (Text), ui/KeyboardScript, ui/TooltipScript,
-// game/GameContext (its events), ui/ScreenSystem.
+// game/GameContext (its events).
 #pragma once
 
 #include <array>
@@ -17,7 +17,6 @@ class Text;
 
 namespace game {
 
-class ScreenSystem;
 
 class BackButton {
 public:
@@ -27,7 +26,7 @@ public:
     /// The controller's methods the two buttons call by name (empty: none).
     std::array<std::string, 2> msgConfirmCallbacks{};
 
-    void Wire(GameContext& context, ScreenSystem& screens);
+    void Wire(GameContext& context);
     /// Start-up (with the UI lookups): the message box's text and buttons.
     void InitMessageBox();
     /// Where back leads from the current screen; an open keyboard takes the request first.
@@ -51,7 +50,6 @@ public:
 
 private:
     Peer<GameContext> ctx;
-    Peer<ScreenSystem> screens;
 };
 
 }  // namespace game

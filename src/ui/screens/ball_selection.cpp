@@ -32,7 +32,6 @@
 #include "src/game/scene_lookup.h"
 #include "src/ui/components/extension_methods.h"
 #include "src/ui/screens/ball_selection_rules.h"
-#include "src/ui/screens/screen_system.h"
 
 namespace game {
 
@@ -54,9 +53,8 @@ constexpr float kTapRayLength = 100.0f;
 
 }  // namespace
 
-void BallSelection::Wire(GameContext& context, ScreenSystem& screenSystem, CameraRig& cameraRig, Court& theCourt) {
+void BallSelection::Wire(GameContext& context, CameraRig& cameraRig, Court& theCourt) {
     ctx = &context;
-    screens = &screenSystem;
     camera = &cameraRig;
     court = &theCourt;
 }
@@ -129,8 +127,8 @@ void BallSelection::OnClickSelectBall() {
         DebugLog("the ball selection is not available (its scene objects are missing)", "error");
         return;
     }
-    screens->SwitchScreen(SCREENS::BallSelect);
-    screens->DoThisAfterAnim("ShowBallSelection");
+    ctx->SwitchScreen(SCREENS::BallSelect);
+    ctx->DoThisAfterAnim("ShowBallSelection");
     // From now on only the carousel step runs, and pausing is refused.
     ctx->bBallSelectionActive = true;
     pressBeganHere = false;
@@ -265,8 +263,8 @@ void BallSelection::BallSelBallsClick(const engine::Vector2& screenPoint) {
 }
 
 void BallSelection::OnClickBallSelectOk() {
-    screens->SwitchScreen(SCREENS::InGame);
-    screens->DoThisAfterAnim("HideBallSelection");
+    ctx->SwitchScreen(SCREENS::InGame);
+    ctx->DoThisAfterAnim("HideBallSelection");
     // The ring spins half a turn away while the screen hides.
     ballSelRotationTarget += Rules::HalfTurn(engine::Random::Range(1, 3));
     ctx->CancelInvoke("OnBallSelectionActive");

@@ -5,7 +5,7 @@
 // asks for a random design, and OK returns to the game with the choice saved
 // and on the game balls. Every design can be chosen; nothing is locked.
 // MainScript owns one and forwards the calls scheduled by name to it.
-// Depends on: GameContext (save record, scheduling, the open flag), ScreenSystem,
+// Depends on: GameContext (save record, scheduling, the open flag, screen requests),
 // CameraRig (the carousel camera), Court (arena root, chain lights, designs,
 // game balls), BallSelectionRules, engine/core, engine/input, engine/physics,
 // engine/render (MeshRenderer), engine/ui (Toggle, Text, RectTransform, RawImage).
@@ -31,11 +31,10 @@ namespace game {
 class CameraRig;
 class Court;
 class GameContext;
-class ScreenSystem;
 
 class BallSelection {
 public:
-    void Wire(GameContext& context, ScreenSystem& screenSystem, CameraRig& cameraRig, Court& court);
+    void Wire(GameContext& context, CameraRig& cameraRig, Court& court);
     /// Start-up: its own scene lookups and wiring, the carousel closed, the game
     /// balls dressed. A missing object is logged with its path and switches the
     /// selection off (the ball button then does nothing); the game goes on.
@@ -122,7 +121,6 @@ private:
     void RandomOff();
 
     Peer<GameContext> ctx;
-    Peer<ScreenSystem> screens;
     Peer<CameraRig> camera;
     Peer<Court> court;
     /// The current press began while the selection was open.
