@@ -17,9 +17,6 @@ class HighScoresScript;
 
 class Leaderboard {
 public:
-    HighScoresScript* ywHighScoresComp = nullptr;
-    engine::GameObject* leaderboardBtnBadge = nullptr;
-
     void Wire(GameContext& context);
     /// Start-up: finds the client and gives it the record's count and name; its first fetch starts.
     void Init();
@@ -39,6 +36,9 @@ public:
     }
 
 private:
+    HighScoresScript* ywHighScoresComp = nullptr;
+    engine::GameObject* leaderboardBtnBadge = nullptr;
+
     Peer<GameContext> ctx;
 };
 

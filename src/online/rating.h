@@ -14,8 +14,6 @@ class BackButton;
 
 class Rating {
 public:
-    bool alreadyAskedToRate = false;
-
     void Wire(GameContext& context, BackButton& back);
     /// Start-up: the prompt's message and its two buttons.
     void RateGameInit();
@@ -35,6 +33,8 @@ public:
     }
 
 private:
+    bool alreadyAskedToRate = false;
+
     Peer<GameContext> ctx;
     Peer<BackButton> back;
 };

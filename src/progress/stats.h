@@ -18,11 +18,8 @@ namespace game {
 
 class Stats {
 public:
-    std::array<engine::Text*, 7> statsUITitlesArray{}, statsUIValuesArray{};
-    /// The game clock (whole seconds) at the last addition to the time played.
-    int timeAlreadySaved = 0;
     /// The template row or its content was missing at start-up.
-    bool off = false;
+    bool Off() const { return off; }
 
     void Wire(GameContext& context);
     /// Start-up: the seven rows from the template "Title0".
@@ -44,6 +41,11 @@ public:
     }
 
 private:
+    std::array<engine::Text*, 7> statsUITitlesArray{}, statsUIValuesArray{};
+    /// The game clock (whole seconds) at the last addition to the time played.
+    int timeAlreadySaved = 0;
+    bool off = false;
+
     Peer<GameContext> ctx;
 };
 

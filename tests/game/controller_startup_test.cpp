@@ -82,7 +82,7 @@ TEST_F(ControllerStartup, AMissingObjectStopsOnlyItsSubsystem) {
         std::function<bool(MainScript&)> isOff;
     } cases[] = {
         {"Canvas/AllParent/Stats/BG/Group/Content/Title0", "Stats is off",
-         [](MainScript& m) { return m.stats.off; }},
+         [](MainScript& m) { return m.stats.Off(); }},
         {"Canvas/AllParent/Console/BG/Group/EnterBtn", "Console is off",
          [](MainScript& m) { return m.console.off; }},
         {"Canvas/AllParent/GameOver/Panels/SinglePlayer/NewBestScore", "GameComplete is off",

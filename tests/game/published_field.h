@@ -1,0 +1,28 @@
+// Published<V>(part, name): a subsystem's member as its EachField table
+// publishes it, for tests that set up or look into a subsystem whose members
+// are private. A name the table does not list, or one of another type, is a
+// fault of the test and throws.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+namespace gametest {
+
+template <class V, class Part>
+V& Published(Part& part, std::string_view name) {
+    V* found = nullptr;
+    Part::EachField([&](const char* listed, auto field) {
+        if constexpr (std::is_member_object_pointer_v<decltype(field)>) {
+            if constexpr (std::is_same_v<std::remove_cvref_t<decltype(part.*field)>, V>) {
+                if (listed == name) found = &(part.*field);
+            }
+        }
+    });
+    if (!found) throw std::logic_error("no published field " + std::string(name) + " of that type");
+    return *found;
+}
+
+}  // namespace gametest
