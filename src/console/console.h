@@ -22,13 +22,8 @@ class BackButton;
 
 class Console {
 public:
-    int consoleTapCount = 0;
-    engine::InputField *consoleInputCmdField = nullptr, *consoleDebugDataField = nullptr;
-    /// The system keyboard opened for the command line (a runtime handle, not a scene object).
-    engine::SystemKeyboard* consoleMobileKeyboard = nullptr;
-    std::string consoleOutputStr;
-    /// A console object was missing at start-up: it never opens.
-    bool off = false;
+    /// A start-up lookup failed: the console does nothing.
+    bool Off() const { return off; }
 
     void Wire(GameContext& context, BackButton& back);
     /// Start-up: the two fields and the enter and back buttons.
@@ -51,6 +46,14 @@ public:
     }
 
 private:
+    int consoleTapCount = 0;
+    engine::InputField *consoleInputCmdField = nullptr, *consoleDebugDataField = nullptr;
+    /// The system keyboard opened for the command line (a runtime handle, not a scene object).
+    engine::SystemKeyboard* consoleMobileKeyboard = nullptr;
+    std::string consoleOutputStr;
+    /// A console object was missing at start-up: it never opens.
+    bool off = false;
+
     Peer<GameContext> ctx;
     Peer<BackButton> back;
 };

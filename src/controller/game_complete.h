@@ -26,14 +26,8 @@ class ThrowInput;
 
 class GameComplete {
 public:
-    engine::GameObject *gmOverPanelDraw = nullptr, *gmOverPanelSinglePlayer = nullptr,
-                       *gmOverPanelVsCPU = nullptr, *gmOverPanelPassNPlay = nullptr;
-    engine::Text *gmOverSinglePlayerTitleText = nullptr, *gmOverSinglePlayerScoreText = nullptr,
-                 *gmOverSinglePlayerScoreBestText = nullptr;
-    engine::GameObject *gmOverSPNewBestScore = nullptr, *gmOverButtonsParent = nullptr,
-                       *gmOverLoadingRound = nullptr, *gmOverParticlesParent = nullptr;
-    /// A result-screen object was missing at start-up: a game still ends, without its panel.
-    bool off = false;
+    /// A start-up lookup failed: the results show nothing.
+    bool Off() const { return off; }
 
     struct Peers {
         GameContext& ctx;
@@ -75,6 +69,15 @@ public:
     }
 
 private:
+    engine::GameObject *gmOverPanelDraw = nullptr, *gmOverPanelSinglePlayer = nullptr,
+                       *gmOverPanelVsCPU = nullptr, *gmOverPanelPassNPlay = nullptr;
+    engine::Text *gmOverSinglePlayerTitleText = nullptr, *gmOverSinglePlayerScoreText = nullptr,
+                 *gmOverSinglePlayerScoreBestText = nullptr;
+    engine::GameObject *gmOverSPNewBestScore = nullptr, *gmOverButtonsParent = nullptr,
+                       *gmOverLoadingRound = nullptr, *gmOverParticlesParent = nullptr;
+    /// A result-screen object was missing at start-up: a game still ends, without its panel.
+    bool off = false;
+
     /// The result panel: the single-player panel with the score and the mode's best (raised when beaten).
     void ShowResultPanel();
 

@@ -84,11 +84,11 @@ TEST_F(ControllerStartup, AMissingObjectStopsOnlyItsSubsystem) {
         {"Canvas/AllParent/Stats/BG/Group/Content/Title0", "Stats is off",
          [](MainScript& m) { return m.stats.Off(); }},
         {"Canvas/AllParent/Console/BG/Group/EnterBtn", "Console is off",
-         [](MainScript& m) { return m.console.off; }},
+         [](MainScript& m) { return m.console.Off(); }},
         {"Canvas/AllParent/GameOver/Panels/SinglePlayer/NewBestScore", "GameComplete is off",
-         [](MainScript& m) { return m.results.off; }},
+         [](MainScript& m) { return m.results.Off(); }},
         {"BallSelectionParent/ballSelection/ball5/mesh", "BallSelection is off",
-         [](MainScript& m) { return m.ballSelection.off; }},
+         [](MainScript& m) { return m.ballSelection.Off(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.missing);

@@ -60,23 +60,8 @@ public:
     void HideBallSelection();
 
     /// An object the selection needs was missing at start-up.
-    bool off = true;
-
-    engine::GameObject *ballSelectionParentObj = nullptr, *ballSelectionObj = nullptr, *ballSelectedObj = nullptr;
-    std::array<engine::Transform*, 8> ballSelBallsTransArray{};
-    std::array<engine::MeshRenderer*, 8> ballSelInnerBallsRend{};
-    float ballSelRotationTarget = 0, ballSelRotationVel = 0;
-    engine::Vector3 ballSelBallRotateSpeed{1};
-    bool showBallSelectHelp = true;
-    bool ballSelSwiped = false;
-    engine::Toggle* randomBallToggleComponent = nullptr;
-    /// The touch's x where the press began or last stepped, and now (screen pixels).
-    float prevX = 0, curX = 0;
-    engine::GameObject *ballSelectLeftArrow = nullptr, *ballSelectRightArrow = nullptr;
-    engine::Text *ballSelectOkBtnText = nullptr, *ballSelectSetTitleText = nullptr;
-    engine::GameObject *ballsLockedObj = nullptr, *ballsSelHelpHandObj = nullptr;
-    engine::RectTransform* ballSelRawImgRectTrans = nullptr;
-    engine::RawImage* ballSelRawImage = nullptr;
+    /// The start-up lookups failed (or have not run): the screen does nothing.
+    bool Off() const { return off; }
 
     /// Calls `visit(name, field)` for every field this subsystem publishes on
     /// the controller, under the names scenes and scripts use.
@@ -114,6 +99,24 @@ public:
     }
 
 private:
+    bool off = true;
+
+    engine::GameObject *ballSelectionParentObj = nullptr, *ballSelectionObj = nullptr, *ballSelectedObj = nullptr;
+    std::array<engine::Transform*, 8> ballSelBallsTransArray{};
+    std::array<engine::MeshRenderer*, 8> ballSelInnerBallsRend{};
+    float ballSelRotationTarget = 0, ballSelRotationVel = 0;
+    engine::Vector3 ballSelBallRotateSpeed{1};
+    bool showBallSelectHelp = true;
+    bool ballSelSwiped = false;
+    engine::Toggle* randomBallToggleComponent = nullptr;
+    /// The touch's x where the press began or last stepped, and now (screen pixels).
+    float prevX = 0, curX = 0;
+    engine::GameObject *ballSelectLeftArrow = nullptr, *ballSelectRightArrow = nullptr;
+    engine::Text *ballSelectOkBtnText = nullptr, *ballSelectSetTitleText = nullptr;
+    engine::GameObject *ballsLockedObj = nullptr, *ballsSelHelpHandObj = nullptr;
+    engine::RectTransform* ballSelRawImgRectTrans = nullptr;
+    engine::RawImage* ballSelRawImage = nullptr;
+
     void FindObjectsAndWire();
     /// Three independent uniform random spin rates in [0.5, 1.5].
     static engine::Vector3 RandomSpinSpeed();
