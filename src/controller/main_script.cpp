@@ -137,7 +137,7 @@ void MainScript::Update() {
         ballSelection.BallSelectionUpdate();
         return;
     }
-    if (scorecard.scorecardActive) scorecard.ScorecardStep(ctx.bGameComplete);
+    if (scorecard.Active()) scorecard.ScorecardStep(ctx.bGameComplete);
     if (ctx.curScreen == SCREENS::InGame && !ctx.bGamePaused && !ctx.bGameComplete) {
         throwInput.ThrowTouchStep();
     } else if (ctx.curScreen == SCREENS::Help && engine::Input::touchEnded()) {

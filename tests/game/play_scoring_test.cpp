@@ -164,7 +164,7 @@ TEST_F(ScoringTest, NothingCountsOnceTheGameIsCompleteOrForAStrangeBall) {
 TEST_F(ScoringTest, PracticeCountsDunksAndShowsPerfectForAWhile) {
     Begin(GAME_MODE::PRACTICE);
     EXPECT_EQ(Title(0), "PERFECT DUNKS");
-    EXPECT_FALSE(main->scorecard.igScorePlaceArray[1]->activeSelf());
+    EXPECT_FALSE(Places()[1]->activeSelf());
     Basket(0, false);
     EXPECT_EQ(Value(3), "PERFECT DUNK");
     Run(0.5);
@@ -212,9 +212,9 @@ protected:
     }
     /// Releases ball `b`, last moved from `from` to `to`.
     void Release(int b, Vector3 from, Vector3 to) {
-        main->throwInput.ballToThrow = b;
-        main->throwInput.prevBallPos = from;
-        main->throwInput.endBallPos = to;
+        gametest::Published<int>(main->throwInput, "ballToThrow") = b;
+        gametest::Published<Vector3>(main->throwInput, "prevBallPos") = from;
+        gametest::Published<Vector3>(main->throwInput, "endBallPos") = to;
         main->throwInput.ThrowTheBall();
     }
 };
