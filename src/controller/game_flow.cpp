@@ -61,6 +61,14 @@ void GameFlow::InitKeyboard() {
     });
 }
 
+void GameFlow::OnClickNamePlayerBtn(int i) {
+    // The length limit of a player name, in characters.
+    constexpr int kNameMaxLength = 12;
+    const auto slot = static_cast<size_t>(i);
+    engine::Require(keyboardScrptComp, "KeyboardScript (keyboardScrptComp)")
+        ->Show(enterNamePlayerBtnTexts[slot], enterNamePlayerErrObjs[slot], kNameMaxLength);
+}
+
 void GameFlow::InitNameEntry() {
     const std::string root = "Canvas/AllParent/";
     const SaveSystem& saveData = ctx->saveData;

@@ -34,15 +34,6 @@ class Stats;
 
 class GameFlow {
 public:
-    int playerCount = 1;
-    /// Until the first help screen of this run is closed.
-    bool playingFirstRound = true;
-    /// The name-entry screen: the four name labels, their error marks, the "enter a name" error.
-    std::array<engine::Text*, 4> enterNamePlayerBtnTexts{};
-    std::array<engine::GameObject*, 4> enterNamePlayerErrObjs{};
-    engine::GameObject* enterNameErrorObj = nullptr;
-    KeyboardScript* keyboardScrptComp = nullptr;
-
     struct Peers {
         GameContext& ctx;
         GameAudio& audio;
@@ -60,6 +51,8 @@ public:
     void InitKeyboard();
     /// Start-up (with the UI lookups): the name labels show the saved names.
     void InitNameEntry();
+    /// The name button of player `i` (0..3): the keyboard opens on that name.
+    void OnClickNamePlayerBtn(int i);
 
     void SetGameMode(GAME_MODE val);
     /// Shows the name buttons the mode needs (one in a time trial).
@@ -104,6 +97,15 @@ public:
     }
 
 private:
+    int playerCount = 1;
+    /// Until the first help screen of this run is closed.
+    bool playingFirstRound = true;
+    /// The name-entry screen: the four name labels, their error marks, the "enter a name" error.
+    std::array<engine::Text*, 4> enterNamePlayerBtnTexts{};
+    std::array<engine::GameObject*, 4> enterNamePlayerErrObjs{};
+    engine::GameObject* enterNameErrorObj = nullptr;
+    KeyboardScript* keyboardScrptComp = nullptr;
+
     Peer<GameContext> ctx;
     Peer<GameAudio> audio;
     Peer<CameraRig> camera;

@@ -29,9 +29,6 @@ using engine::Require;
 
 namespace {
 
-/// The length limit of a player name, in characters.
-constexpr int kNameMaxLength = 12;
-
 /// Adds the listeners to the click of the button at `path`, in order, as listeners of `owner`.
 void OnClick(const engine::Component* owner, const std::string& path,
              std::initializer_list<std::function<void()>> listeners) {
@@ -77,11 +74,8 @@ void MainScript::SetupUIFunctions() {
 
     RunStartStep("MenuWiring (name entry)", [&] {
         for (int i = 0; i < 4; ++i) {
-            OnClick(this, root + "EnterName/NamePlayerBtn" + std::to_string(i), {[this, i] {
-                        Require(flow.keyboardScrptComp, "KeyboardScript (keyboardScrptComp)")
-                            ->Show(flow.enterNamePlayerBtnTexts[i], flow.enterNamePlayerErrObjs[i],
-                                   kNameMaxLength);
-                    }});
+            OnClick(this, root + "EnterName/NamePlayerBtn" + std::to_string(i),
+                    {[this, i] { flow.OnClickNamePlayerBtn(i); }});
         }
         OnClick(this, root + "EnterName/StartGameBtn", {[this] { flow.OnClickStartGameBtn(); }});
         OnClick(this, root + "EnterName/RulesBtn", {[this] { ctx.SwitchScreen(SCREENS::Rules); }});

@@ -25,6 +25,7 @@
 #include "src/online/online_settings.h"
 #include "tests/game/main_scene_assets.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/game/published_field.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ TEST_F(ControllerStartup, AMissingObjectStopsOnlyItsSubsystem) {
         main->ctx.throwCount = 1;
         Run(1.2);
         EXPECT_EQ(main->ctx.curScreen,
-                  main->flow.playingFirstRound && game::GameContext::startupCounter <= 3 ? SCREENS::Help
+                  gametest::Published<bool>(main->flow, "playingFirstRound") && game::GameContext::startupCounter <= 3 ? SCREENS::Help
                                                                                          : SCREENS::InGame);
         main->ctx.SwitchScreen(SCREENS::InGame);
         Run(31);

@@ -252,23 +252,23 @@ class NameCheckTest : public PlayTest {};
 
 TEST_F(NameCheckTest, ANameOfOnlySpacesIsEmptyAndStartsNothing) {
     for (size_t i = 0; i < 4; ++i) {
-        main->flow.enterNamePlayerBtnTexts[i] =
+        gametest::Published<std::array<engine::Text*, 4>>(main->flow, "enterNamePlayerBtnTexts")[i] =
             Add<Text>("Canvas/AllParent/EnterName/NamePlayerBtn" + std::to_string(i) + "/Text");
     }
-    main->flow.enterNameErrorObj = At("Canvas/AllParent/EnterName/StartGameBtn/NameError");
-    main->flow.enterNameErrorObj->SetActive(false);
+    gametest::Published<engine::GameObject*>(main->flow, "enterNameErrorObj") = At("Canvas/AllParent/EnterName/StartGameBtn/NameError");
+    gametest::Published<engine::GameObject*>(main->flow, "enterNameErrorObj")->SetActive(false);
     main->ctx.curScreen = game::SCREENS::EnterName;
     for (const char* name : {"", "   ", " \t "}) {
-        main->flow.enterNamePlayerBtnTexts[0]->SetText(name);
+        gametest::Published<std::array<engine::Text*, 4>>(main->flow, "enterNamePlayerBtnTexts")[0]->SetText(name);
         for (size_t i = 1; i < 4; ++i)
-            main->flow.enterNamePlayerBtnTexts[i]->SetText("Player " + std::to_string(i + 1));
+            gametest::Published<std::array<engine::Text*, 4>>(main->flow, "enterNamePlayerBtnTexts")[i]->SetText("Player " + std::to_string(i + 1));
         main->flow.OnClickStartGameBtn();
-        EXPECT_TRUE(main->flow.enterNameErrorObj->activeSelf()) << "\"" << name << "\"";
+        EXPECT_TRUE(gametest::Published<engine::GameObject*>(main->flow, "enterNameErrorObj")->activeSelf()) << "\"" << name << "\"";
         EXPECT_EQ(main->ctx.saveData.playerNames[0], "");
-        main->flow.enterNameErrorObj->SetActive(false);
+        gametest::Published<engine::GameObject*>(main->flow, "enterNameErrorObj")->SetActive(false);
     }
     // Names are saved trimmed.
-    main->flow.enterNamePlayerBtnTexts[0]->SetText("  Anna ");
+    gametest::Published<std::array<engine::Text*, 4>>(main->flow, "enterNamePlayerBtnTexts")[0]->SetText("  Anna ");
     main->flow.ApplyPlayerNamesInputData();
     EXPECT_EQ(main->ctx.saveData.playerNames[0], "Anna");
     EXPECT_EQ(main->ctx.saveData.playerNames[3], "Player 4");

@@ -42,14 +42,14 @@ class BackTable : public BackTest, public ::testing::WithParamInterface<BackCase
 TEST_P(BackTable, TheScreenGoesWhereBackLeads) {
     const BackCase& c = GetParam();
     MakeCurrent(c.from);
-    ms->flow.playingFirstRound = true;
+    gametest::Published<bool>(ms->flow, "playingFirstRound") = true;
     ms->back.BackButtonFunctions();
     EXPECT_EQ(ms->ctx.screenToGoAfterMenuAnim, c.to);
     EXPECT_EQ(ms->ctx.gameNameTargetPos, c.title);
     EXPECT_EQ(ms->ctx.whatToDoAfterMenuAnim, c.action);
     EXPECT_EQ(ms->ctx.curScreen, c.from) << "nothing changes before the hide phase ends";
     if (c.from == SCREENS::Help) {
-        EXPECT_FALSE(ms->flow.playingFirstRound);
+        EXPECT_FALSE(gametest::Published<bool>(ms->flow, "playingFirstRound"));
     }
 }
 
@@ -106,7 +106,7 @@ TEST_F(BackTest, AnOpenKeyboardTakesTheBackRequest) {
     GameObject* kbObj = Obj("Keyboard", allParent);
     auto* kb = kbObj->AddComponent<game::KeyboardScript>();
     kb->kbObj = kbObj;
-    ms->flow.keyboardScrptComp = kb;
+    gametest::Published<game::KeyboardScript*>(ms->flow, "keyboardScrptComp") = kb;
     Text* label = Label("Name", Panel(SCREENS::EnterName));
     kb->Show(label, nullptr, 12);
     ms->back.BackButtonFunctions();
@@ -125,10 +125,10 @@ TEST_F(BackTest, OneButtonBoxShowsOkAndBackRunsItsCallback) {
     LogCapture log;  // the callback runs without the game camera this fixture leaves out
     const std::array<std::string, 2> callbacks{"ResumeGameFunction", ""};
     ms->back.MessageBoxShow(1, "Saved.", &callbacks);
-    EXPECT_EQ(ms->back.msgBoxMessageText->text, "Saved.");
-    EXPECT_EQ(ms->back.msgBoxBtnTexts[0]->text, "OK");
-    EXPECT_TRUE(ms->back.msgBoxBtnObjs[0]->activeSelf());
-    EXPECT_FALSE(ms->back.msgBoxBtnObjs[1]->activeSelf());
+    EXPECT_EQ(MsgText()->text, "Saved.");
+    EXPECT_EQ(MsgBtnTexts()[0]->text, "OK");
+    EXPECT_TRUE(MsgBtns()[0]->activeSelf());
+    EXPECT_FALSE(MsgBtns()[1]->activeSelf());
     FramesUntilScreenChanges();
     EXPECT_EQ(ms->ctx.curScreen, SCREENS::MessageBox);
     Frames(60);
@@ -142,12 +142,12 @@ TEST_F(BackTest, OneButtonBoxShowsOkAndBackRunsItsCallback) {
 TEST_F(BackTest, QuitConfirmationLabelsAndCallbacks) {
     MakeCurrent(SCREENS::Pause);
     ms->back.AskQuitGame();
-    EXPECT_EQ(ms->back.msgBoxMessageText->text, "ARE YOU SURE YOU WANT TO QUIT THE GAME?");
-    EXPECT_EQ(ms->back.msgBoxBtnTexts[0]->text, "CANCEL");
-    EXPECT_EQ(ms->back.msgBoxBtnTexts[1]->text, "YES");
-    EXPECT_TRUE(ms->back.msgBoxBtnObjs[1]->activeSelf());
-    EXPECT_EQ(ms->back.msgConfirmCallbacks[0], "");
-    EXPECT_EQ(ms->back.msgConfirmCallbacks[1], "CallbackQuit");
+    EXPECT_EQ(MsgText()->text, "ARE YOU SURE YOU WANT TO QUIT THE GAME?");
+    EXPECT_EQ(MsgBtnTexts()[0]->text, "CANCEL");
+    EXPECT_EQ(MsgBtnTexts()[1]->text, "YES");
+    EXPECT_TRUE(MsgBtns()[1]->activeSelf());
+    EXPECT_EQ(MsgCallbacks()[0], "");
+    EXPECT_EQ(MsgCallbacks()[1], "CallbackQuit");
     EXPECT_EQ(ms->ctx.screenToGoAfterMenuAnim, SCREENS::MessageBox);
     FramesUntilScreenChanges();
     Frames(60);
@@ -160,8 +160,8 @@ TEST_F(BackTest, QuitConfirmationLabelsAndCallbacks) {
     // A new box replaces labels and callbacks; given labels are used as they are.
     const std::array<std::string, 2> labels{"NO", "SURE"};
     ms->back.MessageBoxShow(2, "Again?", nullptr, &labels);
-    EXPECT_EQ(ms->back.msgBoxBtnTexts[1]->text, "SURE");
-    EXPECT_EQ(ms->back.msgConfirmCallbacks[1], "");
+    EXPECT_EQ(MsgBtnTexts()[1]->text, "SURE");
+    EXPECT_EQ(MsgCallbacks()[1], "");
 }
 
 TEST_F(BackTest, ABoxButtonThatDoesNotExistIsLogged) {

@@ -20,12 +20,6 @@ namespace game {
 
 class BackButton {
 public:
-    engine::Text* msgBoxMessageText = nullptr;
-    std::array<engine::GameObject*, 2> msgBoxBtnObjs{};
-    std::array<engine::Text*, 2> msgBoxBtnTexts{};
-    /// The controller's methods the two buttons call by name (empty: none).
-    std::array<std::string, 2> msgConfirmCallbacks{};
-
     void Wire(GameContext& context);
     /// Start-up (with the UI lookups): the message box's text and buttons.
     void InitMessageBox();
@@ -49,6 +43,12 @@ public:
     }
 
 private:
+    engine::Text* msgBoxMessageText = nullptr;
+    std::array<engine::GameObject*, 2> msgBoxBtnObjs{};
+    std::array<engine::Text*, 2> msgBoxBtnTexts{};
+    /// The controller's methods the two buttons call by name (empty: none).
+    std::array<std::string, 2> msgConfirmCallbacks{};
+
     Peer<GameContext> ctx;
 };
 
