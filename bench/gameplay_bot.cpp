@@ -562,12 +562,12 @@ public:
         if (phase == 0) {
             int best = -1;
             for (int i = 0; i < 5; ++i) {
-                const engine::Vector3 p = main->court.ballsTransformArray[static_cast<size_t>(i)]->position();
+                const engine::Vector3 p = main->court.Balls()[static_cast<size_t>(i)]->position();
                 if (p.z < kTrayMaxZ && p.y < kTrayMaxY) best = i;
             }
             if (best >= 0 && cooldown-- <= 0) {
                 const engine::Vector3 s =
-                    main->camera.cameraObjCamera->WorldToScreenPoint(main->court.ballsTransformArray[static_cast<size_t>(best)]->position());
+                    main->camera.cameraObjCamera->WorldToScreenPoint(main->court.Balls()[static_cast<size_t>(best)]->position());
                 grab = {s.x, s.y};
                 engine::Input::InjectPointerDown(grab.x, grab.y);
                 phase = 1;

@@ -103,8 +103,10 @@ protected:
             GameObject* ball = GameObject::Create(std::to_string(i), parent->transform(), scene);
             ball->transform()->localPosition = {static_cast<float>(i - 2), 0.3f, -17};
             ball->AddComponent<SphereCollider>();
-            main->court.ballsRigidbodyArray[static_cast<size_t>(i)] = ball->AddComponent<Rigidbody>();
-            main->court.ballsTransformArray[static_cast<size_t>(i)] = ball->transform();
+            const auto slot = static_cast<size_t>(i);
+            gametest::Published<std::array<Rigidbody*, 5>>(main->court, "ballsRigidbodyArray")[slot] =
+                ball->AddComponent<Rigidbody>();
+            gametest::Published<std::array<Transform*, 5>>(main->court, "ballsTransformArray")[slot] = ball->transform();
         }
     }
     /// Runs frames of `dt` seconds for `seconds` of game time.

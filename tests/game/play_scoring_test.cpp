@@ -221,9 +221,9 @@ protected:
 
 TEST_F(ThrowCountTest, ValidThrowsMarkTheBallAndEveryTenthSchedulesTheBasket) {
     main->ctx.gameMode = GAME_MODE::ENDLESS;
-    const Vector3 p = main->court.ballsTransformArray[2]->position();
+    const Vector3 p = main->court.Balls()[2]->position();
     Release(2, p, p);  // a tap: pushed forward, not a throw
-    EXPECT_NEAR(main->court.ballsRigidbodyArray[2]->velocity().z, 11.25f, 1e-4f);
+    EXPECT_NEAR(main->court.Bodies()[2]->velocity().z, 11.25f, 1e-4f);
     EXPECT_EQ(main->ctx.throwCount, 0);
     EXPECT_EQ(main->scoring.ballMissedCheckArray[2], 0);
     EXPECT_EQ(main->ctx.saveData.totalThrows, 1);

@@ -94,8 +94,8 @@ void BallSelection::FindObjectsAndWire() {
     ballSelRawImage = ComponentAt<engine::RawImage>(screen + "BallsParent/BallsRawImage");
     // The carousel camera, as the camera rig found it.
     engine::Require(camera->cameraBallSelectCamera, "Camera on BallSelectionParent/cameraBallSelect");
-    if (static_cast<int>(court->ballsTextures.size()) < Rules::kDesigns) {
-        throw engine::ContentError("MainScript.ballsTextures holds " + std::to_string(court->ballsTextures.size()) +
+    if (static_cast<int>(court->Designs().size()) < Rules::kDesigns) {
+        throw engine::ContentError("MainScript.ballsTextures holds " + std::to_string(court->Designs().size()) +
                                    " of the " + std::to_string(Rules::kDesigns) + " ball designs");
     }
 
@@ -164,7 +164,7 @@ void BallSelection::SwitchBallSelectSet(int val) {
     if (val >= 8) ballSelectRightArrow->SetActive(false);
     const int first = Rules::SetOf(val) * Rules::kPerSet;
     for (int i = 0; i < Rules::kPerSet; ++i) {
-        ballSelInnerBallsRend[i]->material()->SetMainTexture(court->ballsTextures[static_cast<size_t>(first + i)]);
+        ballSelInnerBallsRend[i]->material()->SetMainTexture(court->Designs()[static_cast<size_t>(first + i)]);
     }
     ballsLockedObj->SetActive(false);
     ballSelectSetTitleText->SetText(Rules::SetTitle(val));
