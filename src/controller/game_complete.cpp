@@ -49,7 +49,7 @@ void GameComplete::Init() {
 void GameComplete::ShowResultPanel() {
     SaveSystem& saveData = ctx->saveData;
     const GAME_MODE gameMode = ctx->gameMode;
-    const int score = scoring->playerScoresArray[0];
+    const int score = scoring->PlayerScores()[0];
     int* best = gameMode == GAME_MODE::ENDLESS ? &saveData.bestEndless : &saveData.bestTimeTrial;
     if (off) {
         if (*best < score) *best = score;
@@ -83,7 +83,7 @@ void GameComplete::GameCompleteEvent() {
 
     if (gmOverButtonsParent) gmOverButtonsParent->SetActive(false);
     ctx->SwitchScreen(SCREENS::GameOver);
-    levels->StartLevelUp(scoring->playerScoresArray[0]);
+    levels->StartLevelUp(scoring->PlayerScores()[0]);
     camera->BlurGameView(true);
 
     ctx->Invoke("ShowGameOverBtnsInvoke", 2.0f);

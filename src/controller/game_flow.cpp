@@ -147,7 +147,7 @@ void GameFlow::StartNewGame() {
     display->ClearValues();
     court->PutOutFires();
 
-    display->SetInGameDisplayForMode(scoring->scoreMultiplier + scoring->scoreFireMultiplier);
+    display->SetInGameDisplayForMode(scoring->Multiplier());
     camera->ShowMoveBasketToggle(mode == GAME_MODE::PRACTICE);
     if (mode == GAME_MODE::TIME_TRIAL) RestartClock();
 
@@ -163,7 +163,7 @@ void GameFlow::TTTimerInvoke() {
                                  ctx->curScreen == SCREENS::Help, ctx->throwCount))
         return;
     const bool timeUp = scoring->ClockTick();
-    display->SetValue(1, std::to_string(scoring->ttCurrentTime) + "s");
+    display->SetValue(1, std::to_string(scoring->SecondsLeft()) + "s");
     if (timeUp) {
         ctx->CancelInvoke("TTTimerInvoke");
         OnTimerEnd();

@@ -127,7 +127,7 @@ void MainScript::Update() {
     if (!ctx.levelLoadingDone || !startupComplete) return;
     // The picture's quality does not change while a thrown ball is in the air.
     engine::FrameBudgetGovernor::Current().Hold(ctx.curScreen == SCREENS::InGame &&
-                                                std::ranges::any_of(scoring.ballMissedCheckArray, [](int b) { return b != 0; }));
+                                                scoring.BallInFlight());
     screens.UpdateMenuSystem();
     audio.MusicStep();
     flow.EnterNameStep();

@@ -5,6 +5,8 @@
 // game/CameraRig, game/GameAudio.
 #include "src/game/scoring.h"
 
+#include <algorithm>
+
 #include <string>
 
 #include "engine/core/checked_number.h"
@@ -208,6 +210,10 @@ void Scoring::StopBasketFireInvoke() {
 
 void Scoring::HidePracticePerfectDunkInvoke() {
     display->SetValue(3, "");
+}
+
+bool Scoring::BallInFlight() const {
+    return std::ranges::any_of(ballMissedCheckArray, [](int b) { return b != 0; });
 }
 
 }  // namespace game

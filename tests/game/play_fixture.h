@@ -113,6 +113,15 @@ protected:
     void Run(double seconds, double dt = 1.0 / 60) {
         for (double t = 0; t < seconds - 1e-9; t += dt) scene->Frame(dt);
     }
+    /// The scoring's state, as its table publishes it.
+    int& ScoringInt(const char* name) const { return gametest::Published<int>(main->scoring, name); }
+    bool& ScoringFlag(const char* name) const { return gametest::Published<bool>(main->scoring, name); }
+    std::array<int, 5>& PerBall(const char* name) const {
+        return gametest::Published<std::array<int, 5>>(main->scoring, name);
+    }
+    std::array<int, 4>& PlayerScores() const {
+        return gametest::Published<std::array<int, 4>>(main->scoring, "playerScoresArray");
+    }
     std::string Value(int place) const { return Texts()[static_cast<size_t>(place)]->text; }
     std::string Title(int place) const { return Titles()[static_cast<size_t>(place)]->text; }
 };

@@ -92,8 +92,8 @@ TEST_F(LevelsTest, LevelUpCrossesTheThresholdAndDropsTheOverflow) {
     main->ctx.saveData.lusCurLevel = 2;
     main->ctx.saveData.lusXpToLevelUp = 122;
     main->ctx.saveData.lusXpForProgress = 121;
-    main->scoring.playerScoresArray[0] = 100;
-    main->levels.StartLevelUp(main->scoring.playerScoresArray[0]);
+    PlayerScores()[0] = 100;
+    main->levels.StartLevelUp(PlayerScores()[0]);
     EXPECT_EQ(gametest::Published<int>(main->levels, "lusCurXp"), 110);
     EXPECT_EQ(gametest::Published<int>(main->levels, "lusProgSpeed"), 2);
     EXPECT_EQ(gametest::Published<engine::Text*>(main->levels, "gmOverXPTextText")->text, "+110 XP");
@@ -117,8 +117,8 @@ TEST_F(LevelsTest, LevelUpCrossesTheThresholdAndDropsTheOverflow) {
 }
 
 TEST_F(LevelsTest, ExperienceTextRisesThenFades) {
-    main->scoring.playerScoresArray[0] = 0;
-    main->levels.StartLevelUp(main->scoring.playerScoresArray[0]);
+    PlayerScores()[0] = 0;
+    main->levels.StartLevelUp(PlayerScores()[0]);
     EXPECT_EQ(gametest::Published<engine::Text*>(main->levels, "gmOverXPTextText")->text, "+0 XP");
     Run(1.5);
     EXPECT_FALSE(main->IsInvoking("LevelProgressGameOverInvoke"));  // nothing to move: the first tick ends it
