@@ -557,8 +557,8 @@ public:
 
     /// One frame of play: flicks the nearest waiting ball the way "throw" does.
     void PlayFrame() {
-        const float w = static_cast<float>(main->camera.cameraObjCamera->pixelWidth());
-        const float h = static_cast<float>(main->camera.cameraObjCamera->pixelHeight());
+        const float w = static_cast<float>(main->camera.GameCamera()->pixelWidth());
+        const float h = static_cast<float>(main->camera.GameCamera()->pixelHeight());
         if (phase == 0) {
             int best = -1;
             for (int i = 0; i < 5; ++i) {
@@ -567,7 +567,7 @@ public:
             }
             if (best >= 0 && cooldown-- <= 0) {
                 const engine::Vector3 s =
-                    main->camera.cameraObjCamera->WorldToScreenPoint(main->court.Balls()[static_cast<size_t>(best)]->position());
+                    main->camera.GameCamera()->WorldToScreenPoint(main->court.Balls()[static_cast<size_t>(best)]->position());
                 grab = {s.x, s.y};
                 engine::Input::InjectPointerDown(grab.x, grab.y);
                 phase = 1;

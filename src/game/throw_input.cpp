@@ -58,7 +58,7 @@ void ThrowInput::ReleaseHeldBall() {
 }
 
 void ThrowInput::ThrowTouchStep() {
-    engine::Camera* const cameraObjCamera = camera->cameraObjCamera;
+    engine::Camera* const cameraObjCamera = camera->GameCamera();
     const auto& ballsRigidbodyArray = court->Bodies();
     const auto& ballsTransformArray = court->Balls();
     if (!cameraObjCamera) return;
@@ -116,7 +116,7 @@ void ThrowInput::ThrowTheBall() {
     if (gameMode != GAME_MODE::PRACTICE) ctx->saveData.totalThrows = engine::SaturatingAdd(ctx->saveData.totalThrows, 1);
     const engine::Vector3 ballPos = court->Balls()[slot]->position();
     const PlayRules::Throw t = PlayRules::ComputeThrow(prevBallPos, endBallPos, ballPos, camera->BasketX(),
-                                                       camera->bMoveBasket, engine::Time::deltaTime);
+                                                       camera->BasketMoves(), engine::Time::deltaTime);
     court->Bodies()[slot]->SetVelocity(t.velocity);
     if (!t.valid) return;
     const int validThrows = ++ctx->throwCount;

@@ -229,7 +229,7 @@ TEST_F(ThrowCountTest, ValidThrowsMarkTheBallAndEveryTenthSchedulesTheBasket) {
     EXPECT_EQ(main->ctx.saveData.totalThrows, 1);
     for (int i = 1; i <= 10; ++i) {
         Release(i % 5, {0, 1, -16}, {0, 3, -16});
-        EXPECT_EQ(main->camera.basketMoveScheduled, i == 10) << i;
+        EXPECT_EQ(gametest::Published<bool>(main->camera, "basketMoveScheduled"), i == 10) << i;
     }
     EXPECT_EQ(main->ctx.throwCount, 10);
     EXPECT_EQ(main->ctx.saveData.totalThrows, 11);

@@ -93,7 +93,7 @@ void BallSelection::FindObjectsAndWire() {
     ballSelRawImgRectTrans = RectAt(screen + "BallsParent/BallsRawImage");
     ballSelRawImage = ComponentAt<engine::RawImage>(screen + "BallsParent/BallsRawImage");
     // The carousel camera, as the camera rig found it.
-    engine::Require(camera->cameraBallSelectCamera, "Camera on BallSelectionParent/cameraBallSelect");
+    engine::Require(camera->CarouselCamera(), "Camera on BallSelectionParent/cameraBallSelect");
     if (static_cast<int>(court->Designs().size()) < Rules::kDesigns) {
         throw engine::ContentError("MainScript.ballsTextures holds " + std::to_string(court->Designs().size()) +
                                    " of the " + std::to_string(Rules::kDesigns) + " ball designs");
@@ -244,7 +244,7 @@ void BallSelection::BallSelBallsClick(const engine::Vector2& screenPoint) {
     }
     const engine::Vector2 viewport = Rules::ViewportPoint(local, ballSelRawImgRectTrans->rect().size());
     engine::RaycastHit hit;
-    const engine::Ray ray = camera->cameraBallSelectCamera->ViewportPointToRay({viewport.x, viewport.y, 0});
+    const engine::Ray ray = camera->CarouselCamera()->ViewportPointToRay({viewport.x, viewport.y, 0});
     if (!engine::Physics::Raycast(ray, hit, kTapRayLength, ~0)) return;
     const int position = Rules::PositionFromName(hit.gameObject()->name);
     if (position < 0) {
