@@ -557,17 +557,17 @@ public:
 
     /// One frame of play: flicks the nearest waiting ball the way "throw" does.
     void PlayFrame() {
-        const float w = static_cast<float>(main->camera.cameraObjCamera->pixelWidth());
-        const float h = static_cast<float>(main->camera.cameraObjCamera->pixelHeight());
+        const float w = static_cast<float>(main->camera.GameCamera()->pixelWidth());
+        const float h = static_cast<float>(main->camera.GameCamera()->pixelHeight());
         if (phase == 0) {
             int best = -1;
             for (int i = 0; i < 5; ++i) {
-                const engine::Vector3 p = main->court.ballsTransformArray[static_cast<size_t>(i)]->position();
+                const engine::Vector3 p = main->court.Balls()[static_cast<size_t>(i)]->position();
                 if (p.z < kTrayMaxZ && p.y < kTrayMaxY) best = i;
             }
             if (best >= 0 && cooldown-- <= 0) {
                 const engine::Vector3 s =
-                    main->camera.cameraObjCamera->WorldToScreenPoint(main->court.ballsTransformArray[static_cast<size_t>(best)]->position());
+                    main->camera.GameCamera()->WorldToScreenPoint(main->court.Balls()[static_cast<size_t>(best)]->position());
                 grab = {s.x, s.y};
                 engine::Input::InjectPointerDown(grab.x, grab.y);
                 phase = 1;
@@ -600,7 +600,7 @@ void RunTimeTrialReport() {
     engine::LogCapture quiet;
     FullGame g;
     g.StartTimeTrial();
-    const int before = g.main->scoring.playerScoresArray[0];
+    const int before = g.main->scoring.PlayerScores()[0];
     std::vector<double> frameMs;
     const double cpu0 = gGameCpu;
     int frames = 0;
@@ -615,7 +615,7 @@ void RunTimeTrialReport() {
     std::printf("\ntime trial (a throw every %.2f s, released up to %.0f px off the middle): %d frames (%.1f s of game), "
                 "complete %d, score %d, throws %d, perfect dunks %d\n",
                 (kThrowFrames + kThrowCooldown) * kFrame, kReleaseSpread, frames,
-                frames * kFrame, g.main->ctx.bGameComplete ? 1 : 0, g.main->scoring.playerScoresArray[0] - before,
+                frames * kFrame, g.main->ctx.bGameComplete ? 1 : 0, g.main->scoring.PlayerScores()[0] - before,
                 g.main->ctx.throwCount, g.main->ctx.saveData.perfectDunks);
     if (!frameMs.empty())
         std::printf("time trial: the game's own CPU %.1f ms (%.1f ms per 30 s); per frame median %.3f ms, 90%% %.3f ms, max %.3f ms\n",

@@ -16,7 +16,6 @@
 #include "src/ui/components/extension_methods.h"
 #include "src/ui/components/fps.h"
 #include "src/ui/screens/back_button.h"
-#include "src/ui/screens/screen_system.h"
 
 #include <algorithm>
 #include <cctype>
@@ -42,9 +41,8 @@ ConsoleCommand ConsoleCommand::Parse(const std::string& text) {
     return c;
 }
 
-void Console::Wire(GameContext& context, ScreenSystem& s, BackButton& b) {
+void Console::Wire(GameContext& context, BackButton& b) {
     ctx = &context;
-    screens = &s;
     back = &b;
 }
 
@@ -80,8 +78,8 @@ void Console::OnClickConsoleBtn() {
     ++consoleTapCount;
     if (off) return;
     if (consoleTapCount > 9 || engine::PlayerPrefs::HasKey("consoleActivated")) {
-        screens->ShowTitle(false);
-        screens->SwitchScreen(SCREENS::Console);
+        ctx->ShowTitle(false);
+        ctx->SwitchScreen(SCREENS::Console);
         engine::PlayerPrefs::SetInt("consoleActivated", 1);
     }
 }

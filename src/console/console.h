@@ -4,7 +4,7 @@
 // the output field.
 // Depends on: engine/ui (InputField, Button, EventTrigger, Text), engine/input
 // (SystemKeyboard), engine/storage (PlayerPrefs), ui/FPS, game/GameContext,
-// ui/ScreenSystem, ui/BackButton.
+// ui/BackButton.
 #pragma once
 
 #include <string>
@@ -19,19 +19,13 @@ class SystemKeyboard;
 namespace game {
 
 class BackButton;
-class ScreenSystem;
 
 class Console {
 public:
-    int consoleTapCount = 0;
-    engine::InputField *consoleInputCmdField = nullptr, *consoleDebugDataField = nullptr;
-    /// The system keyboard opened for the command line (a runtime handle, not a scene object).
-    engine::SystemKeyboard* consoleMobileKeyboard = nullptr;
-    std::string consoleOutputStr;
-    /// A console object was missing at start-up: it never opens.
-    bool off = false;
+    /// A start-up lookup failed: the console does nothing.
+    bool Off() const { return off; }
 
-    void Wire(GameContext& context, ScreenSystem& screens, BackButton& back);
+    void Wire(GameContext& context, BackButton& back);
     /// Start-up: the two fields and the enter and back buttons.
     void ConsoleInit();
     /// A tap on the version label.
@@ -52,8 +46,15 @@ public:
     }
 
 private:
+    int consoleTapCount = 0;
+    engine::InputField *consoleInputCmdField = nullptr, *consoleDebugDataField = nullptr;
+    /// The system keyboard opened for the command line (a runtime handle, not a scene object).
+    engine::SystemKeyboard* consoleMobileKeyboard = nullptr;
+    std::string consoleOutputStr;
+    /// A console object was missing at start-up: it never opens.
+    bool off = false;
+
     Peer<GameContext> ctx;
-    Peer<ScreenSystem> screens;
     Peer<BackButton> back;
 };
 

@@ -14,7 +14,6 @@
 #include "src/online/leaderboard.h"
 #include "src/progress/levels.h"
 #include "src/progress/stats.h"
-#include "src/ui/screens/screen_system.h"
 
 namespace game {
 
@@ -25,7 +24,6 @@ void GameComplete::Wire(const Peers& p) {
     audio = &p.audio;
     stats = &p.stats;
     levels = &p.levels;
-    screens = &p.screens;
     camera = &p.camera;
     leaderboard = &p.leaderboard;
 }
@@ -51,7 +49,7 @@ void GameComplete::Init() {
 void GameComplete::ShowResultPanel() {
     SaveSystem& saveData = ctx->saveData;
     const GAME_MODE gameMode = ctx->gameMode;
-    const int score = scoring->playerScoresArray[0];
+    const int score = scoring->PlayerScores()[0];
     int* best = gameMode == GAME_MODE::ENDLESS ? &saveData.bestEndless : &saveData.bestTimeTrial;
     if (off) {
         if (*best < score) *best = score;
@@ -84,8 +82,8 @@ void GameComplete::GameCompleteEvent() {
     ctx->Save();
 
     if (gmOverButtonsParent) gmOverButtonsParent->SetActive(false);
-    screens->SwitchScreen(SCREENS::GameOver);
-    levels->StartLevelUp(scoring->playerScoresArray[0]);
+    ctx->SwitchScreen(SCREENS::GameOver);
+    levels->StartLevelUp(scoring->PlayerScores()[0]);
     camera->BlurGameView(true);
 
     ctx->Invoke("ShowGameOverBtnsInvoke", 2.0f);

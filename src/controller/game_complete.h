@@ -4,7 +4,7 @@
 // the score into experience and switches to the result screen; its buttons
 // appear 2 s later.
 // Depends on: engine/core, engine/ui (Text), game/GameContext, and the throw,
-// scoring, audio, statistics, levels, screens, camera and leaderboard subsystems.
+// scoring, audio, statistics, levels, camera and leaderboard subsystems.
 #pragma once
 
 #include "src/game/game_context.h"
@@ -20,21 +20,14 @@ class CameraRig;
 class GameAudio;
 class Leaderboard;
 class Levels;
-class ScreenSystem;
 class Scoring;
 class Stats;
 class ThrowInput;
 
 class GameComplete {
 public:
-    engine::GameObject *gmOverPanelDraw = nullptr, *gmOverPanelSinglePlayer = nullptr,
-                       *gmOverPanelVsCPU = nullptr, *gmOverPanelPassNPlay = nullptr;
-    engine::Text *gmOverSinglePlayerTitleText = nullptr, *gmOverSinglePlayerScoreText = nullptr,
-                 *gmOverSinglePlayerScoreBestText = nullptr;
-    engine::GameObject *gmOverSPNewBestScore = nullptr, *gmOverButtonsParent = nullptr,
-                       *gmOverLoadingRound = nullptr, *gmOverParticlesParent = nullptr;
-    /// A result-screen object was missing at start-up: a game still ends, without its panel.
-    bool off = false;
+    /// A start-up lookup failed: the results show nothing.
+    bool Off() const { return off; }
 
     struct Peers {
         GameContext& ctx;
@@ -43,7 +36,6 @@ public:
         GameAudio& audio;
         Stats& stats;
         Levels& levels;
-        ScreenSystem& screens;
         CameraRig& camera;
         Leaderboard& leaderboard;
     };
@@ -77,6 +69,15 @@ public:
     }
 
 private:
+    engine::GameObject *gmOverPanelDraw = nullptr, *gmOverPanelSinglePlayer = nullptr,
+                       *gmOverPanelVsCPU = nullptr, *gmOverPanelPassNPlay = nullptr;
+    engine::Text *gmOverSinglePlayerTitleText = nullptr, *gmOverSinglePlayerScoreText = nullptr,
+                 *gmOverSinglePlayerScoreBestText = nullptr;
+    engine::GameObject *gmOverSPNewBestScore = nullptr, *gmOverButtonsParent = nullptr,
+                       *gmOverLoadingRound = nullptr, *gmOverParticlesParent = nullptr;
+    /// A result-screen object was missing at start-up: a game still ends, without its panel.
+    bool off = false;
+
     /// The result panel: the single-player panel with the score and the mode's best (raised when beaten).
     void ShowResultPanel();
 
@@ -86,7 +87,6 @@ private:
     Peer<GameAudio> audio;
     Peer<Stats> stats;
     Peer<Levels> levels;
-    Peer<ScreenSystem> screens;
     Peer<CameraRig> camera;
     Peer<Leaderboard> leaderboard;
 };

@@ -21,7 +21,6 @@
 #include "src/progress/levels.h"
 #include "src/progress/stats.h"
 #include "src/ui/components/keyboard_script.h"
-#include "src/ui/screens/screen_system.h"
 
 namespace game {
 
@@ -44,7 +43,6 @@ engine::GameObject* NameButton(engine::Text* t) {
 
 void GameFlow::Wire(const Peers& p) {
     ctx = &p.ctx;
-    screens = &p.screens;
     audio = &p.audio;
     camera = &p.camera;
     court = &p.court;
@@ -61,6 +59,14 @@ void GameFlow::InitKeyboard() {
         keyboardScrptComp = ComponentAt<KeyboardScript>("Canvas/AllParent/Keyboard");
         keyboardScrptComp->Init();
     });
+}
+
+void GameFlow::OnClickNamePlayerBtn(int i) {
+    // The length limit of a player name, in characters.
+    constexpr int kNameMaxLength = 12;
+    const auto slot = static_cast<size_t>(i);
+    engine::Require(keyboardScrptComp, "KeyboardScript (keyboardScrptComp)")
+        ->Show(enterNamePlayerBtnTexts[slot], enterNamePlayerErrObjs[slot], kNameMaxLength);
 }
 
 void GameFlow::InitNameEntry() {
@@ -106,7 +112,7 @@ void GameFlow::ApplyPlayerNamesInputData() {
 }
 
 void GameFlow::OnClickStartGameBtn() {
-    if (screens->curScreen == SCREENS::EnterName) {
+    if (ctx->curScreen == SCREENS::EnterName) {
         for (engine::Text* t : enterNamePlayerBtnTexts) {
             if (t && Trimmed(t->text).empty()) {
                 if (enterNameErrorObj) enterNameErrorObj->SetActive(true);
@@ -141,23 +147,23 @@ void GameFlow::StartNewGame() {
     display->ClearValues();
     court->PutOutFires();
 
-    display->SetInGameDisplayForMode(scoring->scoreMultiplier + scoring->scoreFireMultiplier);
+    display->SetInGameDisplayForMode(scoring->Multiplier());
     camera->ShowMoveBasketToggle(mode == GAME_MODE::PRACTICE);
     if (mode == GAME_MODE::TIME_TRIAL) RestartClock();
 
     camera->BlurGameView(false);
     court->SetGameLights(true);
 
-    screens->SwitchScreen(playingFirstRound && GameContext::startupCounter <= 3 ? SCREENS::Help
+    ctx->SwitchScreen(playingFirstRound && GameContext::startupCounter <= 3 ? SCREENS::Help
                                                                                 : SCREENS::InGame);
 }
 
 void GameFlow::TTTimerInvoke() {
     if (!PlayRules::ClockMayTick(ctx->bGamePaused, ctx->bBallSelectionActive,
-                                 screens->curScreen == SCREENS::Help, ctx->throwCount))
+                                 ctx->curScreen == SCREENS::Help, ctx->throwCount))
         return;
     const bool timeUp = scoring->ClockTick();
-    display->SetValue(1, std::to_string(scoring->ttCurrentTime) + "s");
+    display->SetValue(1, std::to_string(scoring->SecondsLeft()) + "s");
     if (timeUp) {
         ctx->CancelInvoke("TTTimerInvoke");
         OnTimerEnd();
@@ -181,7 +187,7 @@ void GameFlow::EndGame() {
 void GameFlow::PauseGameFunction() {
     if (ctx->bBallSelectionActive || ctx->bGameComplete) return;
     camera->BlurGameView(true);
-    screens->SwitchScreen(SCREENS::Pause);
+    ctx->SwitchScreen(SCREENS::Pause);
     ctx->bGamePaused = true;
 }
 
@@ -205,9 +211,9 @@ void GameFlow::QuitToMainMenu() {
     camera->BlurGameView(false);
     ctx->CancelInvoke("TTTimerInvoke");
     ctx->CancelInvoke("StopBasketFireInvoke");
-    screens->SwitchScreen(SCREENS::MainMenu);
+    ctx->SwitchScreen(SCREENS::MainMenu);
     display->HideInGameDisplay();
-    screens->ShowTitle(true);
+    ctx->ShowTitle(true);
     levels->SetLevelUpAndMultiplierMainMenu();
     rating->AskToRate();
 }
@@ -217,7 +223,7 @@ void GameFlow::CallbackQuit() {
 }
 
 void GameFlow::EnterNameStep() {
-    if (screens->curScreen == SCREENS::EnterName && engine::Input::touchBegan() && enterNameErrorObj) {
+    if (ctx->curScreen == SCREENS::EnterName && engine::Input::touchBegan() && enterNameErrorObj) {
         enterNameErrorObj->SetActive(false);
     }
 }

@@ -3,7 +3,7 @@
 // valid throw and skips its ticks while the game is paused, ball selection
 // is open or the help screen shows), pause and resume, the end of a game and
 // the way back to the main menu — and the name-entry screen's objects.
-// Depends on: game/GameContext and the subsystems it drives: the screens,
+// Depends on: game/GameContext and the subsystems it drives (screens through its requests):
 // the audio, the camera rig, the court, the display, the scoring, the
 // results, the statistics, the levels and the rating prompt.
 #pragma once
@@ -29,24 +29,13 @@ class KeyboardScript;
 class Levels;
 class Rating;
 class Scorecard;
-class ScreenSystem;
 class Scoring;
 class Stats;
 
 class GameFlow {
 public:
-    int playerCount = 1;
-    /// Until the first help screen of this run is closed.
-    bool playingFirstRound = true;
-    /// The name-entry screen: the four name labels, their error marks, the "enter a name" error.
-    std::array<engine::Text*, 4> enterNamePlayerBtnTexts{};
-    std::array<engine::GameObject*, 4> enterNamePlayerErrObjs{};
-    engine::GameObject* enterNameErrorObj = nullptr;
-    KeyboardScript* keyboardScrptComp = nullptr;
-
     struct Peers {
         GameContext& ctx;
-        ScreenSystem& screens;
         GameAudio& audio;
         CameraRig& camera;
         Court& court;
@@ -62,6 +51,8 @@ public:
     void InitKeyboard();
     /// Start-up (with the UI lookups): the name labels show the saved names.
     void InitNameEntry();
+    /// The name button of player `i` (0..3): the keyboard opens on that name.
+    void OnClickNamePlayerBtn(int i);
 
     void SetGameMode(GAME_MODE val);
     /// Shows the name buttons the mode needs (one in a time trial).
@@ -106,8 +97,16 @@ public:
     }
 
 private:
+    int playerCount = 1;
+    /// Until the first help screen of this run is closed.
+    bool playingFirstRound = true;
+    /// The name-entry screen: the four name labels, their error marks, the "enter a name" error.
+    std::array<engine::Text*, 4> enterNamePlayerBtnTexts{};
+    std::array<engine::GameObject*, 4> enterNamePlayerErrObjs{};
+    engine::GameObject* enterNameErrorObj = nullptr;
+    KeyboardScript* keyboardScrptComp = nullptr;
+
     Peer<GameContext> ctx;
-    Peer<ScreenSystem> screens;
     Peer<GameAudio> audio;
     Peer<CameraRig> camera;
     Peer<Court> court;

@@ -2,8 +2,6 @@
 // sequence, the frame step and the field table.
 #include "src/controller/main_script.h"
 
-#include <algorithm>
-#include <iterator>
 #include <type_traits>
 
 #include "engine/audio/audio_clip.h"
@@ -42,22 +40,22 @@ void MainScript::Wire() {
     ctx.host = this;
     audio.Wire(ctx);
     screens.Wire(ctx);
-    back.Wire(ctx, screens);
-    settings.Wire(ctx, screens, audio);
+    back.Wire(ctx);
+    settings.Wire(ctx, audio);
     court.Wire(ctx);
     camera.Wire(ctx);
     throwInput.Wire(ctx, court, camera, scoring);
     scoring.Wire(ctx, audio, court, scorecard, camera);
     scorecard.Wire(ctx);
-    flow.Wire({ctx, screens, audio, camera, court, scorecard, scoring, results, stats, levels, rating});
-    results.Wire({ctx, throwInput, scoring, audio, stats, levels, screens, camera, leaderboard});
+    flow.Wire({ctx, audio, camera, court, scorecard, scoring, results, stats, levels, rating});
+    results.Wire({ctx, throwInput, scoring, audio, stats, levels, camera, leaderboard});
     levels.Wire(ctx);
-    stats.Wire(ctx, screens);
+    stats.Wire(ctx);
     firstLaunch.Wire(ctx);
-    rating.Wire(ctx, screens, back);
-    console.Wire(ctx, screens, back);
-    leaderboard.Wire(ctx, screens);
-    ballSelection.Wire(ctx, screens, camera, court);
+    rating.Wire(ctx, back);
+    console.Wire(ctx, back);
+    leaderboard.Wire(ctx);
+    ballSelection.Wire(ctx, camera, court);
 
     GameEvents& events = ctx.events;
     events.Clear();
@@ -118,7 +116,7 @@ void MainScript::Start() {
 
 void MainScript::OnApplicationPause(bool paused) {
     if (!paused) return;
-    if (screens.curScreen == SCREENS::InGame && !ctx.bGamePaused && !ctx.bGameComplete)
+    if (ctx.curScreen == SCREENS::InGame && !ctx.bGamePaused && !ctx.bGameComplete)
         flow.PauseGameFunction();
     ctx.Save();
 }
@@ -127,9 +125,8 @@ void MainScript::Update() {
     // Nothing moves until the first-launch overlay is gone.
     if (!ctx.levelLoadingDone || !startupComplete) return;
     // The picture's quality does not change while a thrown ball is in the air.
-    engine::FrameBudgetGovernor::Current().Hold(screens.curScreen == SCREENS::InGame &&
-                                                std::any_of(std::begin(scoring.ballMissedCheckArray), std::end(scoring.ballMissedCheckArray),
-                                                            [](int b) { return b != 0; }));
+    engine::FrameBudgetGovernor::Current().Hold(ctx.curScreen == SCREENS::InGame &&
+                                                scoring.BallInFlight());
     screens.UpdateMenuSystem();
     audio.MusicStep();
     flow.EnterNameStep();
@@ -139,10 +136,10 @@ void MainScript::Update() {
         ballSelection.BallSelectionUpdate();
         return;
     }
-    if (scorecard.scorecardActive) scorecard.ScorecardStep(ctx.bGameComplete);
-    if (screens.curScreen == SCREENS::InGame && !ctx.bGamePaused && !ctx.bGameComplete) {
+    if (scorecard.Active()) scorecard.ScorecardStep(ctx.bGameComplete);
+    if (ctx.curScreen == SCREENS::InGame && !ctx.bGamePaused && !ctx.bGameComplete) {
         throwInput.ThrowTouchStep();
-    } else if (screens.curScreen == SCREENS::Help && engine::Input::touchEnded()) {
+    } else if (ctx.curScreen == SCREENS::Help && engine::Input::touchEnded()) {
         back.BackButtonFunctions();
     }
     camera.CameraGlideStep();

@@ -29,9 +29,6 @@ using engine::Require;
 
 namespace {
 
-/// The length limit of a player name, in characters.
-constexpr int kNameMaxLength = 12;
-
 /// Adds the listeners to the click of the button at `path`, in order, as listeners of `owner`.
 void OnClick(const engine::Component* owner, const std::string& path,
              std::initializer_list<std::function<void()>> listeners) {
@@ -53,7 +50,7 @@ void CallByName(const std::string& path, const std::string& type, const std::str
 void MainScript::SetupUIFunctions() {
     const std::string root = "Canvas/AllParent/";
     auto backFn = [this] { back.BackButtonFunctions(); };
-    auto titleAway = [this] { screens.ShowTitle(false); };
+    auto titleAway = [this] { ctx.ShowTitle(false); };
 
     RunStartStep("MenuWiring (main menu)", [&] {
         // The mode is set before SetPlayerCount, which reads it.
@@ -63,12 +60,12 @@ void MainScript::SetupUIFunctions() {
         for (const auto& [name, mode] : modes) {
             const GAME_MODE m = mode;
             OnClick(this, root + "MainMenu/" + name,
-                    {[this] { screens.SwitchScreen(SCREENS::EnterName); }, [this, m] { flow.SetGameMode(m); },
+                    {[this] { ctx.SwitchScreen(SCREENS::EnterName); }, [this, m] { flow.SetGameMode(m); },
                      [this] { flow.SetPlayerCount(1); }, titleAway});
         }
         OnClick(this, root + "MainMenu/HighScoresBtn", {[this] { leaderboard.GoToLeaderboard(); }});
         const std::string group = root + "MainMenu/ButtonsParent/Group/";
-        OnClick(this, group + "AboutBtn", {[this] { screens.SwitchScreen(SCREENS::About); }});
+        OnClick(this, group + "AboutBtn", {[this] { ctx.SwitchScreen(SCREENS::About); }});
         OnClick(this, group + "StatsBtn", {[this] { stats.GoToStats(); }, titleAway});
         OnClick(this, group + "SettingsBtn", {[this] { settings.GoToSettings(); }, titleAway});
         OnClick(this, group + "GMGBtn",
@@ -77,14 +74,11 @@ void MainScript::SetupUIFunctions() {
 
     RunStartStep("MenuWiring (name entry)", [&] {
         for (int i = 0; i < 4; ++i) {
-            OnClick(this, root + "EnterName/NamePlayerBtn" + std::to_string(i), {[this, i] {
-                        Require(flow.keyboardScrptComp, "KeyboardScript (keyboardScrptComp)")
-                            ->Show(flow.enterNamePlayerBtnTexts[i], flow.enterNamePlayerErrObjs[i],
-                                   kNameMaxLength);
-                    }});
+            OnClick(this, root + "EnterName/NamePlayerBtn" + std::to_string(i),
+                    {[this, i] { flow.OnClickNamePlayerBtn(i); }});
         }
         OnClick(this, root + "EnterName/StartGameBtn", {[this] { flow.OnClickStartGameBtn(); }});
-        OnClick(this, root + "EnterName/RulesBtn", {[this] { screens.SwitchScreen(SCREENS::Rules); }});
+        OnClick(this, root + "EnterName/RulesBtn", {[this] { ctx.SwitchScreen(SCREENS::Rules); }});
         OnClick(this, root + "EnterName/BackBtn", {backFn});
     });
 

@@ -49,10 +49,10 @@ void ScreenSize(float& w, float& h) {
 bool BallOnScreen(int ball, float& x, float& y) {
     engine::GameObject* controller = engine::GameObject::Find("MainScriptObj");
     MainScript* main = controller ? controller->GetComponent<MainScript>() : nullptr;
-    if (!main || !main->camera.cameraObjCamera || !main->court.ballsTransformArray[static_cast<size_t>(ball)])
+    if (!main || !main->camera.GameCamera() || !main->court.Balls()[static_cast<size_t>(ball)])
         return false;
-    const engine::Vector3 p = main->camera.cameraObjCamera->WorldToScreenPoint(
-        main->court.ballsTransformArray[static_cast<size_t>(ball)]->position());
+    const engine::Vector3 p = main->camera.GameCamera()->WorldToScreenPoint(
+        main->court.Balls()[static_cast<size_t>(ball)]->position());
     x = p.x, y = p.y;
     return true;
 }

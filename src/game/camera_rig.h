@@ -19,23 +19,11 @@ namespace game {
 
 class CameraRig {
 public:
-    engine::Camera *cameraObjCamera = nullptr, *cameraFXCamera = nullptr, *cameraUICamera = nullptr,
-                   *cameraBallSelectCamera = nullptr;
-    engine::Transform *cameraObjTransform = nullptr, *camParentObjMainMenuTransform = nullptr,
-                      *camParentObjInGameTransform = nullptr;
-    engine::Vector3 camLocalPosVel{0}, camLocalRotVel{0};
-    float cameraAnimSpeed = 0;
-    engine::Vector3 CAM_MENU_PARENT_DEFAULT_POS{0}, CAM_MENU_PARENT_DEFAULT_ROT{0};
-    float calculatedFovForLongDevices = 45, targetCameraFOV = 45, camFovAnimVel = 0;
-    engine::Transform* basketParentTrans = nullptr;
-    bool bMoveBasket = false;
-    float moveBasketSpeed = 0, moveBasketVel = 0;
-    /// Every tenth valid throw asks for the sway to flip once the ball lands.
-    bool basketMoveScheduled = false;
-    engine::Transform *rotateRingTrans1 = nullptr, *rotateRingTrans2 = nullptr;
-    engine::Toggle* igMoveBasketToggle = nullptr;
-    /// A camera, mount or arena object was missing at start-up: the rig stands still.
-    bool off = false;
+    /// The game's camera, the ball selection's carousel camera (found at start-up).
+    engine::Camera* GameCamera() const { return cameraObjCamera; }
+    engine::Camera* CarouselCamera() const { return cameraBallSelectCamera; }
+    /// The basket sways (the player's setting).
+    bool BasketMoves() const { return bMoveBasket; }
 
     void Wire(GameContext& context) { ctx = &context; }
     /// Start-up: the cameras, the mounts, the rings and the basket mount.
@@ -103,6 +91,24 @@ public:
     }
 
 private:
+    engine::Camera *cameraObjCamera = nullptr, *cameraFXCamera = nullptr, *cameraUICamera = nullptr,
+                   *cameraBallSelectCamera = nullptr;
+    engine::Transform *cameraObjTransform = nullptr, *camParentObjMainMenuTransform = nullptr,
+                      *camParentObjInGameTransform = nullptr;
+    engine::Vector3 camLocalPosVel{0}, camLocalRotVel{0};
+    float cameraAnimSpeed = 0;
+    engine::Vector3 CAM_MENU_PARENT_DEFAULT_POS{0}, CAM_MENU_PARENT_DEFAULT_ROT{0};
+    float calculatedFovForLongDevices = 45, targetCameraFOV = 45, camFovAnimVel = 0;
+    engine::Transform* basketParentTrans = nullptr;
+    bool bMoveBasket = false;
+    float moveBasketSpeed = 0, moveBasketVel = 0;
+    /// Every tenth valid throw asks for the sway to flip once the ball lands.
+    bool basketMoveScheduled = false;
+    engine::Transform *rotateRingTrans1 = nullptr, *rotateRingTrans2 = nullptr;
+    engine::Toggle* igMoveBasketToggle = nullptr;
+    /// A camera, mount or arena object was missing at start-up: the rig stands still.
+    bool off = false;
+
     Peer<GameContext> ctx;
 };
 

@@ -26,17 +26,11 @@ namespace game {
 
 class Court {
 public:
-    engine::MeshRenderer* ballsSharedMaterialRenderer = nullptr;
-    std::array<engine::Rigidbody*, 5> ballsRigidbodyArray{};
-    std::array<engine::Transform*, 5> ballsTransformArray{};
-    std::array<engine::ParticleSystem*, 5> ballFireParticles{};
-    /// Set in the scene: the sixteen ball designs.
-    std::vector<std::shared_ptr<engine::Texture>> ballsTextures;
-    engine::GameObject* levelParentObj = nullptr;
-    engine::ParticleSystem *basketFireParticle = nullptr, *basketPerfectParticle = nullptr,
-                           *chainLightsFullParticle = nullptr, *chainLightsOnlyLeftParticle = nullptr;
-    /// A ball or arena object was missing at start-up.
-    bool off = false;
+    /// The five game balls' bodies and transforms (found at start-up), by slot.
+    const std::array<engine::Rigidbody*, 5>& Bodies() const { return ballsRigidbodyArray; }
+    const std::array<engine::Transform*, 5>& Balls() const { return ballsTransformArray; }
+    /// The ball designs' textures, as the scene lists them.
+    const std::vector<std::shared_ptr<engine::Texture>>& Designs() const { return ballsTextures; }
 
     void Wire(GameContext& context) { ctx = &context; }
     /// Start-up: the balls (inactive until EnableBallsInvoke, 2 s later).
@@ -82,6 +76,18 @@ public:
     }
 
 private:
+    engine::MeshRenderer* ballsSharedMaterialRenderer = nullptr;
+    std::array<engine::Rigidbody*, 5> ballsRigidbodyArray{};
+    std::array<engine::Transform*, 5> ballsTransformArray{};
+    std::array<engine::ParticleSystem*, 5> ballFireParticles{};
+    /// Set in the scene: the sixteen ball designs.
+    std::vector<std::shared_ptr<engine::Texture>> ballsTextures;
+    engine::GameObject* levelParentObj = nullptr;
+    engine::ParticleSystem *basketFireParticle = nullptr, *basketPerfectParticle = nullptr,
+                           *chainLightsFullParticle = nullptr, *chainLightsOnlyLeftParticle = nullptr;
+    /// A ball or arena object was missing at start-up.
+    bool off = false;
+
     Peer<GameContext> ctx;
 };
 

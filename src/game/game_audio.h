@@ -24,16 +24,6 @@ public:
     /// once, under the fading one, so no change of music cuts hard.
     static constexpr float MUSIC_CHANGE_FADE_SECONDS = 0.3f;
 
-    engine::AudioSource *thisAudioSource = nullptr, *musicAudioSource = nullptr;
-    /// Set in the scene: the music tracks and the effects.
-    std::vector<std::shared_ptr<engine::AudioClip>> musicArray;
-    bool playNextTrack = true;
-    std::shared_ptr<engine::AudioClip> perfectBasketSound;
-    std::vector<std::shared_ptr<engine::AudioClip>> basketCollideSounds, basketPassSounds, ballCollideSounds;
-    std::shared_ptr<engine::AudioClip> gameCompleteSound, gameCompleteMusic;
-    /// A start-up lookup failed: no sound at all.
-    bool off = false;
-
     void Wire(GameContext& context) { ctx = &context; }
     /// Start-up: the effects source on the controller's object `self`, the music source on "Music".
     void Init(engine::GameObject* self);
@@ -77,6 +67,16 @@ public:
     }
 
 private:
+    engine::AudioSource *thisAudioSource = nullptr, *musicAudioSource = nullptr;
+    /// Set in the scene: the music tracks and the effects.
+    std::vector<std::shared_ptr<engine::AudioClip>> musicArray;
+    bool playNextTrack = true;
+    std::shared_ptr<engine::AudioClip> perfectBasketSound;
+    std::vector<std::shared_ptr<engine::AudioClip>> basketCollideSounds, basketPassSounds, ballCollideSounds;
+    std::shared_ptr<engine::AudioClip> gameCompleteSound, gameCompleteMusic;
+    /// A start-up lookup failed: no sound at all.
+    bool off = false;
+
     Peer<GameContext> ctx;
 };
 

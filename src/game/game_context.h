@@ -1,11 +1,13 @@
 // GameContext: what the controller's subsystems share — the controller
 // behaviour that runs their scheduled calls and routines, the save record,
-// the game mode, the screen metrics and launch data, whether the game has
+// the game mode, the screen metrics and launch data, the screen requests
+// (which screen shows, which one is wanted, the title's place), whether the game has
 // started (the first-launch overlay is gone), the ball selection is open,
 // the game runs, is paused or over, and the game events. Everything else
 // passes through the calls each subsystem's header shows. RunStartStep is the one way a subsystem's start-up
 // meets a missing scene object: logged with its path, and only that subsystem goes off. Depends on:
-// engine/core (Behaviour, ContentError), game/SaveSystem, game/GameEvents, game/GAME_MODE.
+// engine/core (Behaviour, ContentError), game/SaveSystem, game/GameEvents, game/GAME_MODE,
+// ui/components/ScreenPhase (a request restarts its hide phase).
 #pragma once
 
 #include <string>
@@ -63,6 +65,26 @@ public:
 
     /// What happens in play that more than one subsystem hears of.
     GameEvents events;
+
+    // ---- Screen requests: any subsystem asks here, ScreenSystem carries them out ----
+    /// The screen on show, the one before the last request, and the one the
+    /// running hide phase switches to when it ends (Null: none).
+    SCREENS curScreen = SCREENS::MainMenu, prevScreen = SCREENS::MainMenu,
+            screenToGoAfterMenuAnim = SCREENS::Null;
+    /// A method of the controller, called by name when the running hide phase ends.
+    std::string whatToDoAfterMenuAnim;
+    /// Where the switch phase heads: 0 in, 1 out (every request sends it out first).
+    float btnAnimTarget = 0;
+    /// The title: 0 in its place, 1 away.
+    float gameNameTargetPos = 0;
+
+    /// Requests `targetScreen`; the switch happens when the hide phase ends.
+    void SwitchScreen(SCREENS targetScreen);
+    /// Runs a hide phase and then calls the controller's method `action` by name.
+    void DoThisAfterAnim(const std::string& action);
+    void SwitchToPrevScreen();
+    /// The title glides into its place (menus that show it) or away (screens that need the room).
+    void ShowTitle(bool shown) { gameNameTargetPos = shown ? 0.0f : 1.0f; }
 
     void Invoke(const std::string& method, float delay) const { host->Invoke(method, delay); }
     void InvokeRepeating(const std::string& method, float first, float period) const {

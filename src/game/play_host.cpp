@@ -18,7 +18,13 @@ void PlayHost::Reflect() {
         .Field("bBallSelectionActive", &PlayHost::ctx, &GameContext::bBallSelectionActive)
         .Field("throwCount", &PlayHost::ctx, &GameContext::throwCount)
         .Field("bGamePaused", &PlayHost::ctx, &GameContext::bGamePaused)
-        .Field("bGameComplete", &PlayHost::ctx, &GameContext::bGameComplete);
+        .Field("bGameComplete", &PlayHost::ctx, &GameContext::bGameComplete)
+        .Field("curScreen", &PlayHost::ctx, &GameContext::curScreen)
+        .Field("prevScreen", &PlayHost::ctx, &GameContext::prevScreen)
+        .Field("screenToGoAfterMenuAnim", &PlayHost::ctx, &GameContext::screenToGoAfterMenuAnim)
+        .Field("btnAnimTarget", &PlayHost::ctx, &GameContext::btnAnimTarget)
+        .Field("whatToDoAfterMenuAnim", &PlayHost::ctx, &GameContext::whatToDoAfterMenuAnim)
+        .Field("gameNameTargetPos", &PlayHost::ctx, &GameContext::gameNameTargetPos);
 }
 
 }  // namespace game

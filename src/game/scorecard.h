@@ -25,20 +25,8 @@ class TermScript;
 
 class Scorecard {
 public:
-    std::array<engine::GameObject*, 4> igScorePlaceArray{};
-    /// The row of the four places, shown only while a game runs.
-    engine::GameObject* igScoreGroupObj = nullptr;
-    std::array<engine::Text*, 4> igScoreTitleArray{}, igScoreTextArray{};
-    engine::GameObject* scorecardObj = nullptr;
-    engine::RectTransform* scorecardParentRectTransform = nullptr;
-    engine::Transform* scorecardArrowTransform = nullptr;
-    float scorecardTargetPosY = 0;
-    bool scorecardActive = false;
-    float scorecardAnimValue = 1, scorecardAnimTarget = 1, scorecardAnimVel = 0;
-    engine::GameObject* termDisplayObj = nullptr;
-    TermScript* termsScriptComp = nullptr;
-    /// An object of the display was missing at start-up.
-    bool off = false;
+    /// The scorecard is open.
+    bool Active() const { return scorecardActive; }
 
     void Wire(GameContext& context) { ctx = &context; }
     /// Start-up (with the UI lookups): the scorecard, the four places ("--", first titles), the term display.
@@ -85,6 +73,21 @@ public:
     }
 
 private:
+    std::array<engine::GameObject*, 4> igScorePlaceArray{};
+    /// The row of the four places, shown only while a game runs.
+    engine::GameObject* igScoreGroupObj = nullptr;
+    std::array<engine::Text*, 4> igScoreTitleArray{}, igScoreTextArray{};
+    engine::GameObject* scorecardObj = nullptr;
+    engine::RectTransform* scorecardParentRectTransform = nullptr;
+    engine::Transform* scorecardArrowTransform = nullptr;
+    float scorecardTargetPosY = 0;
+    bool scorecardActive = false;
+    float scorecardAnimValue = 1, scorecardAnimTarget = 1, scorecardAnimVel = 0;
+    engine::GameObject* termDisplayObj = nullptr;
+    TermScript* termsScriptComp = nullptr;
+    /// An object of the display was missing at start-up.
+    bool off = false;
+
     Peer<GameContext> ctx;
 };
 

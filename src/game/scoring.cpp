@@ -5,6 +5,9 @@
 // game/CameraRig, game/GameAudio.
 #include "src/game/scoring.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <string>
 
 #include "engine/core/checked_number.h"
@@ -208,6 +211,10 @@ void Scoring::StopBasketFireInvoke() {
 
 void Scoring::HidePracticePerfectDunkInvoke() {
     display->SetValue(3, "");
+}
+
+bool Scoring::BallInFlight() const {
+    return std::any_of(std::begin(ballMissedCheckArray), std::end(ballMissedCheckArray), [](int b) { return b != 0; });
 }
 
 }  // namespace game

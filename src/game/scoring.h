@@ -30,19 +30,14 @@ class Scorecard;
 
 class Scoring {
 public:
-    /// Per ball, 0 or 1: on fire, seen by the upper volume, touched the ring, thrown and not yet landed.
-    std::array<int, 5> ballFireActive{}, ballEnteredUpperDunkTrigger{}, ballCollidedBasketRing{},
-        ballMissedCheckArray{};
-    int basketStreak = 0;
-    int scoreMultiplier = 1;
-    int scoreFireMultiplier = 0;
-    bool basketFireActive = false;
-    int basketFireTimer = 10;
-    /// Score (practice: dunks) and, in practice, perfect dunks.
-    std::array<int, 4> playerScoresArray{};
-    int endlessLives = 3;
+    /// Score (practice: dunks) and, in practice, perfect dunks, per player.
+    const std::array<int, 4>& PlayerScores() const { return playerScoresArray; }
+    /// The multiplier a basket scores with: the level's and the burning basket's.
+    int Multiplier() const { return scoreMultiplier + scoreFireMultiplier; }
     /// Seconds left in a time trial.
-    int ttCurrentTime = 0;
+    int SecondsLeft() const { return ttCurrentTime; }
+    /// A thrown ball has not landed yet.
+    bool BallInFlight() const;
 
     /// What one entry into a basket volume did.
     struct Outcome {
@@ -102,6 +97,20 @@ public:
     }
 
 private:
+    /// Per ball, 0 or 1: on fire, seen by the upper volume, touched the ring, thrown and not yet landed.
+    std::array<int, 5> ballFireActive{}, ballEnteredUpperDunkTrigger{}, ballCollidedBasketRing{},
+        ballMissedCheckArray{};
+    int basketStreak = 0;
+    int scoreMultiplier = 1;
+    int scoreFireMultiplier = 0;
+    bool basketFireActive = false;
+    int basketFireTimer = 10;
+    /// Score (practice: dunks) and, in practice, perfect dunks.
+    std::array<int, 4> playerScoresArray{};
+    int endlessLives = 3;
+    /// Seconds left in a time trial.
+    int ttCurrentTime = 0;
+
     Peer<GameContext> ctx;
     Peer<GameAudio> audio;
     Peer<Court> court;

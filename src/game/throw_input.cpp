@@ -51,16 +51,16 @@ void ThrowInput::Wire(GameContext& context, Court& c, CameraRig& cam, Scoring& s
 void ThrowInput::ReleaseHeldBall() {
     if (ballToThrow == NO_BALL) return;
     if (ballToThrow >= 0 && ballToThrow < GameConstants::TOTAL_INGAME_BALLS) {
-        if (engine::Rigidbody* body = court->ballsRigidbodyArray[static_cast<size_t>(ballToThrow)])
+        if (engine::Rigidbody* body = court->Bodies()[static_cast<size_t>(ballToThrow)])
             body->useGravity = true;
     }
     ballToThrow = NO_BALL;
 }
 
 void ThrowInput::ThrowTouchStep() {
-    engine::Camera* const cameraObjCamera = camera->cameraObjCamera;
-    const auto& ballsRigidbodyArray = court->ballsRigidbodyArray;
-    const auto& ballsTransformArray = court->ballsTransformArray;
+    engine::Camera* const cameraObjCamera = camera->GameCamera();
+    const auto& ballsRigidbodyArray = court->Bodies();
+    const auto& ballsTransformArray = court->Balls();
     if (!cameraObjCamera) return;
     if (ballToThrow != NO_BALL && (ballToThrow < 0 || ballToThrow >= GameConstants::TOTAL_INGAME_BALLS)) {
         DebugLog("held ball slot " + std::to_string(ballToThrow) + " is no ball; released", "error");
@@ -114,10 +114,10 @@ void ThrowInput::ThrowTheBall() {
     const auto slot = static_cast<size_t>(ballToThrow);
     const GAME_MODE gameMode = ctx->gameMode;
     if (gameMode != GAME_MODE::PRACTICE) ctx->saveData.totalThrows = engine::SaturatingAdd(ctx->saveData.totalThrows, 1);
-    const engine::Vector3 ballPos = court->ballsTransformArray[slot]->position();
+    const engine::Vector3 ballPos = court->Balls()[slot]->position();
     const PlayRules::Throw t = PlayRules::ComputeThrow(prevBallPos, endBallPos, ballPos, camera->BasketX(),
-                                                       camera->bMoveBasket, engine::Time::deltaTime);
-    court->ballsRigidbodyArray[slot]->SetVelocity(t.velocity);
+                                                       camera->BasketMoves(), engine::Time::deltaTime);
+    court->Bodies()[slot]->SetVelocity(t.velocity);
     if (!t.valid) return;
     const int validThrows = ++ctx->throwCount;
     if (gameMode == GAME_MODE::PRACTICE) return;

@@ -23,13 +23,6 @@ public:
 
     /// ballToThrow when no ball is held (scripts read the number).
     static constexpr int NO_BALL = 99;
-    /// The ball held (0..4), or NO_BALL.
-    int ballToThrow = NO_BALL;
-    engine::Vector3 prevBallPos{0}, endBallPos{0};
-    /// Touches in the square of this side at the lower left are the pause button's, not a throw (pixels).
-    float pauseBtnSize = 0;
-    /// Set in the scene: the physics layer mask of the five balls.
-    int layerMaskBalls = 0;
 
     void Wire(GameContext& context, Court& court, CameraRig& camera, Scoring& scoring);
     /// The touch handling, one step per frame while a game is on screen.
@@ -50,6 +43,14 @@ public:
     }
 
 private:
+    /// The ball held (0..4), or NO_BALL.
+    int ballToThrow = NO_BALL;
+    engine::Vector3 prevBallPos{0}, endBallPos{0};
+    /// Touches in the square of this side at the lower left are the pause button's, not a throw (pixels).
+    float pauseBtnSize = 0;
+    /// Set in the scene: the physics layer mask of the five balls.
+    int layerMaskBalls = 0;
+
     Peer<GameContext> ctx;
     Peer<Court> court;
     Peer<CameraRig> camera;

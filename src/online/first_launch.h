@@ -20,13 +20,6 @@ namespace game {
 
 class FirstLaunch {
 public:
-    engine::GameObject *firstLoadingParentObj = nullptr, *firstLoadingLoadingGroup = nullptr,
-                       *firstLoadingConsentGroup = nullptr;
-    /// The service's answer: "null" (none yet), "true" or "false".
-    std::string isGDPRApplicable = "null";
-    /// An overlay object was missing: the game starts when the 4 s are over.
-    bool off = false;
-
     void Wire(GameContext& context) { ctx = &context; }
     /// The creation step (after the save record loaded).
     void FirstLaunchCreationStep();
@@ -53,6 +46,13 @@ public:
     }
 
 private:
+    engine::GameObject *firstLoadingParentObj = nullptr, *firstLoadingLoadingGroup = nullptr,
+                       *firstLoadingConsentGroup = nullptr;
+    /// The service's answer: "null" (none yet), "true" or "false".
+    std::string isGDPRApplicable = "null";
+    /// An overlay object was missing: the game starts when the 4 s are over.
+    bool off = false;
+
     Peer<GameContext> ctx;
 };
 

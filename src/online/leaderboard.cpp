@@ -6,13 +6,11 @@
 #include "engine/core/game_object.h"
 #include "src/game/scene_lookup.h"
 #include "src/online/high_scores_script.h"
-#include "src/ui/screens/screen_system.h"
 
 namespace game {
 
-void Leaderboard::Wire(GameContext& context, ScreenSystem& s) {
+void Leaderboard::Wire(GameContext& context) {
     ctx = &context;
-    screens = &s;
 }
 
 void Leaderboard::Init() {
@@ -30,8 +28,8 @@ void Leaderboard::InitBadge() {
 }
 
 void Leaderboard::GoToLeaderboard() {
-    screens->SwitchScreen(SCREENS::HighScores);
-    screens->ShowTitle(false);
+    ctx->SwitchScreen(SCREENS::HighScores);
+    ctx->ShowTitle(false);
     engine::Require(ywHighScoresComp, "HighScoresScript (ywHighScoresComp)")->GetScores();
     if (leaderboardBtnBadge) leaderboardBtnBadge->SetActive(false);
 }

@@ -2,7 +2,7 @@
 // client on "HighScoresScriptObj", set up at start-up with the lifetime
 // perfect dunks and the first player name, the main menu's TOP 25 button
 // with its badge, and the submission after every game.
-// Depends on: online/HighScoresScript, game/GameContext, ui/ScreenSystem.
+// Depends on: online/HighScoresScript, game/GameContext.
 #pragma once
 
 #include "src/game/game_context.h"
@@ -14,14 +14,10 @@ class GameObject;
 namespace game {
 
 class HighScoresScript;
-class ScreenSystem;
 
 class Leaderboard {
 public:
-    HighScoresScript* ywHighScoresComp = nullptr;
-    engine::GameObject* leaderboardBtnBadge = nullptr;
-
-    void Wire(GameContext& context, ScreenSystem& screens);
+    void Wire(GameContext& context);
     /// Start-up: finds the client and gives it the record's count and name; its first fetch starts.
     void Init();
     /// Start-up (with the UI lookups): the button's badge shows once a name was entered.
@@ -40,8 +36,10 @@ public:
     }
 
 private:
+    HighScoresScript* ywHighScoresComp = nullptr;
+    engine::GameObject* leaderboardBtnBadge = nullptr;
+
     Peer<GameContext> ctx;
-    Peer<ScreenSystem> screens;
 };
 
 }  // namespace game

@@ -11,13 +11,11 @@
 #include "src/game/scene_lookup.h"
 #include "src/online/online_settings.h"
 #include "src/ui/screens/back_button.h"
-#include "src/ui/screens/screen_system.h"
 
 namespace game {
 
-void Rating::Wire(GameContext& context, ScreenSystem& s, BackButton& b) {
+void Rating::Wire(GameContext& context, BackButton& b) {
     ctx = &context;
-    screens = &s;
     back = &b;
 }
 
@@ -44,7 +42,7 @@ void Rating::AskToRate() {
     if (alreadyAskedToRate || GameContext::startupCounter <= 2 || engine::PlayerPrefs::HasKey("userRated"))
         return;
     alreadyAskedToRate = true;
-    screens->SwitchScreen(SCREENS::RateGameMsg);
+    ctx->SwitchScreen(SCREENS::RateGameMsg);
 }
 
 void Rating::CallbackRateGame() {

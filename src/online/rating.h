@@ -1,7 +1,7 @@
 // Rating: the rating prompt after games (from the third launch on, once a
 // run, until the player rates) and the outside links opened with the system.
 // Depends on: engine/app (Settings), engine/net (UrlOpener), engine/storage
-// (PlayerPrefs), engine/ui (Button, Text), game/GameContext, ui/ScreenSystem, ui/BackButton.
+// (PlayerPrefs), engine/ui (Button, Text), game/GameContext, ui/BackButton.
 #pragma once
 
 #include <string>
@@ -11,13 +11,10 @@
 namespace game {
 
 class BackButton;
-class ScreenSystem;
 
 class Rating {
 public:
-    bool alreadyAskedToRate = false;
-
-    void Wire(GameContext& context, ScreenSystem& screens, BackButton& back);
+    void Wire(GameContext& context, BackButton& back);
     /// Start-up: the prompt's message and its two buttons.
     void RateGameInit();
     /// Start-up (with the UI lookups): the more-games button shows from the third launch on.
@@ -36,8 +33,9 @@ public:
     }
 
 private:
+    bool alreadyAskedToRate = false;
+
     Peer<GameContext> ctx;
-    Peer<ScreenSystem> screens;
     Peer<BackButton> back;
 };
 

@@ -22,21 +22,6 @@ namespace game {
 class Levels {
 public:
     /// Experience still to move into the bar, and how much per tick.
-    int lusCurXp = 0, lusProgSpeed = 0;
-    engine::Text *multiplierMainMenuText = nullptr, *levelMainMenuText = nullptr;
-    engine::UiImage* levelUpMainMenuImageComp = nullptr;
-    engine::Text* levelGameOverText = nullptr;
-    engine::ParticleSystem* levelGameOverParticle = nullptr;
-    engine::UiImage* levelUpGameOverImageComp = nullptr;
-    engine::RectTransform* levelUpProgParticleParentTrans = nullptr;
-    engine::ParticleSystem* levelUpProgParticleSystem = nullptr;
-    float levelUpProgParticleGroupWidth = 0;
-    engine::RectTransform* gmOverXPTextTrans = nullptr;
-    engine::CanvasGroup* gmOverXPTextCanvasGrp = nullptr;
-    engine::Text* gmOverXPTextText = nullptr;
-    /// A level display object was missing at start-up: experience is still earned and saved.
-    bool off = false;
-
     void Wire(GameContext& context) { ctx = &context; }
     /// Start-up: the level displays of the main menu and the result screen.
     void LevelUpSystemInit();
@@ -75,6 +60,21 @@ public:
     }
 
 private:
+    int lusCurXp = 0, lusProgSpeed = 0;
+    engine::Text *multiplierMainMenuText = nullptr, *levelMainMenuText = nullptr;
+    engine::UiImage* levelUpMainMenuImageComp = nullptr;
+    engine::Text* levelGameOverText = nullptr;
+    engine::ParticleSystem* levelGameOverParticle = nullptr;
+    engine::UiImage* levelUpGameOverImageComp = nullptr;
+    engine::RectTransform* levelUpProgParticleParentTrans = nullptr;
+    engine::ParticleSystem* levelUpProgParticleSystem = nullptr;
+    float levelUpProgParticleGroupWidth = 0;
+    engine::RectTransform* gmOverXPTextTrans = nullptr;
+    engine::CanvasGroup* gmOverXPTextCanvasGrp = nullptr;
+    engine::Text* gmOverXPTextText = nullptr;
+    /// A level display object was missing at start-up: experience is still earned and saved.
+    bool off = false;
+
     /// The result screen's bar and the spark at its end.
     void ShowGameOverBar();
 

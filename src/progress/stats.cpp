@@ -10,7 +10,6 @@
 #include "engine/ui/text.h"
 #include "src/game/scene_lookup.h"
 #include "src/ui/components/extension_methods.h"
-#include "src/ui/screens/screen_system.h"
 
 #include <cmath>
 
@@ -30,9 +29,8 @@ engine::Text* TextOn(GameObject* go, const std::string& what) {
 }
 }  // namespace
 
-void Stats::Wire(GameContext& context, ScreenSystem& s) {
+void Stats::Wire(GameContext& context) {
     ctx = &context;
-    screens = &s;
 }
 
 void Stats::StatsInit() {
@@ -70,7 +68,7 @@ void Stats::SetTextsInStatsScreen() {
 
 void Stats::GoToStats() {
     SetTextsInStatsScreen();
-    screens->SwitchScreen(SCREENS::Stats);
+    ctx->SwitchScreen(SCREENS::Stats);
 }
 
 void Stats::CalculateCommonStats() {

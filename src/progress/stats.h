@@ -1,7 +1,7 @@
 // Stats: the statistics screen — seven lifetime rows built at start-up from
 // one template row — and the time played, added to the save record at each
 // save moment of a game from the game clock.
-// Depends on: engine/ui (Text, RectTransform), ui/ExtensionMethods, game/GameContext, ui/ScreenSystem.
+// Depends on: engine/ui (Text, RectTransform), ui/ExtensionMethods, game/GameContext.
 #pragma once
 
 #include <array>
@@ -15,17 +15,13 @@ class Text;
 
 namespace game {
 
-class ScreenSystem;
 
 class Stats {
 public:
-    std::array<engine::Text*, 7> statsUITitlesArray{}, statsUIValuesArray{};
-    /// The game clock (whole seconds) at the last addition to the time played.
-    int timeAlreadySaved = 0;
     /// The template row or its content was missing at start-up.
-    bool off = false;
+    bool Off() const { return off; }
 
-    void Wire(GameContext& context, ScreenSystem& screens);
+    void Wire(GameContext& context);
     /// Start-up: the seven rows from the template "Title0".
     void StatsInit();
     void SetTextsInStatsScreen();
@@ -45,8 +41,12 @@ public:
     }
 
 private:
+    std::array<engine::Text*, 7> statsUITitlesArray{}, statsUIValuesArray{};
+    /// The game clock (whole seconds) at the last addition to the time played.
+    int timeAlreadySaved = 0;
+    bool off = false;
+
     Peer<GameContext> ctx;
-    Peer<ScreenSystem> screens;
 };
 
 }  // namespace game

@@ -25,6 +25,7 @@
 #include "src/online/online_settings.h"
 #include "tests/game/main_scene_assets.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/game/published_field.h"
 
 namespace {
 
@@ -82,13 +83,13 @@ TEST_F(ControllerStartup, AMissingObjectStopsOnlyItsSubsystem) {
         std::function<bool(MainScript&)> isOff;
     } cases[] = {
         {"Canvas/AllParent/Stats/BG/Group/Content/Title0", "Stats is off",
-         [](MainScript& m) { return m.stats.off; }},
+         [](MainScript& m) { return m.stats.Off(); }},
         {"Canvas/AllParent/Console/BG/Group/EnterBtn", "Console is off",
-         [](MainScript& m) { return m.console.off; }},
+         [](MainScript& m) { return m.console.Off(); }},
         {"Canvas/AllParent/GameOver/Panels/SinglePlayer/NewBestScore", "GameComplete is off",
-         [](MainScript& m) { return m.results.off; }},
+         [](MainScript& m) { return m.results.Off(); }},
         {"BallSelectionParent/ballSelection/ball5/mesh", "BallSelection is off",
-         [](MainScript& m) { return m.ballSelection.off; }},
+         [](MainScript& m) { return m.ballSelection.Off(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.missing);
@@ -106,13 +107,13 @@ TEST_F(ControllerStartup, AMissingObjectStopsOnlyItsSubsystem) {
         main->flow.StartNewGame();
         main->ctx.throwCount = 1;
         Run(1.2);
-        EXPECT_EQ(main->screens.curScreen,
-                  main->flow.playingFirstRound && game::GameContext::startupCounter <= 3 ? SCREENS::Help
+        EXPECT_EQ(main->ctx.curScreen,
+                  gametest::Published<bool>(main->flow, "playingFirstRound") && game::GameContext::startupCounter <= 3 ? SCREENS::Help
                                                                                          : SCREENS::InGame);
-        main->screens.SwitchScreen(SCREENS::InGame);
+        main->ctx.SwitchScreen(SCREENS::InGame);
         Run(31);
         EXPECT_TRUE(main->ctx.bGameComplete);
-        EXPECT_EQ(main->screens.curScreen, SCREENS::GameOver);
+        EXPECT_EQ(main->ctx.curScreen, SCREENS::GameOver);
         EXPECT_EQ(main->ctx.saveData.timePlayed > 0, true) << "the game's end still saved";
         SceneManager::Unload();
     }

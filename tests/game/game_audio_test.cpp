@@ -24,6 +24,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "tests/audio/mixer_probe.h"
+#include "tests/game/published_field.h"
 
 using namespace engine;
 
@@ -44,18 +45,22 @@ protected:
         RegisterAudioTypes();
         SceneManager::SetActiveScene(std::make_unique<Scene>("audio"));
         audio.Wire(ctx);
-        audio.musicAudioSource = GameObject::Create("Music")->AddComponent<AudioSource>();
-        audio.thisAudioSource = GameObject::Create("MainScriptObj")->AddComponent<AudioSource>();
-        audio.musicAudioSource->UseMixer(mixer);
-        audio.thisAudioSource->UseMixer(mixer);
-        audio.musicArray = {Level("track", 0.5f)};
-        audio.gameCompleteMusic = Level("tune", 0.25f);
+        GameObject::Create("Music")->AddComponent<AudioSource>()->UseMixer(mixer);
+        GameObject* self = GameObject::Create("MainScriptObj");
+        self->AddComponent<AudioSource>()->UseMixer(mixer);
+        audio.Init(self);
+        Music() = {Level("track", 0.5f)};
+        Tune() = Level("tune", 0.25f);
         ctx.saveData.musicVolVal = 1.0f;
         ctx.saveData.soundEnabled = false;  // the music alone in the output
         ctx.levelLoadingDone = true;
     }
     void TearDown() override { SceneManager::Unload(); }
 
+    std::vector<std::shared_ptr<AudioClip>>& Music() {
+        return gametest::Published<std::vector<std::shared_ptr<AudioClip>>>(audio, "musicArray");
+    }
+    std::shared_ptr<AudioClip>& Tune() { return gametest::Published<std::shared_ptr<AudioClip>>(audio, "gameCompleteMusic"); }
     float SampleAfter(double seconds) { return audiotest::SampleAfter(mixer, seconds); }
 };
 
@@ -112,8 +117,8 @@ TEST_F(GameAudioTest, OnARealDeviceTheTrackFadesUnderTheTuneOverThreeTenthsOfASe
     setenv("SDL_DISKAUDIOFILE", path, 1);
     ASSERT_TRUE(mixer.OpenDevice());
     const int rate = mixer.SampleRate();
-    audio.musicArray = {Tone("track", 400, 0.4f, rate)};
-    audio.gameCompleteMusic = Tone("tune", 1600, 0.2f, rate);
+    Music() = {Tone("track", 400, 0.4f, rate)};
+    Tune() = Tone("tune", 1600, 0.2f, rate);
     audio.MusicStep();
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     audio.PlayGameCompleteTune();

@@ -37,12 +37,12 @@ TEST_F(ArenaReportTest, TriggerAndRingPassOnlyTaggedBallsNamedByIndex) {
     ASSERT_EQ(ring->mainScriptComp, main);
 
     upper->OnTriggerEnter(Other("2", "ballTag"));
-    EXPECT_EQ(main->scoring.ballEnteredUpperDunkTrigger[2], 1);
+    EXPECT_EQ(PerBall("ballEnteredUpperDunkTrigger")[2], 1);
     Collision touch;
     touch.gameObject = GameObject::Create("3", nullptr, scene);
     touch.gameObject->tag = "ballTag";
     ring->OnCollisionEnter(touch);
-    EXPECT_EQ(main->scoring.ballCollidedBasketRing[3], 1);
+    EXPECT_EQ(PerBall("ballCollidedBasketRing")[3], 1);
 
     LogCapture log;
     upper->OnTriggerEnter(Other("1", "Untagged"));  // not a ball
@@ -50,8 +50,8 @@ TEST_F(ArenaReportTest, TriggerAndRingPassOnlyTaggedBallsNamedByIndex) {
     upper->OnTriggerEnter(Other("ball", "ballTag"));
     touch.gameObject->name = "12";
     ring->OnCollisionEnter(touch);
-    EXPECT_EQ(main->scoring.ballEnteredUpperDunkTrigger[1], 0);
-    EXPECT_EQ(main->scoring.ballCollidedBasketRing, (std::array<int, 5>{0, 0, 0, 1, 0}));
+    EXPECT_EQ(PerBall("ballEnteredUpperDunkTrigger")[1], 0);
+    EXPECT_EQ(PerBall("ballCollidedBasketRing"), (std::array<int, 5>{0, 0, 0, 1, 0}));
     EXPECT_TRUE(log.Contains("named \"7\" is not a ball index"));
     EXPECT_TRUE(log.Contains("named \"12\" is not a ball index"));
 }

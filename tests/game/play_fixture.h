@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,7 @@
 #include "src/controller/game_types.h"
 #include "src/controller/main_script.h"
 #include "src/ui/components/term_script.h"
+#include "tests/game/published_field.h"
 #include "tests/support/scratch_dir.h"
 
 namespace playtest {
@@ -70,10 +72,19 @@ protected:
     void MakeDisplay() {
         for (size_t i = 0; i < 4; ++i) {
             const std::string place = "CanvasScore/Group/Place" + std::to_string(i);
-            main->scorecard.igScorePlaceArray[i] = At(place);
-            main->scorecard.igScoreTitleArray[i] = Add<Text>(place + "/Title");
-            main->scorecard.igScoreTextArray[i] = Add<Text>(place + "/Text");
+            Places()[i] = At(place);
+            Titles()[i] = Add<Text>(place + "/Title");
+            Texts()[i] = Add<Text>(place + "/Text");
         }
+    }
+    std::array<GameObject*, 4>& Places() const {
+        return gametest::Published<std::array<GameObject*, 4>>(main->scorecard, "igScorePlaceArray");
+    }
+    std::array<Text*, 4>& Titles() const {
+        return gametest::Published<std::array<Text*, 4>>(main->scorecard, "igScoreTitleArray");
+    }
+    std::array<Text*, 4>& Texts() const {
+        return gametest::Published<std::array<Text*, 4>>(main->scorecard, "igScoreTextArray");
     }
     /// The term display with its label and the burst beside it.
     game::TermScript* MakeTermDisplay() {
@@ -81,9 +92,9 @@ protected:
         Add<ParticleSystem>(parent + "/ParticleParent/Particle");
         GameObject* display = At(parent + "/TermDisplay");
         display->AddComponent<Text>();
-        main->scorecard.termDisplayObj = display;
-        main->scorecard.termsScriptComp = display->AddComponent<game::TermScript>();
-        return main->scorecard.termsScriptComp;
+        gametest::Published<GameObject*>(main->scorecard, "termDisplayObj") = display;
+        return gametest::Published<game::TermScript*>(main->scorecard, "termsScriptComp") =
+                   display->AddComponent<game::TermScript>();
     }
     /// Five balls "0".."4" with rigid bodies, waiting at z = -17.
     void MakeBalls() {
@@ -92,16 +103,27 @@ protected:
             GameObject* ball = GameObject::Create(std::to_string(i), parent->transform(), scene);
             ball->transform()->localPosition = {static_cast<float>(i - 2), 0.3f, -17};
             ball->AddComponent<SphereCollider>();
-            main->court.ballsRigidbodyArray[static_cast<size_t>(i)] = ball->AddComponent<Rigidbody>();
-            main->court.ballsTransformArray[static_cast<size_t>(i)] = ball->transform();
+            const auto slot = static_cast<size_t>(i);
+            gametest::Published<std::array<Rigidbody*, 5>>(main->court, "ballsRigidbodyArray")[slot] =
+                ball->AddComponent<Rigidbody>();
+            gametest::Published<std::array<Transform*, 5>>(main->court, "ballsTransformArray")[slot] = ball->transform();
         }
     }
     /// Runs frames of `dt` seconds for `seconds` of game time.
     void Run(double seconds, double dt = 1.0 / 60) {
         for (double t = 0; t < seconds - 1e-9; t += dt) scene->Frame(dt);
     }
-    std::string Value(int place) const { return main->scorecard.igScoreTextArray[static_cast<size_t>(place)]->text; }
-    std::string Title(int place) const { return main->scorecard.igScoreTitleArray[static_cast<size_t>(place)]->text; }
+    /// The scoring's state, as its table publishes it.
+    int& ScoringInt(const char* name) const { return gametest::Published<int>(main->scoring, name); }
+    bool& ScoringFlag(const char* name) const { return gametest::Published<bool>(main->scoring, name); }
+    std::array<int, 5>& PerBall(const char* name) const {
+        return gametest::Published<std::array<int, 5>>(main->scoring, name);
+    }
+    std::array<int, 4>& PlayerScores() const {
+        return gametest::Published<std::array<int, 4>>(main->scoring, "playerScoresArray");
+    }
+    std::string Value(int place) const { return Texts()[static_cast<size_t>(place)]->text; }
+    std::string Title(int place) const { return Titles()[static_cast<size_t>(place)]->text; }
 };
 
 }  // namespace playtest

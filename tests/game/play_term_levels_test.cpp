@@ -82,50 +82,50 @@ protected:
 };
 
 TEST_F(LevelsTest, FreshRecordOnTheMainMenu) {
-    EXPECT_EQ(main->levels.multiplierMainMenuText->text, "MULTIPLIER: x1");
-    EXPECT_EQ(main->levels.levelMainMenuText->text, "LEVEL: 1");
-    EXPECT_FLOAT_EQ(main->levels.levelUpMainMenuImageComp->fillAmount(), 0);
-    EXPECT_FLOAT_EQ(main->levels.levelUpProgParticleGroupWidth, 400);
+    EXPECT_EQ(gametest::Published<engine::Text*>(main->levels, "multiplierMainMenuText")->text, "MULTIPLIER: x1");
+    EXPECT_EQ(gametest::Published<engine::Text*>(main->levels, "levelMainMenuText")->text, "LEVEL: 1");
+    EXPECT_FLOAT_EQ(gametest::Published<engine::UiImage*>(main->levels, "levelUpMainMenuImageComp")->fillAmount(), 0);
+    EXPECT_FLOAT_EQ(gametest::Published<float>(main->levels, "levelUpProgParticleGroupWidth"), 400);
 }
 
 TEST_F(LevelsTest, LevelUpCrossesTheThresholdAndDropsTheOverflow) {
     main->ctx.saveData.lusCurLevel = 2;
     main->ctx.saveData.lusXpToLevelUp = 122;
     main->ctx.saveData.lusXpForProgress = 121;
-    main->scoring.playerScoresArray[0] = 100;
-    main->levels.StartLevelUp(main->scoring.playerScoresArray[0]);
-    EXPECT_EQ(main->levels.lusCurXp, 110);
-    EXPECT_EQ(main->levels.lusProgSpeed, 2);
-    EXPECT_EQ(main->levels.gmOverXPTextText->text, "+110 XP");
-    EXPECT_EQ(main->levels.levelGameOverText->text, "LEVEL 2");
+    PlayerScores()[0] = 100;
+    main->levels.StartLevelUp(PlayerScores()[0]);
+    EXPECT_EQ(gametest::Published<int>(main->levels, "lusCurXp"), 110);
+    EXPECT_EQ(gametest::Published<int>(main->levels, "lusProgSpeed"), 2);
+    EXPECT_EQ(gametest::Published<engine::Text*>(main->levels, "gmOverXPTextText")->text, "+110 XP");
+    EXPECT_EQ(gametest::Published<engine::Text*>(main->levels, "levelGameOverText")->text, "LEVEL 2");
 
     Run(1.01);  // the first tick: 123 of 122 — level 3, the bar restarts from 0 towards 148
     EXPECT_EQ(main->ctx.saveData.lusCurLevel, 3);
     EXPECT_EQ(main->ctx.saveData.lusXpForProgress, 0);
     EXPECT_EQ(main->ctx.saveData.lusXpToLevelUp, 148);
-    EXPECT_EQ(main->levels.levelGameOverText->text, "LEVEL 3");
+    EXPECT_EQ(gametest::Published<engine::Text*>(main->levels, "levelGameOverText")->text, "LEVEL 3");
 
     Run(3);
     EXPECT_EQ(main->ctx.saveData.lusXpForProgress, 108);
-    EXPECT_EQ(main->levels.lusCurXp, 0);
+    EXPECT_EQ(gametest::Published<int>(main->levels, "lusCurXp"), 0);
     EXPECT_FALSE(main->IsInvoking("LevelProgressGameOverInvoke"));
-    EXPECT_NEAR(main->levels.levelUpGameOverImageComp->fillAmount(), 108.0f / 148, 1e-6f);
-    EXPECT_NEAR(main->levels.levelUpProgParticleParentTrans->anchoredPosition().x, 400 * 108.0f / 148, 1e-3f);
+    EXPECT_NEAR(gametest::Published<engine::UiImage*>(main->levels, "levelUpGameOverImageComp")->fillAmount(), 108.0f / 148, 1e-6f);
+    EXPECT_NEAR(gametest::Published<engine::RectTransform*>(main->levels, "levelUpProgParticleParentTrans")->anchoredPosition().x, 400 * 108.0f / 148, 1e-3f);
     EXPECT_TRUE(
         std::filesystem::exists(DataFolder::Path() + main->ctx.saveData.fileName));  // saved when the bar stopped
     EXPECT_EQ(game::PlayRules::LevelMultiplier(main->ctx.saveData.lusCurLevel), 2);
 }
 
 TEST_F(LevelsTest, ExperienceTextRisesThenFades) {
-    main->scoring.playerScoresArray[0] = 0;
-    main->levels.StartLevelUp(main->scoring.playerScoresArray[0]);
-    EXPECT_EQ(main->levels.gmOverXPTextText->text, "+0 XP");
+    PlayerScores()[0] = 0;
+    main->levels.StartLevelUp(PlayerScores()[0]);
+    EXPECT_EQ(gametest::Published<engine::Text*>(main->levels, "gmOverXPTextText")->text, "+0 XP");
     Run(1.5);
     EXPECT_FALSE(main->IsInvoking("LevelProgressGameOverInvoke"));  // nothing to move: the first tick ends it
-    EXPECT_GT(main->levels.gmOverXPTextTrans->anchoredPosition().y, 0);
-    EXPECT_FLOAT_EQ(main->levels.gmOverXPTextCanvasGrp->alpha(), 1);
+    EXPECT_GT(gametest::Published<engine::RectTransform*>(main->levels, "gmOverXPTextTrans")->anchoredPosition().y, 0);
+    EXPECT_FLOAT_EQ(gametest::Published<engine::CanvasGroup*>(main->levels, "gmOverXPTextCanvasGrp")->alpha(), 1);
     Run(2);
-    EXPECT_FLOAT_EQ(main->levels.gmOverXPTextCanvasGrp->alpha(), 0);
+    EXPECT_FLOAT_EQ(gametest::Published<engine::CanvasGroup*>(main->levels, "gmOverXPTextCanvasGrp")->alpha(), 0);
     EXPECT_FALSE(main->IsInvoking("LevelUpXPInvoke"));
 }
 

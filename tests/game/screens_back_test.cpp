@@ -21,11 +21,11 @@ protected:
     /// Makes `s` current at rest, as if it had been switched to.
     void MakeCurrent(SCREENS s) {
         Settle();
-        ms->screens.SwitchScreen(s);
+        ms->ctx.SwitchScreen(s);
         FramesUntilScreenChanges();
         Frames(60);
-        ms->screens.gameNameTargetPos = 0.5f;  // neither in nor away: shows whether back touches it
-        ms->screens.whatToDoAfterMenuAnim.clear();
+        ms->ctx.gameNameTargetPos = 0.5f;  // neither in nor away: shows whether back touches it
+        ms->ctx.whatToDoAfterMenuAnim.clear();
     }
 };
 
@@ -42,14 +42,14 @@ class BackTable : public BackTest, public ::testing::WithParamInterface<BackCase
 TEST_P(BackTable, TheScreenGoesWhereBackLeads) {
     const BackCase& c = GetParam();
     MakeCurrent(c.from);
-    ms->flow.playingFirstRound = true;
+    gametest::Published<bool>(ms->flow, "playingFirstRound") = true;
     ms->back.BackButtonFunctions();
-    EXPECT_EQ(ms->screens.screenToGoAfterMenuAnim, c.to);
-    EXPECT_EQ(ms->screens.gameNameTargetPos, c.title);
-    EXPECT_EQ(ms->screens.whatToDoAfterMenuAnim, c.action);
-    EXPECT_EQ(ms->screens.curScreen, c.from) << "nothing changes before the hide phase ends";
+    EXPECT_EQ(ms->ctx.screenToGoAfterMenuAnim, c.to);
+    EXPECT_EQ(ms->ctx.gameNameTargetPos, c.title);
+    EXPECT_EQ(ms->ctx.whatToDoAfterMenuAnim, c.action);
+    EXPECT_EQ(ms->ctx.curScreen, c.from) << "nothing changes before the hide phase ends";
     if (c.from == SCREENS::Help) {
-        EXPECT_FALSE(ms->flow.playingFirstRound);
+        EXPECT_FALSE(gametest::Published<bool>(ms->flow, "playingFirstRound"));
     }
 }
 
@@ -95,7 +95,7 @@ TEST_F(BackTest, LeavingSettingsWritesTheRecordAndClosesTheTooltips) {
         ASSERT_TRUE(game::SaveSystem::FromJson(*text, written));
         EXPECT_EQ(written.soundEnabled, paused);
         EXPECT_EQ(written.musicVolVal, paused ? 0.25f : 0.5f);
-        EXPECT_EQ(ms->screens.screenToGoAfterMenuAnim, paused ? SCREENS::Pause : SCREENS::MainMenu);
+        EXPECT_EQ(ms->ctx.screenToGoAfterMenuAnim, paused ? SCREENS::Pause : SCREENS::MainMenu);
         for (auto* t : tips) EXPECT_EQ(t->animTarget, 0);
     }
     std::filesystem::remove_all(dir);
@@ -106,18 +106,18 @@ TEST_F(BackTest, AnOpenKeyboardTakesTheBackRequest) {
     GameObject* kbObj = Obj("Keyboard", allParent);
     auto* kb = kbObj->AddComponent<game::KeyboardScript>();
     kb->kbObj = kbObj;
-    ms->flow.keyboardScrptComp = kb;
+    gametest::Published<game::KeyboardScript*>(ms->flow, "keyboardScrptComp") = kb;
     Text* label = Label("Name", Panel(SCREENS::EnterName));
     kb->Show(label, nullptr, 12);
     ms->back.BackButtonFunctions();
     EXPECT_EQ(kb->animTarget, 1) << "closing";
-    EXPECT_EQ(ms->screens.screenToGoAfterMenuAnim, SCREENS::Null) << "the screen stays";
+    EXPECT_EQ(ms->ctx.screenToGoAfterMenuAnim, SCREENS::Null) << "the screen stays";
     ms->back.BackButtonFunctions();  // still sliding out: still the keyboard's
-    EXPECT_EQ(ms->screens.screenToGoAfterMenuAnim, SCREENS::Null);
+    EXPECT_EQ(ms->ctx.screenToGoAfterMenuAnim, SCREENS::Null);
     Frames(40);
     EXPECT_FALSE(game::KeyboardScript::isActive);
     ms->back.BackButtonFunctions();
-    EXPECT_EQ(ms->screens.screenToGoAfterMenuAnim, SCREENS::MainMenu);
+    EXPECT_EQ(ms->ctx.screenToGoAfterMenuAnim, SCREENS::MainMenu);
 }
 
 TEST_F(BackTest, OneButtonBoxShowsOkAndBackRunsItsCallback) {
@@ -125,43 +125,43 @@ TEST_F(BackTest, OneButtonBoxShowsOkAndBackRunsItsCallback) {
     LogCapture log;  // the callback runs without the game camera this fixture leaves out
     const std::array<std::string, 2> callbacks{"ResumeGameFunction", ""};
     ms->back.MessageBoxShow(1, "Saved.", &callbacks);
-    EXPECT_EQ(ms->back.msgBoxMessageText->text, "Saved.");
-    EXPECT_EQ(ms->back.msgBoxBtnTexts[0]->text, "OK");
-    EXPECT_TRUE(ms->back.msgBoxBtnObjs[0]->activeSelf());
-    EXPECT_FALSE(ms->back.msgBoxBtnObjs[1]->activeSelf());
+    EXPECT_EQ(MsgText()->text, "Saved.");
+    EXPECT_EQ(MsgBtnTexts()[0]->text, "OK");
+    EXPECT_TRUE(MsgBtns()[0]->activeSelf());
+    EXPECT_FALSE(MsgBtns()[1]->activeSelf());
     FramesUntilScreenChanges();
-    EXPECT_EQ(ms->screens.curScreen, SCREENS::MessageBox);
+    EXPECT_EQ(ms->ctx.curScreen, SCREENS::MessageBox);
     Frames(60);
     ms->back.BackButtonFunctions();  // the same as the first button
     EXPECT_TRUE(ms->IsInvoking("ResumeGameFunction")) << "scheduled by name, run after this step";
     FramesUntilScreenChanges();
-    EXPECT_EQ(ms->screens.curScreen, SCREENS::Stats);
+    EXPECT_EQ(ms->ctx.curScreen, SCREENS::Stats);
     EXPECT_TRUE(log.Contains("MainScript.ResumeGameFunction on MainScriptObj"));
 }
 
 TEST_F(BackTest, QuitConfirmationLabelsAndCallbacks) {
     MakeCurrent(SCREENS::Pause);
     ms->back.AskQuitGame();
-    EXPECT_EQ(ms->back.msgBoxMessageText->text, "ARE YOU SURE YOU WANT TO QUIT THE GAME?");
-    EXPECT_EQ(ms->back.msgBoxBtnTexts[0]->text, "CANCEL");
-    EXPECT_EQ(ms->back.msgBoxBtnTexts[1]->text, "YES");
-    EXPECT_TRUE(ms->back.msgBoxBtnObjs[1]->activeSelf());
-    EXPECT_EQ(ms->back.msgConfirmCallbacks[0], "");
-    EXPECT_EQ(ms->back.msgConfirmCallbacks[1], "CallbackQuit");
-    EXPECT_EQ(ms->screens.screenToGoAfterMenuAnim, SCREENS::MessageBox);
+    EXPECT_EQ(MsgText()->text, "ARE YOU SURE YOU WANT TO QUIT THE GAME?");
+    EXPECT_EQ(MsgBtnTexts()[0]->text, "CANCEL");
+    EXPECT_EQ(MsgBtnTexts()[1]->text, "YES");
+    EXPECT_TRUE(MsgBtns()[1]->activeSelf());
+    EXPECT_EQ(MsgCallbacks()[0], "");
+    EXPECT_EQ(MsgCallbacks()[1], "CallbackQuit");
+    EXPECT_EQ(ms->ctx.screenToGoAfterMenuAnim, SCREENS::MessageBox);
     FramesUntilScreenChanges();
     Frames(60);
 
     // CANCEL: back to the pause menu, nothing scheduled.
     ms->back.MessageBoxOnClickBtn(0);
     EXPECT_FALSE(ms->IsInvoking("CallbackQuit"));
-    EXPECT_EQ(ms->screens.screenToGoAfterMenuAnim, SCREENS::Pause);
+    EXPECT_EQ(ms->ctx.screenToGoAfterMenuAnim, SCREENS::Pause);
 
     // A new box replaces labels and callbacks; given labels are used as they are.
     const std::array<std::string, 2> labels{"NO", "SURE"};
     ms->back.MessageBoxShow(2, "Again?", nullptr, &labels);
-    EXPECT_EQ(ms->back.msgBoxBtnTexts[1]->text, "SURE");
-    EXPECT_EQ(ms->back.msgConfirmCallbacks[1], "");
+    EXPECT_EQ(MsgBtnTexts()[1]->text, "SURE");
+    EXPECT_EQ(MsgCallbacks()[1], "");
 }
 
 TEST_F(BackTest, ABoxButtonThatDoesNotExistIsLogged) {
@@ -169,7 +169,7 @@ TEST_F(BackTest, ABoxButtonThatDoesNotExistIsLogged) {
     LogCapture log;
     ms->back.MessageBoxOnClickBtn(2);
     EXPECT_TRUE(log.Contains("message box button 2 does not exist"));
-    EXPECT_EQ(ms->screens.screenToGoAfterMenuAnim, SCREENS::Null);
+    EXPECT_EQ(ms->ctx.screenToGoAfterMenuAnim, SCREENS::Null);
 }
 
 }  // namespace

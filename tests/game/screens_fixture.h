@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,7 @@
 #include "src/controller/main_script.h"
 #include "src/game/game_enums.h"
 #include "src/ui/components/keyboard_script.h"
+#include "tests/game/published_field.h"
 
 namespace screenstest {
 
@@ -67,11 +69,11 @@ protected:
         ms = controller->AddComponent<MainScript>();
 
         GameObject* box = Obj("Box", allParent->transform()->Find("MessageBox")->gameObject);
-        ms->back.msgBoxMessageText = Label("Message", box);
+        MsgText() = Label("Message", box);
         GameObject* buttons = Obj("Buttons", box);
         for (int i = 0; i < 2; ++i) {
-            ms->back.msgBoxBtnObjs[i] = Obj("Btn" + std::to_string(i + 1), buttons);
-            ms->back.msgBoxBtnTexts[i] = Label("Text", ms->back.msgBoxBtnObjs[i]);
+            MsgBtns()[i] = Obj("Btn" + std::to_string(i + 1), buttons);
+            MsgBtnTexts()[i] = Label("Text", MsgBtns()[i]);
         }
         ms->screens.MenuSystemInit();
     }
@@ -97,13 +99,22 @@ protected:
         ASSERT_FALSE(game::ScreenSystem::bAnimateGui);
         ASSERT_EQ(game::ScreenSystem::btnAnimValue, 0);
     }
-    GameObject* Panel(SCREENS s) { return ms->screens.screensObjArray[static_cast<size_t>(s)]; }
+    GameObject* Panel(SCREENS s) { return ms->screens.Panel(s); }
+    /// The message box's parts, as the back button publishes them.
+    Text*& MsgText() { return gametest::Published<Text*>(ms->back, "msgBoxMessageText"); }
+    std::array<GameObject*, 2>& MsgBtns() {
+        return gametest::Published<std::array<GameObject*, 2>>(ms->back, "msgBoxBtnObjs");
+    }
+    std::array<Text*, 2>& MsgBtnTexts() { return gametest::Published<std::array<Text*, 2>>(ms->back, "msgBoxBtnTexts"); }
+    std::array<std::string, 2>& MsgCallbacks() {
+        return gametest::Published<std::array<std::string, 2>>(ms->back, "msgConfirmCallbacks");
+    }
     /// Frames until curScreen changes (at most `limit`), or -1.
     int FramesUntilScreenChanges(int limit = 120) {
-        const SCREENS start = ms->screens.curScreen;
+        const SCREENS start = ms->ctx.curScreen;
         for (int i = 1; i <= limit; ++i) {
             Frame();
-            if (ms->screens.curScreen != start) return i;
+            if (ms->ctx.curScreen != start) return i;
         }
         return -1;
     }

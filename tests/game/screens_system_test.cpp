@@ -19,12 +19,14 @@ public:
 };
 
 TEST_F(ScreensTest, StartUpLeavesOnlyTheMainMenuAndAnimatesItIn) {
-    ASSERT_EQ(ms->screens.screensObjArray.size(), 16u);
     for (int i = 0; i < 16; ++i) {
-        EXPECT_EQ(ms->screens.screensObjArray[i]->name, EnumNames<SCREENS>::names[static_cast<size_t>(i)]);
-        EXPECT_EQ(ms->screens.screensObjArray[i]->activeSelf(), i == 0) << ms->screens.screensObjArray[i]->name;
+        GameObject* panel = Panel(static_cast<SCREENS>(i));
+        ASSERT_NE(panel, nullptr) << i;
+        EXPECT_EQ(panel->name, EnumNames<SCREENS>::names[static_cast<size_t>(i)]);
+        EXPECT_EQ(panel->activeSelf(), i == 0) << panel->name;
     }
-    EXPECT_EQ(ms->screens.curScreen, SCREENS::MainMenu);
+    EXPECT_EQ(Panel(SCREENS::Null), nullptr) << "Null has no panel";
+    EXPECT_EQ(ms->ctx.curScreen, SCREENS::MainMenu);
     Frames(30);  // the first half second after the load: nothing moves
     EXPECT_EQ(game::ScreenSystem::btnAnimValue, 1);
     EXPECT_EQ(game::ScreenSystem::gameNamePos, 1);
@@ -36,25 +38,25 @@ TEST_F(ScreensTest, StartUpLeavesOnlyTheMainMenuAndAnimatesItIn) {
 
 TEST_F(ScreensTest, ARequestInTheFirstHalfSecondIsCarriedOutLater) {
     Frames(5);
-    ms->screens.SwitchScreen(SCREENS::About);
+    ms->ctx.SwitchScreen(SCREENS::About);
     Frames(20);
-    EXPECT_EQ(ms->screens.curScreen, SCREENS::MainMenu);
-    EXPECT_EQ(ms->screens.screenToGoAfterMenuAnim, SCREENS::About);
+    EXPECT_EQ(ms->ctx.curScreen, SCREENS::MainMenu);
+    EXPECT_EQ(ms->ctx.screenToGoAfterMenuAnim, SCREENS::About);
     Frames(60);
-    EXPECT_EQ(ms->screens.curScreen, SCREENS::About);
+    EXPECT_EQ(ms->ctx.curScreen, SCREENS::About);
 }
 
 TEST_F(ScreensTest, HideTakesAboutPointThreeSevenSecondsAndShowAboutPointSixTwo) {
     Settle();
-    ms->screens.SwitchScreen(SCREENS::Stats);
-    EXPECT_EQ(ms->screens.curScreen, SCREENS::MainMenu) << "a request changes nothing at once";
+    ms->ctx.SwitchScreen(SCREENS::Stats);
+    EXPECT_EQ(ms->ctx.curScreen, SCREENS::MainMenu) << "a request changes nothing at once";
     const int hide = FramesUntilScreenChanges();
     EXPECT_NEAR(hide / 60.0, 0.37, 0.03);
-    EXPECT_EQ(ms->screens.curScreen, SCREENS::Stats);
+    EXPECT_EQ(ms->ctx.curScreen, SCREENS::Stats);
     EXPECT_FALSE(Panel(SCREENS::MainMenu)->activeSelf());
     EXPECT_TRUE(Panel(SCREENS::Stats)->activeSelf());
     EXPECT_EQ(game::ScreenSystem::btnAnimValue, 1) << "all elements out, heading in";
-    EXPECT_EQ(ms->screens.btnAnimTarget, 0);
+    EXPECT_EQ(ms->ctx.btnAnimTarget, 0);
     int show = 0;
     while (game::ScreenSystem::btnAnimValue != 0 && show < 120) {
         Frame();
@@ -68,18 +70,18 @@ TEST_F(ScreensTest, HideTakesAboutPointThreeSevenSecondsAndShowAboutPointSixTwo)
 TEST_F(ScreensTest, TransitionsIgnoreTheTimeScale) {
     Settle();
     Time::timeScale = 0;
-    ms->screens.SwitchScreen(SCREENS::Stats);
+    ms->ctx.SwitchScreen(SCREENS::Stats);
     EXPECT_GT(FramesUntilScreenChanges(), 0);
     Time::timeScale = 1;
 }
 
 TEST_F(ScreensTest, TwoRequestsInOneFrameTheSecondWins) {
     Settle();
-    ms->screens.SwitchScreen(SCREENS::About);
-    ms->screens.SwitchScreen(SCREENS::Stats);
-    EXPECT_EQ(ms->screens.prevScreen, SCREENS::MainMenu);
+    ms->ctx.SwitchScreen(SCREENS::About);
+    ms->ctx.SwitchScreen(SCREENS::Stats);
+    EXPECT_EQ(ms->ctx.prevScreen, SCREENS::MainMenu);
     FramesUntilScreenChanges();
-    EXPECT_EQ(ms->screens.curScreen, SCREENS::Stats);
+    EXPECT_EQ(ms->ctx.curScreen, SCREENS::Stats);
     EXPECT_FALSE(Panel(SCREENS::About)->activeSelf());
 }
 
@@ -89,11 +91,11 @@ TEST_F(ScreensTest, SwitchToTheCurrentScreenRunsBothPhases) {
     auto* probe = Panel(SCREENS::MainMenu)->AddComponent<ActivityProbe>();
     probe->enables = 0;
     int disabled = 0;
-    ms->screens.SwitchScreen(SCREENS::MainMenu);
+    ms->ctx.SwitchScreen(SCREENS::MainMenu);
     bool sawOut = false;
     for (int i = 0; i < 60; ++i) {
         Frame();
-        if (game::ScreenSystem::btnAnimValue == 1 && ms->screens.btnAnimTarget == 0) sawOut = true;
+        if (game::ScreenSystem::btnAnimValue == 1 && ms->ctx.btnAnimTarget == 0) sawOut = true;
         if (!Panel(SCREENS::MainMenu)->activeSelf()) ++disabled;
     }
     EXPECT_TRUE(sawOut) << "the elements move out and back in";
@@ -101,38 +103,38 @@ TEST_F(ScreensTest, SwitchToTheCurrentScreenRunsBothPhases) {
     EXPECT_EQ(probe->disables, 1);
     EXPECT_EQ(probe->enables, 1);
     EXPECT_TRUE(Panel(SCREENS::MainMenu)->activeSelf());
-    EXPECT_EQ(ms->screens.curScreen, SCREENS::MainMenu);
+    EXPECT_EQ(ms->ctx.curScreen, SCREENS::MainMenu);
 }
 
 TEST_F(ScreensTest, ARequestDuringTheShowPhaseReversesFromWhereItStands) {
     Settle();
-    ms->screens.SwitchScreen(SCREENS::About);
+    ms->ctx.SwitchScreen(SCREENS::About);
     FramesUntilScreenChanges();
     Frames(10);
     const float mid = game::ScreenSystem::btnAnimValue;
     ASSERT_GT(mid, 0.1f);
     ASSERT_LT(mid, 0.9f);
-    const float vel = ms->screens.btnAnimVel;
-    ms->screens.SwitchScreen(SCREENS::MainMenu);
+    const float vel = ms->screens.PhaseVelocity();
+    ms->ctx.SwitchScreen(SCREENS::MainMenu);
     EXPECT_EQ(game::ScreenSystem::btnAnimValue, mid) << "no jump";
-    EXPECT_EQ(ms->screens.btnAnimVel, vel) << "velocity kept";
+    EXPECT_EQ(ms->screens.PhaseVelocity(), vel) << "velocity kept";
     Frame();
     EXPECT_LT(game::ScreenSystem::btnAnimValue, mid) << "still falling for a moment: the velocity carries";
     FramesUntilScreenChanges();
-    EXPECT_EQ(ms->screens.curScreen, SCREENS::MainMenu);
-    EXPECT_EQ(ms->screens.prevScreen, SCREENS::About);
+    EXPECT_EQ(ms->ctx.curScreen, SCREENS::MainMenu);
+    EXPECT_EQ(ms->ctx.prevScreen, SCREENS::About);
 }
 
 TEST_F(ScreensTest, TheTitleHoldsWhileInGame) {
     Settle();
-    ms->screens.gameNameTargetPos = 1;
-    ms->screens.SwitchScreen(SCREENS::InGame);
+    ms->ctx.gameNameTargetPos = 1;
+    ms->ctx.SwitchScreen(SCREENS::InGame);
     FramesUntilScreenChanges();
     const float held = game::ScreenSystem::gameNamePos;
-    ms->screens.gameNameTargetPos = 0;
+    ms->ctx.gameNameTargetPos = 0;
     Frames(30);
     EXPECT_EQ(game::ScreenSystem::gameNamePos, held);
-    ms->screens.SwitchScreen(SCREENS::Pause);
+    ms->ctx.SwitchScreen(SCREENS::Pause);
     FramesUntilScreenChanges();
     Frames(60);
     EXPECT_LT(game::ScreenSystem::gameNamePos, 0.01f) << "eases to its target once another screen is current";
@@ -141,49 +143,49 @@ TEST_F(ScreensTest, TheTitleHoldsWhileInGame) {
 TEST_F(ScreensTest, AnActionAloneRunsAndLeavesEverythingOut) {
     Settle();
     engine::LogCapture log;  // the action runs without the game camera this fixture leaves out
-    ms->screens.DoThisAfterAnim("ResumeGameFunction");
+    ms->ctx.DoThisAfterAnim("ResumeGameFunction");
     int frames = 0;
-    while (ms->screens.whatToDoAfterMenuAnim.size() && frames < 60) {
+    while (ms->ctx.whatToDoAfterMenuAnim.size() && frames < 60) {
         Frame();
         ++frames;
     }
     EXPECT_TRUE(ms->IsInvoking("ResumeGameFunction")) << "scheduled, not run inside the step";
-    EXPECT_EQ(ms->screens.curScreen, SCREENS::MainMenu);
+    EXPECT_EQ(ms->ctx.curScreen, SCREENS::MainMenu);
     Frames(30);
     EXPECT_FALSE(ms->IsInvoking("ResumeGameFunction")) << "ran on the frame loop";
     EXPECT_TRUE(log.Contains("MainScript.ResumeGameFunction on MainScriptObj"));
     EXPECT_EQ(game::ScreenSystem::btnAnimValue, 1) << "at rest, out";
-    EXPECT_EQ(ms->screens.btnAnimTarget, 1);
+    EXPECT_EQ(ms->ctx.btnAnimTarget, 1);
     EXPECT_FALSE(game::ScreenSystem::bAnimateGui);
 
     // The next request jumps the phase in first, so the hide runs again.
-    ms->screens.SwitchScreen(SCREENS::About);
+    ms->ctx.SwitchScreen(SCREENS::About);
     EXPECT_EQ(game::ScreenSystem::btnAnimValue, 0);
     EXPECT_EQ(FramesUntilScreenChanges() > 15, true);
 }
 
 TEST_F(ScreensTest, SwitchToPrevScreenReturnsToTheScreenBeforeTheBox) {
     Settle();
-    ms->screens.SwitchScreen(SCREENS::Pause);
+    ms->ctx.SwitchScreen(SCREENS::Pause);
     FramesUntilScreenChanges();
     Frames(60);
     ms->back.MessageBoxShow(1, "hello");
     FramesUntilScreenChanges();
-    EXPECT_EQ(ms->screens.curScreen, SCREENS::MessageBox);
-    EXPECT_EQ(ms->screens.prevScreen, SCREENS::Pause);
-    ms->screens.SwitchToPrevScreen();
-    EXPECT_EQ(ms->screens.prevScreen, SCREENS::Pause) << "unchanged by the return";
+    EXPECT_EQ(ms->ctx.curScreen, SCREENS::MessageBox);
+    EXPECT_EQ(ms->ctx.prevScreen, SCREENS::Pause);
+    ms->ctx.SwitchToPrevScreen();
+    EXPECT_EQ(ms->ctx.prevScreen, SCREENS::Pause) << "unchanged by the return";
     FramesUntilScreenChanges();
-    EXPECT_EQ(ms->screens.curScreen, SCREENS::Pause);
+    EXPECT_EQ(ms->ctx.curScreen, SCREENS::Pause);
 }
 
 TEST_F(ScreensTest, NullIsNeverADestination) {
     Settle();
     engine::LogCapture log;
-    ms->screens.SwitchScreen(SCREENS::Null);
+    ms->ctx.SwitchScreen(SCREENS::Null);
     EXPECT_TRUE(log.Contains("SwitchScreen to Null ignored"));
     Frames(60);
-    EXPECT_EQ(ms->screens.curScreen, SCREENS::MainMenu);
+    EXPECT_EQ(ms->ctx.curScreen, SCREENS::MainMenu);
     EXPECT_EQ(game::ScreenSystem::btnAnimValue, 0) << "the refused request starts no phase";
 }
 

@@ -1,7 +1,7 @@
 // The back operation (the device's back key and every on-screen button that
 // leaves a screen), the message box with its confirmations, the quit
 // confirmation and the pause menu's help button.
-// Depends on: ScreenSystem, GameFlow, the save record, KeyboardScript
+// Depends on: the context's screen requests, GameFlow, the save record, KeyboardScript
 // (isActive, Hide), TooltipScript (hideTooltip), engine/ui (Text).
 #include "src/ui/screens/back_button.h"
 
@@ -14,7 +14,6 @@
 #include "src/game/scene_lookup.h"
 #include "src/ui/components/keyboard_script.h"
 #include "src/ui/components/tooltip_script.h"
-#include "src/ui/screens/screen_system.h"
 
 namespace game {
 
@@ -27,9 +26,8 @@ void HideTooltipAt(const std::string& path) {
 
 }  // namespace
 
-void BackButton::Wire(GameContext& context, ScreenSystem& s) {
+void BackButton::Wire(GameContext& context) {
     ctx = &context;
-    screens = &s;
 }
 
 void BackButton::InitMessageBox() {
@@ -50,7 +48,7 @@ void BackButton::BackButtonFunctions() {
         return;
     }
     // A request during a transition acts on the screen that is still current.
-    switch (screens->curScreen) {
+    switch (ctx->curScreen) {
         case SCREENS::MainMenu:
         case SCREENS::BallSelect:  // only its OK button leaves it
         case SCREENS::Null:
@@ -60,19 +58,19 @@ void BackButton::BackButtonFunctions() {
         case SCREENS::Stats:
         case SCREENS::HighScores:
         case SCREENS::Console:
-            screens->SwitchScreen(SCREENS::MainMenu);
-            screens->ShowTitle(true);
+            ctx->SwitchScreen(SCREENS::MainMenu);
+            ctx->ShowTitle(true);
             break;
         case SCREENS::About:
         case SCREENS::RateGameMsg:
-            screens->SwitchScreen(SCREENS::MainMenu);
+            ctx->SwitchScreen(SCREENS::MainMenu);
             break;
         case SCREENS::InGame:
             ctx->events.pauseRequested.Emit();
             break;
         case SCREENS::Pause:
-            screens->SwitchScreen(SCREENS::InGame);
-            screens->DoThisAfterAnim("ResumeGameFunction");
+            ctx->SwitchScreen(SCREENS::InGame);
+            ctx->DoThisAfterAnim("ResumeGameFunction");
             break;
         case SCREENS::GameOver:
             ctx->events.quitRequested.Emit();
@@ -82,18 +80,18 @@ void BackButton::BackButtonFunctions() {
             break;
         case SCREENS::Help:
             ctx->events.helpClosed.Emit();
-            screens->SwitchScreen(SCREENS::InGame);
+            ctx->SwitchScreen(SCREENS::InGame);
             break;
         case SCREENS::Rules:
-            screens->SwitchScreen(SCREENS::EnterName);
+            ctx->SwitchScreen(SCREENS::EnterName);
             break;
         case SCREENS::Settings:
             ctx->Save();
             if (ctx->bGamePaused) {
-                screens->SwitchScreen(SCREENS::Pause);
+                ctx->SwitchScreen(SCREENS::Pause);
             } else {
-                screens->SwitchScreen(SCREENS::MainMenu);
-                screens->ShowTitle(true);
+                ctx->SwitchScreen(SCREENS::MainMenu);
+                ctx->ShowTitle(true);
             }
             HideTooltipAt("Canvas/AllParent/Settings/SpinTooltip1");
             HideTooltipAt("Canvas/AllParent/Settings/SpinTooltip2");
@@ -118,7 +116,7 @@ void BackButton::MessageBoxShow(int btnCount, const std::string& msg,
             ->SetText(labels[i]);
     }
     msgConfirmCallbacks = callbacks ? *callbacks : std::array<std::string, 2>{"", ""};
-    screens->SwitchScreen(SCREENS::MessageBox);
+    ctx->SwitchScreen(SCREENS::MessageBox);
 }
 
 void BackButton::MessageBoxOnClickBtn(int id) {
@@ -128,7 +126,7 @@ void BackButton::MessageBoxOnClickBtn(int id) {
     }
     // Runs on the frame loop after this step; a screen it requests replaces the return below.
     if (!msgConfirmCallbacks[id].empty()) ctx->Invoke(msgConfirmCallbacks[id], 0);
-    screens->SwitchToPrevScreen();
+    ctx->SwitchToPrevScreen();
 }
 
 void BackButton::AskQuitGame() {
@@ -137,9 +135,9 @@ void BackButton::AskQuitGame() {
 }
 
 void BackButton::OnClickHelp() {
-    screens->SwitchScreen(SCREENS::Help);
+    ctx->SwitchScreen(SCREENS::Help);
     // The game resumes once the pause menu has gone; the help panel then comes in over it.
-    screens->DoThisAfterAnim("ResumeGameFunction");
+    ctx->DoThisAfterAnim("ResumeGameFunction");
 }
 
 }  // namespace game

@@ -2,7 +2,7 @@
 // on-screen button that leaves a screen), the message box with its
 // confirmations, the quit confirmation and the pause menu's help button.
 // Depends on: engine/ui (Text), ui/KeyboardScript, ui/TooltipScript,
-// game/GameContext (its events), ui/ScreenSystem.
+// game/GameContext (its events).
 #pragma once
 
 #include <array>
@@ -17,17 +17,10 @@ class Text;
 
 namespace game {
 
-class ScreenSystem;
 
 class BackButton {
 public:
-    engine::Text* msgBoxMessageText = nullptr;
-    std::array<engine::GameObject*, 2> msgBoxBtnObjs{};
-    std::array<engine::Text*, 2> msgBoxBtnTexts{};
-    /// The controller's methods the two buttons call by name (empty: none).
-    std::array<std::string, 2> msgConfirmCallbacks{};
-
-    void Wire(GameContext& context, ScreenSystem& screens);
+    void Wire(GameContext& context);
     /// Start-up (with the UI lookups): the message box's text and buttons.
     void InitMessageBox();
     /// Where back leads from the current screen; an open keyboard takes the request first.
@@ -50,8 +43,13 @@ public:
     }
 
 private:
+    engine::Text* msgBoxMessageText = nullptr;
+    std::array<engine::GameObject*, 2> msgBoxBtnObjs{};
+    std::array<engine::Text*, 2> msgBoxBtnTexts{};
+    /// The controller's methods the two buttons call by name (empty: none).
+    std::array<std::string, 2> msgConfirmCallbacks{};
+
     Peer<GameContext> ctx;
-    Peer<ScreenSystem> screens;
 };
 
 }  // namespace game

@@ -32,7 +32,6 @@
 #include "src/game/scene_lookup.h"
 #include "src/ui/components/extension_methods.h"
 #include "src/ui/screens/ball_selection_rules.h"
-#include "src/ui/screens/screen_system.h"
 
 namespace game {
 
@@ -54,9 +53,8 @@ constexpr float kTapRayLength = 100.0f;
 
 }  // namespace
 
-void BallSelection::Wire(GameContext& context, ScreenSystem& screenSystem, CameraRig& cameraRig, Court& theCourt) {
+void BallSelection::Wire(GameContext& context, CameraRig& cameraRig, Court& theCourt) {
     ctx = &context;
-    screens = &screenSystem;
     camera = &cameraRig;
     court = &theCourt;
 }
@@ -95,9 +93,9 @@ void BallSelection::FindObjectsAndWire() {
     ballSelRawImgRectTrans = RectAt(screen + "BallsParent/BallsRawImage");
     ballSelRawImage = ComponentAt<engine::RawImage>(screen + "BallsParent/BallsRawImage");
     // The carousel camera, as the camera rig found it.
-    engine::Require(camera->cameraBallSelectCamera, "Camera on BallSelectionParent/cameraBallSelect");
-    if (static_cast<int>(court->ballsTextures.size()) < Rules::kDesigns) {
-        throw engine::ContentError("MainScript.ballsTextures holds " + std::to_string(court->ballsTextures.size()) +
+    engine::Require(camera->CarouselCamera(), "Camera on BallSelectionParent/cameraBallSelect");
+    if (static_cast<int>(court->Designs().size()) < Rules::kDesigns) {
+        throw engine::ContentError("MainScript.ballsTextures holds " + std::to_string(court->Designs().size()) +
                                    " of the " + std::to_string(Rules::kDesigns) + " ball designs");
     }
 
@@ -129,8 +127,8 @@ void BallSelection::OnClickSelectBall() {
         DebugLog("the ball selection is not available (its scene objects are missing)", "error");
         return;
     }
-    screens->SwitchScreen(SCREENS::BallSelect);
-    screens->DoThisAfterAnim("ShowBallSelection");
+    ctx->SwitchScreen(SCREENS::BallSelect);
+    ctx->DoThisAfterAnim("ShowBallSelection");
     // From now on only the carousel step runs, and pausing is refused.
     ctx->bBallSelectionActive = true;
     pressBeganHere = false;
@@ -166,7 +164,7 @@ void BallSelection::SwitchBallSelectSet(int val) {
     if (val >= 8) ballSelectRightArrow->SetActive(false);
     const int first = Rules::SetOf(val) * Rules::kPerSet;
     for (int i = 0; i < Rules::kPerSet; ++i) {
-        ballSelInnerBallsRend[i]->material()->SetMainTexture(court->ballsTextures[static_cast<size_t>(first + i)]);
+        ballSelInnerBallsRend[i]->material()->SetMainTexture(court->Designs()[static_cast<size_t>(first + i)]);
     }
     ballsLockedObj->SetActive(false);
     ballSelectSetTitleText->SetText(Rules::SetTitle(val));
@@ -246,7 +244,7 @@ void BallSelection::BallSelBallsClick(const engine::Vector2& screenPoint) {
     }
     const engine::Vector2 viewport = Rules::ViewportPoint(local, ballSelRawImgRectTrans->rect().size());
     engine::RaycastHit hit;
-    const engine::Ray ray = camera->cameraBallSelectCamera->ViewportPointToRay({viewport.x, viewport.y, 0});
+    const engine::Ray ray = camera->CarouselCamera()->ViewportPointToRay({viewport.x, viewport.y, 0});
     if (!engine::Physics::Raycast(ray, hit, kTapRayLength, ~0)) return;
     const int position = Rules::PositionFromName(hit.gameObject()->name);
     if (position < 0) {
@@ -265,8 +263,8 @@ void BallSelection::BallSelBallsClick(const engine::Vector2& screenPoint) {
 }
 
 void BallSelection::OnClickBallSelectOk() {
-    screens->SwitchScreen(SCREENS::InGame);
-    screens->DoThisAfterAnim("HideBallSelection");
+    ctx->SwitchScreen(SCREENS::InGame);
+    ctx->DoThisAfterAnim("HideBallSelection");
     // The ring spins half a turn away while the screen hides.
     ballSelRotationTarget += Rules::HalfTurn(engine::Random::Range(1, 3));
     ctx->CancelInvoke("OnBallSelectionActive");

@@ -5,7 +5,7 @@
 // asks for a random design, and OK returns to the game with the choice saved
 // and on the game balls. Every design can be chosen; nothing is locked.
 // MainScript owns one and forwards the calls scheduled by name to it.
-// Depends on: GameContext (save record, scheduling, the open flag), ScreenSystem,
+// Depends on: GameContext (save record, scheduling, the open flag, screen requests),
 // CameraRig (the carousel camera), Court (arena root, chain lights, designs,
 // game balls), BallSelectionRules, engine/core, engine/input, engine/physics,
 // engine/render (MeshRenderer), engine/ui (Toggle, Text, RectTransform, RawImage).
@@ -31,11 +31,10 @@ namespace game {
 class CameraRig;
 class Court;
 class GameContext;
-class ScreenSystem;
 
 class BallSelection {
 public:
-    void Wire(GameContext& context, ScreenSystem& screenSystem, CameraRig& cameraRig, Court& court);
+    void Wire(GameContext& context, CameraRig& cameraRig, Court& court);
     /// Start-up: its own scene lookups and wiring, the carousel closed, the game
     /// balls dressed. A missing object is logged with its path and switches the
     /// selection off (the ball button then does nothing); the game goes on.
@@ -61,23 +60,8 @@ public:
     void HideBallSelection();
 
     /// An object the selection needs was missing at start-up.
-    bool off = true;
-
-    engine::GameObject *ballSelectionParentObj = nullptr, *ballSelectionObj = nullptr, *ballSelectedObj = nullptr;
-    std::array<engine::Transform*, 8> ballSelBallsTransArray{};
-    std::array<engine::MeshRenderer*, 8> ballSelInnerBallsRend{};
-    float ballSelRotationTarget = 0, ballSelRotationVel = 0;
-    engine::Vector3 ballSelBallRotateSpeed{1};
-    bool showBallSelectHelp = true;
-    bool ballSelSwiped = false;
-    engine::Toggle* randomBallToggleComponent = nullptr;
-    /// The touch's x where the press began or last stepped, and now (screen pixels).
-    float prevX = 0, curX = 0;
-    engine::GameObject *ballSelectLeftArrow = nullptr, *ballSelectRightArrow = nullptr;
-    engine::Text *ballSelectOkBtnText = nullptr, *ballSelectSetTitleText = nullptr;
-    engine::GameObject *ballsLockedObj = nullptr, *ballsSelHelpHandObj = nullptr;
-    engine::RectTransform* ballSelRawImgRectTrans = nullptr;
-    engine::RawImage* ballSelRawImage = nullptr;
+    /// The start-up lookups failed (or have not run): the screen does nothing.
+    bool Off() const { return off; }
 
     /// Calls `visit(name, field)` for every field this subsystem publishes on
     /// the controller, under the names scenes and scripts use.
@@ -115,6 +99,24 @@ public:
     }
 
 private:
+    bool off = true;
+
+    engine::GameObject *ballSelectionParentObj = nullptr, *ballSelectionObj = nullptr, *ballSelectedObj = nullptr;
+    std::array<engine::Transform*, 8> ballSelBallsTransArray{};
+    std::array<engine::MeshRenderer*, 8> ballSelInnerBallsRend{};
+    float ballSelRotationTarget = 0, ballSelRotationVel = 0;
+    engine::Vector3 ballSelBallRotateSpeed{1};
+    bool showBallSelectHelp = true;
+    bool ballSelSwiped = false;
+    engine::Toggle* randomBallToggleComponent = nullptr;
+    /// The touch's x where the press began or last stepped, and now (screen pixels).
+    float prevX = 0, curX = 0;
+    engine::GameObject *ballSelectLeftArrow = nullptr, *ballSelectRightArrow = nullptr;
+    engine::Text *ballSelectOkBtnText = nullptr, *ballSelectSetTitleText = nullptr;
+    engine::GameObject *ballsLockedObj = nullptr, *ballsSelHelpHandObj = nullptr;
+    engine::RectTransform* ballSelRawImgRectTrans = nullptr;
+    engine::RawImage* ballSelRawImage = nullptr;
+
     void FindObjectsAndWire();
     /// Three independent uniform random spin rates in [0.5, 1.5].
     static engine::Vector3 RandomSpinSpeed();
@@ -122,7 +124,6 @@ private:
     void RandomOff();
 
     Peer<GameContext> ctx;
-    Peer<ScreenSystem> screens;
     Peer<CameraRig> camera;
     Peer<Court> court;
     /// The current press began while the selection was open.

@@ -24,19 +24,12 @@ constexpr float kHideThreshold = 0.05f, kShowThreshold = 0.003f;
 /// Screens with a panel: every SCREENS value but Null.
 constexpr int kPanelCount = static_cast<int>(SCREENS::Null);
 
-/// Every request starts alike: a phase at rest "out" jumps to "in" so the
-/// hide runs again from the shown state; then head out.
-void BeginRequest(float& btnAnimTarget) {
-    if (ScreenSystem::btnAnimValue == 1) ScreenSystem::btnAnimValue = 0;
-    btnAnimTarget = 1;
-}
-
 }  // namespace
 
 void ScreenSystem::MenuSystemInit() {
     const auto& names = engine::EnumNames<SCREENS>::names;
-    curScreen = SCREENS::MainMenu;
-    prevScreen = SCREENS::MainMenu;
+    ctx->curScreen = SCREENS::MainMenu;
+    ctx->prevScreen = SCREENS::MainMenu;
     screensObjArray.assign(kPanelCount, nullptr);
     off = !RunStartStep("ScreenSystem", [&] {
         for (int i = 0; i < kPanelCount; ++i) {
@@ -53,61 +46,42 @@ void ScreenSystem::UpdateMenuSystem() {
     if (engine::Time::timeSinceLevelLoad <= kStartDelay) return;
     const float dt = engine::Time::unscaledDeltaTime;
     // The title keeps its place while a game is on screen.
-    if (curScreen != SCREENS::InGame) {
-        gameNamePos = engine::SmoothDamp(gameNamePos, gameNameTargetPos, gameNameVel, kPhaseSmoothTime,
+    if (ctx->curScreen != SCREENS::InGame) {
+        gameNamePos = engine::SmoothDamp(gameNamePos, ctx->gameNameTargetPos, gameNameVel, kPhaseSmoothTime,
                                          engine::kUnlimitedSpeed, dt);
     }
-    const float threshold = btnAnimTarget == 1 ? kHideThreshold : kShowThreshold;
-    if (std::abs(btnAnimValue - btnAnimTarget) >= threshold) {
+    const float threshold = ctx->btnAnimTarget == 1 ? kHideThreshold : kShowThreshold;
+    if (std::abs(btnAnimValue - ctx->btnAnimTarget) >= threshold) {
         bAnimateGui = true;
-        btnAnimValue = engine::SmoothDamp(btnAnimValue, btnAnimTarget, btnAnimVel, kPhaseSmoothTime,
+        btnAnimValue = engine::SmoothDamp(btnAnimValue, ctx->btnAnimTarget, btnAnimVel, kPhaseSmoothTime,
                                           engine::kUnlimitedSpeed, dt);
         return;
     }
-    if (btnAnimValue == btnAnimTarget) return;  // at rest
+    if (btnAnimValue == ctx->btnAnimTarget) return;  // at rest
 
     // The phase has just come within the threshold: end it.
     bAnimateGui = false;
-    btnAnimValue = btnAnimTarget;
+    btnAnimValue = ctx->btnAnimTarget;
     // Runs on the frame loop after this step, never inside it.
-    if (!whatToDoAfterMenuAnim.empty()) ctx->Invoke(whatToDoAfterMenuAnim, 0);
-    if (screenToGoAfterMenuAnim != SCREENS::Null) {
-        const int from = static_cast<int>(curScreen), to = static_cast<int>(screenToGoAfterMenuAnim);
-        if (from >= 0 && from < static_cast<int>(screensObjArray.size()) && screensObjArray[from]) {
-            screensObjArray[from]->SetActive(false);
-        }
+    if (!ctx->whatToDoAfterMenuAnim.empty()) ctx->Invoke(ctx->whatToDoAfterMenuAnim, 0);
+    if (ctx->screenToGoAfterMenuAnim != SCREENS::Null) {
+        if (engine::GameObject* old = Panel(ctx->curScreen)) old->SetActive(false);
         // All elements stand out now; heading in brings the new panel's elements in.
-        btnAnimTarget = 0;
-        curScreen = screenToGoAfterMenuAnim;
-        if (to >= 0 && to < static_cast<int>(screensObjArray.size()) && screensObjArray[to]) {
-            screensObjArray[to]->SetActive(true);
+        ctx->btnAnimTarget = 0;
+        ctx->curScreen = ctx->screenToGoAfterMenuAnim;
+        if (engine::GameObject* next = Panel(ctx->curScreen)) {
+            next->SetActive(true);
         } else {
-            DebugLog("screen " + std::to_string(to) + " has no panel", "error");
+            DebugLog("screen " + std::to_string(static_cast<int>(ctx->curScreen)) + " has no panel", "error");
         }
     }
-    screenToGoAfterMenuAnim = SCREENS::Null;
-    whatToDoAfterMenuAnim.clear();
+    ctx->screenToGoAfterMenuAnim = SCREENS::Null;
+    ctx->whatToDoAfterMenuAnim.clear();
 }
 
-void ScreenSystem::SwitchScreen(SCREENS targetScreen) {
-    if (targetScreen == SCREENS::Null) {
-        // Null means "no switch pending"; as a destination it would leave no screen current.
-        DebugLog("SwitchScreen to Null ignored", "error");
-        return;
-    }
-    BeginRequest(btnAnimTarget);
-    prevScreen = curScreen;
-    screenToGoAfterMenuAnim = targetScreen;
-}
-
-void ScreenSystem::DoThisAfterAnim(const std::string& action) {
-    BeginRequest(btnAnimTarget);
-    whatToDoAfterMenuAnim = action;
-}
-
-void ScreenSystem::SwitchToPrevScreen() {
-    BeginRequest(btnAnimTarget);
-    screenToGoAfterMenuAnim = prevScreen;
+engine::GameObject* ScreenSystem::Panel(SCREENS screen) const {
+    const auto i = static_cast<size_t>(screen);
+    return i < screensObjArray.size() ? screensObjArray[i] : nullptr;
 }
 
 }  // namespace game

@@ -9,13 +9,11 @@
 #include "src/game/game_constants.h"
 #include "src/game/scene_lookup.h"
 #include "src/ui/components/tooltip_script.h"
-#include "src/ui/screens/screen_system.h"
 
 namespace game {
 
-void SettingsScreen::Wire(GameContext& context, ScreenSystem& s, GameAudio& a) {
+void SettingsScreen::Wire(GameContext& context, GameAudio& a) {
     ctx = &context;
-    screens = &s;
     audio = &a;
 }
 
@@ -30,14 +28,14 @@ void SettingsScreen::InitControls() {
 }
 
 void SettingsScreen::GoToSettings() {
-    screens->SwitchScreen(SCREENS::Settings);
+    ctx->SwitchScreen(SCREENS::Settings);
 }
 
 void SettingsScreen::OnSoundEnabledToggle(bool val) {
     ctx->saveData.soundEnabled = val;
     // A tooltip has said what it had to once the player uses the controls
     // (the start-up's setting of the toggle finds the screen closed).
-    if (screens->curScreen != SCREENS::Settings) return;
+    if (ctx->curScreen != SCREENS::Settings) return;
     for (int i = 1; i <= 2; ++i) Tooltip(i)->hideTooltip();
 }
 

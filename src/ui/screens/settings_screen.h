@@ -2,7 +2,7 @@
 // 0.9 of it during a game), and the two information tooltips. The values go
 // into the save record, which is written when the screen is left.
 // Depends on: engine/ui (Toggle, Slider), ui/TooltipScript, game/GameContext,
-// game/GameAudio, ui/ScreenSystem.
+// game/GameAudio.
 #pragma once
 
 #include "src/game/game_context.h"
@@ -10,12 +10,11 @@
 namespace game {
 
 class GameAudio;
-class ScreenSystem;
 class TooltipScript;
 
 class SettingsScreen {
 public:
-    void Wire(GameContext& context, ScreenSystem& screens, GameAudio& audio);
+    void Wire(GameContext& context, GameAudio& audio);
     /// Start-up: the controls show the saved values; the menu's music volume.
     void InitControls();
     void GoToSettings();
@@ -30,7 +29,6 @@ private:
     static TooltipScript* Tooltip(int index);
 
     Peer<GameContext> ctx;
-    Peer<ScreenSystem> screens;
     Peer<GameAudio> audio;
 };
 
