@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <iterator>
-
 #include <string>
 
 #include "engine/core/checked_number.h"
