@@ -25,3 +25,25 @@ start_game() {
         "wait 0.8" "type $2" "key escape" "wait 0.8" "tap Canvas/AllParent/EnterName/StartGameBtn" "wait 1.5" \
         "tap Canvas/AllParent/Help" "wait 1.5"
 }
+
+# start_scores: swishline-scores (built beside the game) on a free loopback
+# port over $work/scores.db and the key file $work/keys, logging to
+# $work/server.log, stopped on exit; sets $port and writes $work/online.json,
+# the settings that point the game at it (consent at a closed port).
+server=
+start_scores() {
+    local scores
+    scores="$(dirname "$exe")/server/swishline-scores"
+    trap '[ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null; rm -rf "$work"' EXIT
+    : >"$work/server.log"  # exists before the loop below reads it, whenever the server starts
+    "$scores" --listen 127.0.0.1:0 --db "sqlite:$work/scores.db" --key-file "$work/keys" 2>"$work/server.log" &
+    server=$!
+    port=
+    for _ in $(seq 100); do
+        port=$(sed -n 's|.*listening on http://127\.0\.0\.1:\([0-9]*\).*|\1|p' "$work/server.log")
+        [ -n "$port" ] && break
+        sleep 0.05
+    done
+    [ -n "$port" ] || { cat "$work/server.log" >&2; return 1; }
+    echo "{\"highScoresBaseUrl\": \"http://127.0.0.1:$port\", \"consentBaseUrl\": \"http://127.0.0.1:9\"}" > "$work/online.json"
+}

@@ -12,8 +12,6 @@
 # - the key never shows in the output of the game or of the service.
 source "$(dirname "$0")/launch.bash"
 scores="$(dirname "$exe")/server/swishline-scores"
-server=
-trap '[ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null; rm -rf "$work"' EXIT
 key=Qx7Lm2Vb9Tr4Ne8Kd1Z
 P=Canvas/AllParent/HighScores/HighScoresParent
 C=$P/Panel/ScrollArea/Contents
@@ -30,17 +28,7 @@ with open(sys.argv[1], "w") as f:
 EOF
 (umask 077; echo "12 $key" > "$work/keys")
 "$scores" admin --db "sqlite:$work/scores.db" import 12 "$work/table.txt" >/dev/null
-: >"$work/server.log"  # exists before the loop below reads it, whenever the server starts
-"$scores" --listen 127.0.0.1:0 --db "sqlite:$work/scores.db" --key-file "$work/keys" 2>"$work/server.log" &
-server=$!
-port=
-for _ in $(seq 100); do
-    port=$(sed -n 's|.*listening on http://127\.0\.0\.1:\([0-9]*\).*|\1|p' "$work/server.log")
-    [ -n "$port" ] && break
-    sleep 0.05
-done
-[ -n "$port" ] || { cat "$work/server.log" >&2; exit 1; }
-echo "{\"highScoresBaseUrl\": \"http://127.0.0.1:$port\", \"consentBaseUrl\": \"http://127.0.0.1:9\"}" > "$work/online.json"
+start_scores
 
 # save FOLDER ID PERFECT_DUNKS NAME: a save record of an earlier launch.
 save() {

@@ -8,8 +8,6 @@
 # keeps the screenshots.
 source "$(dirname "$0")/launch.bash"
 scores="$(dirname "$exe")/server/swishline-scores"
-server=
-trap '[ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null; rm -rf "$work"' EXIT
 P=Canvas/AllParent/HighScores/HighScoresParent
 C=$P/Panel/ScrollArea/Contents
 
@@ -24,17 +22,7 @@ with open(sys.argv[1], "w") as f:
 EOF2
 "$scores" admin --db "sqlite:$work/scores.db" import 12 "$work/table.txt" >/dev/null 2>&1
 (umask 077; echo "12 Lq3Rz8Vm1Tk6Wp2Nx9C" > "$work/keys")
-: >"$work/server.log"
-"$scores" --listen 127.0.0.1:0 --db "sqlite:$work/scores.db" --key-file "$work/keys" 2>"$work/server.log" &
-server=$!
-port=
-for _ in $(seq 100); do
-    port=$(sed -n 's|.*listening on http://127\.0\.0\.1:\([0-9]*\).*|\1|p' "$work/server.log")
-    [ -n "$port" ] && break
-    sleep 0.05
-done
-[ -n "$port" ] || { cat "$work/server.log" >&2; exit 1; }
-echo "{\"highScoresBaseUrl\": \"http://127.0.0.1:$port\", \"consentBaseUrl\": \"http://127.0.0.1:9\"}" > "$work/online.json"
+start_scores
 
 # show SIZE ID NAME CHECKS [PERFECT_DUNKS]: the screen opened by a player of that id at that size.
 show() {
